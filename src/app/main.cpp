@@ -1,0 +1,30 @@
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+#include "engine/resources.h"
+#include "game/game_options.h"
+#include "game/headless_driver.h"
+
+int main(int argc, char** argv) {
+  CLI::App app{"Ambertrail, an endless runner"};
+  app.set_version_flag("--version", std::string("ambertrail ") + AMBERTRAIL_VERSION);
+
+  game::GameOptions options;
+  options.dataDir = engine::DataFolder::DefaultPath();
+  std::string dataDir = options.dataDir.string();
+  std::uint32_t seed = 0;
+  app.add_option("--data-dir", dataDir, "Folder for saves and device settings")->capture_default_str();
+  app.add_flag("--headless", options.headless, "Play without a window, with a fixed time step");
+  auto* seedOption = app.add_option("--seed", seed, "Seed of the game's random source");
+  app.add_option("--frames", options.frames, "Frames to step in headless mode")->capture_default_str()->check(CLI::NonNegativeNumber);
+  app.add_option("--fixed-dt", options.fixedDt, "Fixed time step in seconds")->capture_default_str()->check(CLI::PositiveNumber);
+  CLI11_PARSE(app, argc, argv);
+
+  options.dataDir = dataDir;
+  if (*seedOption) options.seed = seed;
+  engine::DataFolder::SetPath(options.dataDir);
+
+  // Until the window exists every invocation plays headless.
+  return game::HeadlessDriver(options).Run(std::cout);
+}

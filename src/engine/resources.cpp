@@ -1,0 +1,94 @@
+#include "engine/resources.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
+#include "engine/files.h"
+
+namespace engine {
+namespace {
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
+  return out;
+}
+
+// Walks one path element at a time, matching each without regard to case.
+std::optional<std::filesystem::path> FindIgnoringCase(const std::filesystem::path& root,
+                                                      const std::filesystem::path& relative) {
+  std::filesystem::path current = root;
+  for (const auto& element : relative) {
+    const std::filesystem::path exact = current / element;
+    std::error_code ec;
+    if (std::filesystem::exists(exact, ec)) {
+      current = exact;
+      continue;
+    }
+    if (!std::filesystem::is_directory(current, ec)) return std::nullopt;
+    const std::string wanted = Lower(element.string());
+    bool found = false;
+    for (const auto& entry : std::filesystem::directory_iterator(current, ec)) {
+      if (Lower(entry.path().filename().string()) == wanted) {
+        current = entry.path();
+        found = true;
+        break;
+      }
+    }
+    if (!found) return std::nullopt;
+  }
+  return current;
+}
+
+std::filesystem::path& PersistentPath() {
+  static std::filesystem::path path = DataFolder::DefaultPath();
+  return path;
+}
+
+}  // namespace
+
+Resources& Resources::Shared() {
+  static Resources resources;
+  return resources;
+}
+
+Resources::Resources() : roots_{AMBERTRAIL_DATA_DIR, AMBERTRAIL_GENERATED_DIR} {}
+
+void Resources::SetRoots(std::vector<std::filesystem::path> roots) { roots_ = std::move(roots); }
+
+std::optional<std::filesystem::path> Resources::Find(std::string_view resourcePath) const {
+  static constexpr const char* kExtensions[] = {".json", ".txt", ".bytes", ""};
+  for (const auto& root : roots_) {
+    for (const char* extension : kExtensions) {
+      const std::filesystem::path relative = std::string(resourcePath) + extension;
+      if (auto found = FindIgnoringCase(root, relative)) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(*found, ec)) return found;
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> Resources::LoadText(std::string_view resourcePath) const {
+  const auto path = Find(resourcePath);
+  if (!path) return std::nullopt;
+  return Files::Read(*path);
+}
+
+std::filesystem::path DataFolder::DefaultPath() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+    return std::filesystem::path(xdg) / "ambertrail";
+  }
+  if (const char* home = std::getenv("HOME"); home && *home) {
+    return std::filesystem::path(home) / ".local/share/ambertrail";
+  }
+  return std::filesystem::path(".ambertrail");
+}
+
+const std::filesystem::path& DataFolder::Path() { return PersistentPath(); }
+
+void DataFolder::SetPath(std::filesystem::path path) { PersistentPath() = std::move(path); }
+
+}  // namespace engine
