@@ -231,6 +231,38 @@ TEST_F(SettingsTest, ResetReadsTheFilesAgain) {
   EXPECT_EQ(Settings::GetString("motd", ""), "second");
 }
 
+// The shipped files must read cleanly and hand every reader exactly its own default, so
+// that the files document the game's behaviour instead of changing it by accident.
+TEST_F(SettingsTest, ShippedFilesReadCleanlyAndRepeatTheReadersDefaults) {
+  engine::Resources::Shared().SetRoots({AMBERTRAIL_DATA_DIR});
+  Settings::ResetForTests();
+  LogCapture log;
+  for (const char* key : {"use-init-msg", "use-pyx-server", "skip-bundle-check-if-embed-all",
+                          "allow-environment-set-transition", "envset-junction", "balloon-enabled", "allow-coins",
+                          "activate-quit-game-button"}) {
+    EXPECT_TRUE(Settings::GetBool(key, true)) << key;
+    Settings::SetBool(key, false, SourcePriority::GameServer);  // the server may still tune these
+    EXPECT_FALSE(Settings::GetBool(key, true)) << key;
+  }
+  for (const char* key : {"embed-all-envsets", "invulnerable", "always-display-weekly-postrun",
+                          "complete-all-weeklychallenges", "console-enabled"}) {
+    EXPECT_FALSE(Settings::GetBool(key, false)) << key;
+  }
+  EXPECT_EQ(Settings::GetString("pyx-app-id", "kxqix"), "kxqix");
+  EXPECT_EQ(Settings::GetString("server-url", ""), "");
+  EXPECT_EQ(Settings::GetString("hash-salt", ""), "");
+  EXPECT_FLOAT_EQ(Settings::GetFloat("balloon-odds-fh", 8.0f), 8.0f);
+  EXPECT_FLOAT_EQ(Settings::GetFloat("balloon-odds-df", 16.0f), 16.0f);
+  EXPECT_FLOAT_EQ(Settings::GetFloat("balloon-odds", 8.0f), 8.0f);
+  EXPECT_EQ(Settings::GetInt("transition-sign-preferred-choice", -1), -1);
+  EXPECT_EQ(Settings::GetInt("power-coin-threshold", 50), 50);
+  EXPECT_EQ(Settings::GetInt("default-tutorial-status", 0), 0);
+  EXPECT_EQ(Settings::GetInt("rate-app-hours-between-prompts", 24), 24);
+  EXPECT_EQ(Settings::GetInt("leaderboard-refresh-minutes", 2), 2);
+  EXPECT_EQ(Settings::GetInt("starting-envset", 2), 2);  // left to the player's saved set
+  EXPECT_EQ(log.lines, Lines{});
+}
+
 TEST(SettingsParsers, NumbersIgnoreTheLocaleAndRejectTrailingText) {
   const IntTryParse ints;
   const FloatTryParse floats;
