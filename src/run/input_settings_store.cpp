@@ -1,26 +1,9 @@
 #include "run/input_settings_store.h"
 
-#include <map>
-#include <string>
+#include "engine/player_prefs.h"
 
-// Kept in memory until the platform settings store is wired in.
-namespace {
+float InputSettingsStore::GetFloat(std::string_view key, float fallback) { return engine::PlayerPrefs::GetFloat(key, fallback); }
 
-std::map<std::string, float, std::less<>>& Stored() {
-  static std::map<std::string, float, std::less<>> stored;
-  return stored;
-}
+void InputSettingsStore::SetFloat(std::string_view key, float value) { engine::PlayerPrefs::SetFloat(key, value); }
 
-}  // namespace
-
-float InputSettingsStore::GetFloat(std::string_view key, float fallback) {
-  const auto found = Stored().find(key);
-  return found == Stored().end() ? fallback : found->second;
-}
-
-void InputSettingsStore::SetFloat(std::string_view key, float value) { Stored()[std::string(key)] = value; }
-
-void InputSettingsStore::DeleteKey(std::string_view key) {
-  const auto found = Stored().find(key);
-  if (found != Stored().end()) Stored().erase(found);
-}
+void InputSettingsStore::DeleteKey(std::string_view key) { engine::PlayerPrefs::DeleteKey(key); }

@@ -8,7 +8,6 @@ namespace {
 class PCInputTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetStoredInputSettings();
     pc.init(&host);
   }
 
@@ -32,6 +31,7 @@ class PCInputTest : public ::testing::Test {
     state.FeedKey(key, false);
   }
 
+  ScopedInputPrefs prefs;
   FakeInputHost host;
   engine::Input state;
   PCInput pc{state};

@@ -8,7 +8,6 @@ namespace {
 class RequestExpiryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetStoredInputSettings();
     host.closeToTurn = true;
     touch.init(&host);
   }
@@ -22,6 +21,7 @@ class RequestExpiryTest : public ::testing::Test {
     for (float t = 0.0f; t < seconds - 1e-4f; t += host.deltaTime) touch.update(flyMode);
   }
 
+  ScopedInputPrefs prefs;
   FakeInputHost host;
   engine::Input state;
   TouchInput touch{state};

@@ -55,7 +55,6 @@ TEST(SwipeSectors, MinimumDistanceScalesWithDpiAndFallsBackToOne) {
 class SwipeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetStoredInputSettings();
     touch.init(&host);
   }
 
@@ -65,6 +64,7 @@ class SwipeTest : public ::testing::Test {
     for (glm::vec2 offset : offsets) touch.TouchMoved(start + offset);
   }
 
+  ScopedInputPrefs prefs;
   FakeInputHost host;
   engine::Input state;
   TouchInput touch{state};

@@ -9,7 +9,6 @@ namespace {
 class DoubleTapTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetStoredInputSettings();
     touch.init(&host);
   }
 
@@ -35,6 +34,7 @@ class DoubleTapTest : public ::testing::Test {
     for (float t = 0.0f; t < seconds - 1e-4f; t += host.deltaTime) Frame();
   }
 
+  ScopedInputPrefs prefs;
   FakeInputHost host;
   engine::Input state;
   TouchInput touch{state};

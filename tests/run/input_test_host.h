@@ -1,9 +1,15 @@
 #pragma once
 
+#include <filesystem>
+#include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/input/input.h"
 #include "run/game_input_host.h"
+#include "engine/player_prefs.h"
+#include "engine/resources.h"
 #include "run/input_settings_store.h"
 
 // A run around the input with every answer settable and every call counted.
@@ -58,5 +64,32 @@ class FakeInputHost : public GameInputHost {
   std::vector<StumbleCall> stumbles;
 };
 
-// Each input test starts from an empty stored "Sensitivity" and a fresh input state.
-inline void ResetStoredInputSettings() { InputSettingsStore::DeleteKey("Sensitivity"); }
+// Stored settings in a private, empty data folder for the life of one test, so no test
+// reads the player's own settings or leaves anything behind.
+class ScopedInputPrefs {
+ public:
+  ScopedInputPrefs() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    root_ = std::filesystem::temp_directory_path() /
+            ("ambertrail-input-" + std::string(info->test_suite_name()) + "-" + std::string(info->name()));
+    std::filesystem::remove_all(root_);
+    std::filesystem::create_directories(root_);
+    saved_ = engine::DataFolder::Path();
+    engine::DataFolder::SetPath(root_);
+    engine::PlayerPrefs::ResetForTests();
+  }
+  ~ScopedInputPrefs() {
+    engine::PlayerPrefs::ResetForTests();
+    engine::DataFolder::SetPath(saved_);
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+  }
+  ScopedInputPrefs(const ScopedInputPrefs&) = delete;
+  ScopedInputPrefs& operator=(const ScopedInputPrefs&) = delete;
+
+  void Clear() { engine::PlayerPrefs::DeleteAll(); }
+
+ private:
+  std::filesystem::path root_;
+  std::filesystem::path saved_;
+};
