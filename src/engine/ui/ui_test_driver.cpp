@@ -1,6 +1,7 @@
 #include "engine/ui/ui_test_driver.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/text_format.h"
 #include "engine/ui/control.h"
@@ -98,11 +99,12 @@ bool UiTestDriver::IsShown(std::string_view path) const {
 
 void UiTestDriver::AdvanceFor(float seconds, float frame, float timeScale) {
   if (!(frame > 0.0f)) return;
-  // Whole frames, the last one shortened, so the clock lands on `seconds` exactly.
-  for (float left = seconds; left > 0.0f; left -= frame) {
-    const float step = std::min(frame, left);
-    root_.Update(step * timeScale, step);
-  }
+  // Whole frames, then what is left, so the clock lands on `seconds` and float drift adds
+  // no stray frame.
+  const int frames = static_cast<int>(std::floor(seconds / frame + 1e-4f));
+  for (int i = 0; i < frames; ++i) root_.Update(frame * timeScale, frame);
+  const float rest = seconds - static_cast<float>(frames) * frame;
+  if (rest > 1e-6f) root_.Update(rest * timeScale, rest);
 }
 
 }  // namespace engine::ui
