@@ -58,13 +58,15 @@ std::filesystem::path GameProfile::GetFullSaveFilePath() { return engine::DataFo
 std::filesystem::path GameProfile::GetFullSaveFilePathBackup() { return engine::DataFolder::Path() / "android_settings.qix"; }
 
 engine::Json GameProfile::BuildSavePayload() {
+  // Player 1 exists before the list is written, so "Records" never describes a player the
+  // file does not hold.
+  const PlayerStats& first = FindOrCreatePlayerStats(1, false);
+  Json records = Json::array();
+  for (int count : first.consumablesPurchasedQuantity) records.push_back(count);
   Json players = Json::array();
   for (const PlayerStats& player : Players) players.push_back(player.ToDict());
   Json characters = Json::array();
   for (const CharacterStats& character : Characters) characters.push_back(character.ToDict());
-  const PlayerStats& first = FindOrCreatePlayerStats(1, false);
-  Json records = Json::array();
-  for (int count : first.consumablesPurchasedQuantity) records.push_back(count);
 
   Json payload = Json::object();
   payload["version"] = Version;
