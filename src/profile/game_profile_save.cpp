@@ -4,7 +4,9 @@
 
 #include "common/json_tools.h"
 #include "common/kx.h"
+#include "engine/device_info.h"
 #include "engine/files.h"
+#include "engine/player_prefs.h"
 #include "engine/resources.h"
 #include "profile/app_version.h"
 #include "profile/game_profile.h"
@@ -223,11 +225,10 @@ bool GameProfile::HasMajorOrMinorUpdateTakenPlace() {
 bool GameProfile::FixUpSavedEnvSetAfterUpdate() {
   PlayerStats* player = FindPlayerStats(1);
   if (player == nullptr) return false;
-  const bool lowEnd = ProfileHooks::app != nullptr &&
-                      (ProfileHooks::app->IsDeviceLowEnd() || ProfileHooks::app->DeviceModel() == "Amazon Kindle Fire");
-  if (lowEnd) {
-    ProfileStorage::SetStoredInt("UserSetQuality", 0);
-    ProfileStorage::FlushStored();
+  const bool lowEnd = ProfileHooks::app != nullptr && ProfileHooks::app->IsDeviceLowEnd();
+  if (lowEnd || engine::DeviceInfo::DeviceModel() == "Amazon Kindle Fire") {
+    engine::PlayerPrefs::SetInt("UserSetQuality", 0);
+    if (!engine::PlayerPrefs::Save()) KX::ERROR("could not store the lowered graphics quality");
   }
   if (!HasMajorOrMinorUpdateTakenPlace()) return false;
   player->savedEnvSet = 1;

@@ -11,12 +11,15 @@
 #include "engine/resources.h"
 #include "profile/game_profile.h"
 #include "profile/profile_hooks.h"
+#include "engine/device_info.h"
+#include "engine/player_prefs.h"
 #include "profile/profile_storage.h"
+#include "profile/settings.h"
 
 // The salt the suite signs with; the shipped one lives only in the settings file.
 inline constexpr const char* kTestSalt = "SuiteSaltForProfileTests";
 
-inline void UseTestSalt() { ProfileStorage::SetStoredString(ProfileStorage::kSaltSettingKey, kTestSalt); }
+inline void UseTestSalt() { Settings::SetString(ProfileStorage::kSaltSettingKey, kTestSalt); }
 
 class FakeArtifacts : public ArtifactCatalogue {
  public:
@@ -35,11 +38,9 @@ class FakeApp : public AppHooks {
  public:
   std::string VersionString() const override { return version; }
   bool IsDeviceLowEnd() const override { return lowEnd; }
-  std::string DeviceModel() const override { return model; }
   void ForceHiResNotPresent() override { ++hiResForced; }
   std::string version = "0.1.0";
   bool lowEnd = false;
-  std::string model = "desktop";
   int hiResForced = 0;
 };
 
@@ -49,6 +50,9 @@ class ProfileTest : public ::testing::Test {
   void SetUp() override {
     GameProfile::ResetForTests();
     engine::Files::SetStageHookForTests({});
+    Settings::ResetForTests();
+    engine::PlayerPrefs::ResetForTests();
+    engine::DeviceInfo::Reset();
     UseTestSalt();
     folder_ = std::filesystem::temp_directory_path() /
               ("ambertrail_profile_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
@@ -61,6 +65,9 @@ class ProfileTest : public ::testing::Test {
   void TearDown() override {
     engine::Files::SetStageHookForTests({});
     GameProfile::ResetForTests();
+    Settings::ResetForTests();
+    engine::PlayerPrefs::ResetForTests();
+    engine::DeviceInfo::Reset();
     std::filesystem::remove_all(folder_);
   }
 

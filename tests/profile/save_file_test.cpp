@@ -356,10 +356,12 @@ TEST_F(SaveFileTest, AnUpdateMovesTheSavedEnvironmentAndDropsTheHiResBundleOnce)
 TEST_F(SaveFileTest, ALowEndDeviceGetsTheLowQualitySetting) {
   GameProfile& profile = Fresh();
   ASSERT_TRUE(profile.Serialize());
-  ProfileStorage::SetStoredInt("UserSetQuality", 2);
-  app_.model = "Amazon Kindle Fire";
+  engine::PlayerPrefs::SetInt("UserSetQuality", 2);
+  engine::DeviceInfo::SetDeviceModel("Amazon Kindle Fire");
   Restart();
-  EXPECT_EQ(ProfileStorage::GetStoredInt("UserSetQuality", -1), 0);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("UserSetQuality", -1), 0);
+  engine::PlayerPrefs::ResetForTests();
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("UserSetQuality", -1), 0);
 }
 
 TEST_F(SaveFileTest, ALoadFromInsideALoadIsRefused) {

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "profile/profile_storage.h"
+#include "profile/settings.h"
 #include "profile/save_load.h"
 #include "profile_fixture.h"
 
@@ -58,7 +59,7 @@ TEST(SaveLoadEnvelope, RejectsEveryEnvelopeThatDoesNotProveItsPayload) {
 }
 
 TEST(SaveLoadEnvelope, WithoutASaltSettingNothingSignedWithTheSaltVerifies) {
-  ProfileStorage::SetStoredString(ProfileStorage::kSaltSettingKey, "");
+  Settings::SetString(ProfileStorage::kSaltSettingKey, "");
   const Json data = Json::parse(R"([1,2,3])");
   EXPECT_FALSE(SaveLoad::Load(SaveLoad::SaveWithSalt(data, kTestSalt)));
   UseTestSalt();
