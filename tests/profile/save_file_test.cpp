@@ -364,16 +364,42 @@ TEST_F(SaveFileTest, ALowEndDeviceGetsTheLowQualitySetting) {
   EXPECT_EQ(engine::PlayerPrefs::GetInt("UserSetQuality", -1), 0);
 }
 
+// Reading players loads the objective definitions; a catalogue that asks for the profile
+// again from there must not start a second load of the same files.
+class ReenteringObjectives : public ObjectiveHooks {
+ public:
+  void EnsureDefinitionsLoaded() override {
+    ++calls;
+    nestedResult = GameProfile::SharedInstance()->Deserialize();
+    GameProfile::SharedInstance()->FindOrCreatePlayerStats(7);
+  }
+  std::shared_ptr<ProfileObjective> ReadActiveObjective(const engine::Json&) override { return nullptr; }
+  void RecordLegendaryProgress(PlayerStats&) override {}
+  std::vector<LevelReward> Levels() const override { return {}; }
+  std::vector<LegendaryReward> LegendaryRewards() const override { return {}; }
+  std::vector<SessionActivityObjective*> ActivityObjectives() override { return {}; }
+  void SaveActivityObjectives() override {}
+  void AnnounceActivityCompleted(int) override {}
+  void OnProfileStart(PlayerStats&) override {}
+  int calls = 0;
+  bool nestedResult = true;
+};
+
 TEST_F(SaveFileTest, ALoadFromInsideALoadIsRefused) {
   GameProfile& profile = Fresh();
+  profile.Player().coinCount = 4444;
   ASSERT_TRUE(profile.Serialize());
-  // A payload without players makes the reader ask for player 1 again mid-load.
-  Json data = profile.BuildSavePayload();
-  data.erase("Players");
-  WriteFile(Primary(), Resign(data));
-  WriteFile(Backup(), Resign(data));
-  GameProfile& loaded = Restart();
-  EXPECT_EQ(loaded.Players.size(), 1u);
+  GameProfile::ResetForTests();
+  UseTestSalt();
+  RegisterHooks();
+  ReenteringObjectives objectives;
+  ProfileHooks::objectives = &objectives;
+  LogCapture log;
+  GameProfile& loaded = GameProfile::Create();
+  EXPECT_EQ(objectives.calls, 1);
+  EXPECT_FALSE(objectives.nestedResult);
+  EXPECT_TRUE(log.Contains("load requested while one is running"));
+  EXPECT_EQ(loaded.Player().coinCount, 4444);
 }
 
 }  // namespace
