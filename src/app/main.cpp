@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "app/save_soak.h"
 #include "engine/resources.h"
 #include "game/game_options.h"
 #include "game/headless_driver.h"
@@ -19,11 +20,13 @@ int main(int argc, char** argv) {
   auto* seedOption = app.add_option("--seed", seed, "Seed of the game's random source");
   app.add_option("--frames", options.frames, "Frames to step in headless mode")->capture_default_str()->check(CLI::NonNegativeNumber);
   app.add_option("--fixed-dt", options.fixedDt, "Fixed time step in seconds")->capture_default_str()->check(CLI::PositiveNumber);
+  CLI::App* saveSoak = SaveSoak::AddCommand(app, dataDir);
   CLI11_PARSE(app, argc, argv);
 
   options.dataDir = dataDir;
   if (*seedOption) options.seed = seed;
   engine::DataFolder::SetPath(options.dataDir);
+  if (*saveSoak) return SaveSoak::Run(std::cout);
 
   // Until the window exists every invocation plays headless.
   return game::HeadlessDriver(options).Run(std::cout);

@@ -1,0 +1,61 @@
+// The fuzzer's bytes as the two save files: the primary, the backup, and which of them
+// exist. Loading must never stop the game, and whatever was loaded must come back the
+// same after it is written and read again.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/json.h"
+#include "engine/resources.h"
+#include "fuzz_support.h"
+#include "profile/game_profile.h"
+
+namespace {
+
+const std::filesystem::path& Folder() {
+  static const std::filesystem::path folder = fuzz::ScratchFolder("fuzz_save");
+  return folder;
+}
+
+// Plain writes: the atomic writer's fsyncs would be most of each run.
+void Put(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzz::QuietLogs();
+  engine::DataFolder::SetPath(Folder());
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
+  FuzzedDataProvider input(bytes, size);
+  const auto present = input.ConsumeIntegral<std::uint8_t>();
+  const std::string primary = input.ConsumeRandomLengthString();
+  const std::string backup = input.ConsumeRemainingBytesAsString();
+
+  std::error_code ec;
+  std::filesystem::remove_all(Folder(), ec);
+  std::filesystem::create_directories(Folder(), ec);
+  if ((present & 1) != 0) Put(GameProfile::GetFullSaveFilePath(), primary);
+  if ((present & 2) != 0) Put(GameProfile::GetFullSaveFilePathBackup(), backup);
+
+  GameProfile::ResetForTests();
+  GameProfile& loaded = GameProfile::Create();
+  FUZZ_CHECK(loaded.FindPlayerStats(1) != nullptr);
+  const engine::Json payload = loaded.BuildSavePayload();
+
+  GameProfile reread;
+  reread.SetUpDefaultCharacters();
+  FUZZ_CHECK(reread.DeseralizeVersion7(payload));
+  FUZZ_CHECK(reread.BuildSavePayload() == payload);
+  GameProfile::ResetForTests();
+  return 0;
+}
