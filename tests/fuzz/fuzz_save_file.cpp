@@ -1,5 +1,5 @@
 // The fuzzer's bytes as the two save files: the primary, the backup, and which of them
-// exist. Loading must never stop the game, and whatever was loaded must come back the
+// exist (bit 0, bit 1; bit 2 signs the primary afresh). Loading must never stop the game, and whatever was loaded must come back the
 // same after it is written and read again.
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -13,6 +13,7 @@
 #include "engine/resources.h"
 #include "fuzz_support.h"
 #include "profile/game_profile.h"
+#include "profile/save_load.h"
 
 namespace {
 
@@ -25,6 +26,12 @@ const std::filesystem::path& Folder() {
 void Put(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << bytes;
+}
+
+std::string Resigned(const std::string& text) {
+  const auto root = engine::ParseJson(text);
+  if (!root || !root->is_object() || !root->contains("data")) return text;
+  return engine::WriteJson(SaveLoad::Save((*root)["data"]));
 }
 
 engine::Json Reread(const engine::Json& payload) {
@@ -45,12 +52,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
   FuzzedDataProvider input(bytes, size);
   const auto present = input.ConsumeIntegral<std::uint8_t>();
-  const std::string primary = input.ConsumeRandomLengthString();
+  std::string primary = input.ConsumeRandomLengthString();
   const std::string backup = input.ConsumeRemainingBytesAsString();
 
   std::error_code ec;
   std::filesystem::remove_all(Folder(), ec);
   std::filesystem::create_directories(Folder(), ec);
+  // Mutations almost never keep the digest right; re-signing lets them reach the payload
+  // rules behind it through the primary as well as through the lenient backup.
+  if ((present & 4) != 0) primary = Resigned(primary);
   if ((present & 1) != 0) Put(GameProfile::GetFullSaveFilePath(), primary);
   if ((present & 2) != 0) Put(GameProfile::GetFullSaveFilePathBackup(), backup);
 
