@@ -1,6 +1,7 @@
 // The fuzzer's bytes as the two save files: the primary, the backup, and which of them
-// exist (bit 0, bit 1; bit 2 signs the primary afresh). Loading must never stop the game, and whatever was loaded must come back the
-// same after it is written and read again.
+// exist (bits 0 and 1 of the last byte; bit 2 signs the primary afresh). Loading must
+// never stop the game, and whatever was loaded must come back the same after it is
+// written and read again.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
