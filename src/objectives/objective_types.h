@@ -46,7 +46,7 @@ inline constexpr std::size_t kObjectiveStatCount = static_cast<std::size_t>(Obje
 // Every value of ObjectiveType, the count included.
 inline constexpr std::size_t kObjectiveTypeCount = kObjectiveStatCount + 1;
 // Statistics that also keep lifetime totals (CollectCoins .. EnvironmentsVisitedSingleRun).
-inline constexpr std::size_t kLifetimeStatCount = 25;
+inline constexpr std::size_t kObjectiveLifetimeStatCount = 25;
 
 // Names of the enumeration members as the data files and the save file spell them. Name(value)
 // gives "" for a value outside the table; Parse gives nothing for a text that names no member.

@@ -4,13 +4,9 @@
 #include <string_view>
 
 #include "objectives/objective_types.h"
+#include "profile/stat_types.h"
 
-// What a rank level or a claimed objective pays.
-enum class RankRewardType {
-  Coins, Gems, Multipliers, HeadStartConsumables, ExtraMultiplierConsumables, NoStumbleConsumables,
-  ThirdEyeConsumables, MegaHeadStartConsumables,
-};
-
+// Reward kinds travel by name in the objective records, like every other enumeration.
 template <>
 struct EnumNames<RankRewardType> {
   static constexpr int kFirst = 0;
