@@ -14,10 +14,17 @@
 #include "objectives/objectives_context.h"
 #include "objectives/objectives_data_updater.h"
 #include "objectives/objectives_manager.h"
+#include "objectives/objectives_profile_link.h"
 #include "objectives/player_objectives.h"
 #include "profile/player_stats.h"
 #include "profile/profile_hooks.h"
 #include "profile/save_load.h"
+
+// Registers the objectives' profile link for one test.
+struct ObjectivesLinkGuard {
+  ObjectivesLinkGuard() { ObjectivesProfileLink::Install(); }
+  ~ObjectivesLinkGuard() { ProfileHooks::objectives = nullptr; }
+};
 
 // A player, an empty set of catalogues, a private data folder and a clock the test sets.
 class ObjectivesTest : public ::testing::Test {
