@@ -4,7 +4,9 @@
 
 #include "common/json_tools.h"
 #include "common/kx.h"
+#include "engine/device_info.h"
 #include "engine/files.h"
+#include "engine/player_prefs.h"
 #include "engine/resources.h"
 #include "profile/app_version.h"
 #include "profile/game_profile.h"
@@ -58,13 +60,15 @@ std::filesystem::path GameProfile::GetFullSaveFilePath() { return engine::DataFo
 std::filesystem::path GameProfile::GetFullSaveFilePathBackup() { return engine::DataFolder::Path() / "android_settings.qix"; }
 
 engine::Json GameProfile::BuildSavePayload() {
+  // Player 1 exists before the list is written, so "Records" never describes a player the
+  // file does not hold.
+  const PlayerStats& first = FindOrCreatePlayerStats(1, false);
+  Json records = Json::array();
+  for (int count : first.consumablesPurchasedQuantity) records.push_back(count);
   Json players = Json::array();
   for (const PlayerStats& player : Players) players.push_back(player.ToDict());
   Json characters = Json::array();
   for (const CharacterStats& character : Characters) characters.push_back(character.ToDict());
-  const PlayerStats& first = FindOrCreatePlayerStats(1, false);
-  Json records = Json::array();
-  for (int count : first.consumablesPurchasedQuantity) records.push_back(count);
 
   Json payload = Json::object();
   payload["version"] = Version;
@@ -221,11 +225,10 @@ bool GameProfile::HasMajorOrMinorUpdateTakenPlace() {
 bool GameProfile::FixUpSavedEnvSetAfterUpdate() {
   PlayerStats* player = FindPlayerStats(1);
   if (player == nullptr) return false;
-  const bool lowEnd = ProfileHooks::app != nullptr &&
-                      (ProfileHooks::app->IsDeviceLowEnd() || ProfileHooks::app->DeviceModel() == "Amazon Kindle Fire");
-  if (lowEnd) {
-    ProfileStorage::SetStoredInt("UserSetQuality", 0);
-    ProfileStorage::FlushStored();
+  const bool lowEnd = ProfileHooks::app != nullptr && ProfileHooks::app->IsDeviceLowEnd();
+  if (lowEnd || engine::DeviceInfo::DeviceModel() == "Amazon Kindle Fire") {
+    engine::PlayerPrefs::SetInt("UserSetQuality", 0);
+    if (!engine::PlayerPrefs::Save()) KX::ERROR("could not store the lowered graphics quality");
   }
   if (!HasMajorOrMinorUpdateTakenPlace()) return false;
   player->savedEnvSet = 1;

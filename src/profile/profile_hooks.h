@@ -123,7 +123,6 @@ class AppHooks {
   virtual ~AppHooks() = default;
   virtual std::string VersionString() const = 0;
   virtual bool IsDeviceLowEnd() const = 0;
-  virtual std::string DeviceModel() const = 0;
   virtual void ForceHiResNotPresent() = 0;
 };
 
