@@ -11,7 +11,7 @@
 #include "objectives/player_objectives.h"
 #include "profile/player_stats.h"
 #include "profile/profile_math.h"
-#include "profile/profile_storage.h"
+#include "engine/player_prefs.h"
 #include "profile/save_load.h"
 
 namespace {
@@ -117,7 +117,7 @@ bool ObjectivesManager::saveFileToPersistent(const ObjectiveList& objectivesList
 }
 
 int ObjectivesManager::getActivityItemId() {
-  return profile_math::SafeClamp(ProfileStorage::GetStoredInt("activity_item", 1), 1, 4);
+  return profile_math::SafeClamp(engine::PlayerPrefs::GetInt("activity_item", 1), 1, 4);
 }
 
 void ObjectivesManager::loadActivityObjectives() {

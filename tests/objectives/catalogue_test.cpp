@@ -8,7 +8,7 @@
 #include "engine/files.h"
 #include "objectives/objectives_profile_link.h"
 #include "objectives_fixture.h"
-#include "profile/profile_storage.h"
+#include "engine/player_prefs.h"
 #include "support/log_capture.h"
 
 namespace {
@@ -109,9 +109,9 @@ TEST_F(CatalogueTest, DailyActivitySurvivesARestartWithinTheDayAndResetsAfterIt)
 TEST_F(CatalogueTest, UnreadableActivityFileFallsBackToTheBuiltInDefinitions) {
   WriteResource("ObjectivesActivity", ActivityDefinitions());
   WriteText(ActivityFile(), "{\"hash\":\"0\",\"data\":[]}");
-  ProfileStorage::SetStoredInt("activity_item", 9);  // clamped to the last item
+  engine::PlayerPrefs::SetInt("activity_item", 9);  // clamped to the last item
   ObjectivesManager::loadActivityObjectives();
-  ProfileStorage::SetStoredInt("activity_item", 1);
+  engine::PlayerPrefs::DeleteKey("activity_item");
   ASSERT_EQ(ObjectivesManager::ActivityObjectives().size(), 1u);
   EXPECT_EQ(ObjectivesManager::ActivityObjectives().front()->_id, 1006);
   EXPECT_EQ(ObjectivesManager::AllActivityObjectives().size(), 4u);

@@ -90,7 +90,9 @@ TEST_F(SlotsTest, FallbackLadderRelaxesCategoriesThenDifficulty) {
     player.objectivesActive[1] = std::make_shared<SlotObjective>(distance);
     const ObjectiveRef chosen = PlayerObjectives::RefillObjectiveForIndex(1);
     EXPECT_EQ(chosen ? chosen->_id : -1, c.expectedId) << c.name;
-    if (!chosen) EXPECT_EQ(player.objectivesActive[1], nullptr) << c.name;
+    if (!chosen) {
+      EXPECT_EQ(player.objectivesActive[1], nullptr) << c.name;
+    }
   }
 }
 
