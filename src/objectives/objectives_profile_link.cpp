@@ -75,8 +75,7 @@ std::shared_ptr<ProfileObjective> ObjectivesProfileLink::ReadActiveObjective(con
 }
 
 void ObjectivesProfileLink::RecordLegendaryProgress(PlayerStats& player) {
-  // The hub's player is the profile's player 1, the only one the profile records.
-  PlayerObjectives::RecordLegendaryProgress();
+  PlayerObjectives::RecordLegendaryProgress(player);
 }
 
 std::vector<LevelReward> ObjectivesProfileLink::Levels() const {

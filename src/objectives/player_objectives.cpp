@@ -141,12 +141,14 @@ int PlayerObjectives::GetRecordedOverTimeStat(int id) {
 }
 
 void PlayerObjectives::RecordLegendaryProgress() {
-  PlayerStats* player = Player();
-  if (player == nullptr) return;
+  if (PlayerStats* player = Player()) RecordLegendaryProgress(*player);
+}
+
+void PlayerObjectives::RecordLegendaryProgress(PlayerStats& player) {
   for (const auto& objective : ObjectivesManager::LegendaryObjectives()) {
-    const ConditionProtoData* c = objective ? objective->FirstCondition() : nullptr;
-    int& stored = player->legendaryProgress.try_emplace(objective ? objective->_id : -1, 0).first->second;
-    if (c != nullptr) stored = c->_earnedStatValue;
+    if (!objective) continue;
+    int& stored = player.legendaryProgress.try_emplace(objective->_id, 0).first->second;
+    if (const ConditionProtoData* c = objective->FirstCondition()) stored = c->_earnedStatValue;
   }
 }
 

@@ -38,6 +38,7 @@ class PlayerObjectives {
   static void RecordOverTimeStats();
   static int GetRecordedOverTimeStat(int id);
   static void RecordLegendaryProgress();
+  static void RecordLegendaryProgress(PlayerStats& player);
   static ObjectiveRef UpdateLegendaryObjectiveStat(int index);
   static void ClearObjectivesEarnedDuringRun();
 
