@@ -121,7 +121,11 @@ class GameObject {
 
  private:
   friend class Scene;
-  void RefreshActiveInHierarchy();
+  // With wholeTree every descendant is re-checked, even below an unchanged object.
+  void RefreshActiveInHierarchy(bool wholeTree = false);
+  void SetOwnFlagsInTree(bool active);
+  friend class Transform;
+  friend class ObjectPool;
   void BroadcastPoolHook(bool spawned);
 
   Scene* scene_;

@@ -59,7 +59,6 @@ class Physics {
   std::vector<Handle<Collider>> sources_;
   std::vector<Contact> contacts_;
   std::vector<Contact> contactScratch_;
-  std::vector<WorldShape> shapeScratch_;
 };
 
 }  // namespace engine

@@ -55,15 +55,6 @@ class Routine {
   bool Valid() const { return static_cast<bool>(handle_); }
   Handle Release() { return std::exchange(handle_, {}); }
 
-  // `co_await Child();` starts the child at once on the same owner and waits for its end.
-  struct ChildAwaiter {
-    Routine child;
-    RoutineId started = 0;
-    bool await_ready() noexcept;
-    bool await_suspend(Handle waiting) noexcept;
-    void await_resume() noexcept {}
-  };
-  ChildAwaiter operator co_await() && { return ChildAwaiter{std::move(*this)}; }
 
  private:
   void Destroy() {
@@ -74,6 +65,15 @@ class Routine {
 };
 
 namespace detail {
+// `co_await Child();` starts the child at once on the same owner and waits for its end.
+struct ChildAwaiter {
+  Routine child;
+  RoutineId started = 0;
+  bool await_ready() noexcept;
+  bool await_suspend(Routine::Handle waiting) noexcept;
+  void await_resume() noexcept {}
+};
+
 struct WaitAwaiter {
   RoutineWait wait;
   bool await_ready() const noexcept { return false; }
@@ -81,6 +81,8 @@ struct WaitAwaiter {
   void await_resume() const noexcept {}
 };
 }  // namespace detail
+
+inline detail::ChildAwaiter operator co_await(Routine&& child) { return detail::ChildAwaiter{std::move(child), 0}; }
 
 // Scaled game seconds (stands still while the time scale is 0).
 detail::WaitAwaiter WaitForSeconds(float seconds);

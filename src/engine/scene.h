@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/game_object.h"
+#include "engine/handle.h"
 
 namespace engine {
 
@@ -85,6 +86,7 @@ class Scene {
 
  private:
   friend class GameObject;
+  friend class Transform;
   void RefreshTree(GameObject& object);
   void DestroyTree(GameObject& object);
   void CollectTree(GameObject& object, std::vector<GameObject*>& out);
@@ -106,6 +108,7 @@ class Scene {
   std::size_t objectCount_ = 0;
   std::size_t deadComponents_ = 0;
   int constructionDepth_ = 0;
+  std::vector<Handle<GameObject>> constructedRoots_;
 };
 
 }  // namespace engine
