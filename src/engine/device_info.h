@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+enum class NetworkReachability { NotReachable, ViaCarrier, ViaLocalArea };
+
+// Facts about the machine the game runs on, as the platform reports them: read from the
+// operating system on first use, replaced by the front-end when it knows better (a window
+// reports its size and density) and by tests. Main thread only.
+class DeviceInfo {
+ public:
+  static constexpr int kDefaultScreenWidth = 1280;
+  static constexpr int kDefaultScreenHeight = 720;
+  static constexpr float kDefaultScreenDpi = 160.0f;
+
+  static std::string DeviceModel();
+  static int SystemMemorySize();  // megabytes
+  static int ProcessorCount();
+  static int ScreenWidth();
+  static int ScreenHeight();
+  static float ScreenDpi();  // 0 when the display reports no density
+  // The language's English name ("English", "French", "Chinese", ...), or "Unknown".
+  static std::string SystemLanguage();
+  static NetworkReachability InternetReachability();
+
+  static void SetDeviceModel(std::string_view model);
+  static void SetSystemMemorySize(int megabytes);
+  static void SetProcessorCount(int count);
+  static void SetScreenSize(int width, int height);
+  static void SetScreenDpi(float dpi);
+  static void SetSystemLanguage(std::string_view language);
+  static void SetInternetReachability(NetworkReachability reachability);
+
+  // Forgets every value set above; the next call reads the operating system again.
+  static void Reset();
+
+  // The readers behind the facts, open for tests.
+  static int MemoryMegabytesFromMeminfo(std::string_view meminfo);  // 0 when absent
+  static std::string LanguageFromLocale(std::string_view locale);   // "fr_CA.UTF-8" -> "French"
+};
+
+}  // namespace engine
