@@ -163,6 +163,7 @@ void GamePlayer::StepMotion(float dt, float timeScale) {
   if (Hold || IsDead) return;
   if (Controller != nullptr && Controller->IsPaused) return;
   if (timeScale == 0.0f) return;
+  lastStepDt = dt;
 
   TimeSinceLastPowerup += dt;
   if (bubbleTimeLeft > 0.0f) {

@@ -108,6 +108,8 @@ class GamePlayer {
   void ResetScoreAndCoins();
   void doSetVisibility(bool visible) { IsVisible = visible; }
   void ResetCoinCountForBonus() { CoinCountForBonus = 0.0f; }
+  // The first piece of `type` ahead of `root` (the runner's piece when none) within `distance`.
+  RunPiece* FindNearestPieceOfTypeWithInDistance(RunPiece* root, float distance, int type) const;
 
   bool IsTurningLeft() const { return turnLeftNextSegment; }
   bool IsTurningRight() const { return turnRightNextSegment; }
@@ -216,6 +218,8 @@ class GamePlayer {
   float CoinCountForBonus = 0.0f;
   int CoinCountForBonusThreshold = 50;
 
+  // The step of the last motion frame; the distance it covered is priced with it.
+  float lastStepDt = 0.0f;
   // How many death sequences ran; one death never runs two.
   int deathSequencesStarted = 0;
 

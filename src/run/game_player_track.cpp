@@ -218,3 +218,16 @@ bool GamePlayer::MovePlayerToNextSafeSpot() {
   TrimHistory();
   return true;
 }
+
+RunPiece* GamePlayer::FindNearestPieceOfTypeWithInDistance(RunPiece* root, float distance, int type) const {
+  RunPiece* piece = root != nullptr ? root : OnTrackPiece;
+  float walked = 0.0f;
+  for (int guard = 0; piece != nullptr && guard < kMaxLookAheadPieces; ++guard) {
+    piece = piece->NextTrackPiece();
+    if (piece == nullptr) return nullptr;
+    if (piece->TrackType() == type) return piece;
+    walked += piece->EstimatedPathLength();
+    if (walked > distance) return nullptr;
+  }
+  return nullptr;
+}
