@@ -76,10 +76,13 @@ GamePlayer* HeadlessDriver::Player() { return world_ ? &world_->player : nullptr
 HeadlessTrack* HeadlessDriver::Track() { return world_ ? &world_->track : nullptr; }
 TouchInput* HeadlessDriver::Input() { return world_ ? &world_->input : nullptr; }
 
-HeadlessReport HeadlessDriver::Play() {
+void HeadlessDriver::Start() {
   engine::GameRandom::Shared().Seed(options_.seed.value_or(1));
   engine::Input::Shared().Reset();
+  world_.reset();
   world_ = std::make_unique<World>();
+  report_ = HeadlessReport{};
+  frame_ = 0;
   World& w = *world_;
   GameController& c = w.controller;
   GamePlayer& p = w.player;
@@ -98,17 +101,16 @@ HeadlessReport HeadlessDriver::Play() {
   c.InputController = &w.input;
   if (!options_.tutorial) w.prefs.SetInt("ShowTutorial", 2);
 
-  HeadlessReport report;
-  c.onSaveMeOffered = [&] {
-    if (report.saveMes < options_.buySaveMes && c.ResurrectAfterPayment()) {
-      report.saveMes += 1;
+  c.onSaveMeOffered = [this, &c, &w] {
+    if (report_.saveMes < options_.buySaveMes && c.ResurrectAfterPayment()) {
+      report_.saveMes += 1;
       return;
     }
     c.DeclineSaveMe();
-    report.ended = true;
-    report.recordsSaved = w.profile.saved;
+    report_.ended = true;
+    report_.recordsSaved = w.profile.saved;
   };
-  c.onPostRunOpened = [&] { report.ended = true; };
+  c.onPostRunOpened = [this] { report_.ended = true; };
 
   c.Awake();
   const float dt = static_cast<float>(options_.fixedDt);
@@ -116,33 +118,50 @@ HeadlessReport HeadlessDriver::Play() {
   w.input.init(&w.host);
   c.OnCurrentEnvironmentReady();
   c.OnRestartClickedUI();
+}
 
-  for (int frame = 0; frame < options_.frames && !report.ended; ++frame) {
-    const float scaled = dt * c.TimeScale;
-    const RunFrameTime time{scaled, dt, scaled};
-    w.host.SetFrame(scaled, c.TimeScale, 160.0f);
-    if (beforeFrame) beforeFrame(frame);
-    engine::Input::Shared().BeginFrame();
-    c.Update(time);
-    p.Update(scaled, c.TimeScale);
-    w.track.ProbeColliders(p);
-    w.chasers.Tick(scaled);
-    c.LateUpdate(time);
-    report.frames = frame + 1;
-    if (options_.maxDistance > 0.0f && c.DistanceTraveled >= options_.maxDistance) break;
-  }
+void HeadlessDriver::StepFrame() {
+  World& w = *world_;
+  GameController& c = w.controller;
+  GamePlayer& p = w.player;
+  const float dt = static_cast<float>(options_.fixedDt);
+  const float scaled = dt * c.TimeScale;
+  const RunFrameTime time{scaled, dt, scaled};
+  w.host.SetFrame(scaled, c.TimeScale, 160.0f);
+  if (beforeFrame) beforeFrame(frame_);
+  engine::Input::Shared().BeginFrame();
+  c.Update(time);
+  p.Update(scaled, c.TimeScale);
+  w.track.ProbeColliders(p);
+  w.chasers.Tick(scaled);
+  c.LateUpdate(time);
+  report_.frames = ++frame_;
+}
 
-  report.distance = c.DistanceTraveled;
-  report.score = p.Score;
-  report.coins = p.CoinCountTotal;
-  report.gems = p.GemCountTotal;
-  if (p.IsDead) {
-    report.deathType = static_cast<int>(p.DeathType);
-    report.deathName = std::string(DeathTypeName(p.DeathType));
+HeadlessReport HeadlessDriver::Report() const {
+  HeadlessReport r = report_;
+  if (!world_) return r;
+  const World& w = *world_;
+  r.distance = w.controller.DistanceTraveled;
+  r.score = w.player.Score;
+  r.coins = w.player.CoinCountTotal;
+  r.gems = w.player.GemCountTotal;
+  if (w.player.IsDead) {
+    r.deathType = static_cast<int>(w.player.DeathType);
+    r.deathName = std::string(DeathTypeName(w.player.DeathType));
   }
-  report.stumbles = c.StumblesThisRun;
-  report.pieces = w.track.PiecesPlaced();
-  return report;
+  r.stumbles = w.controller.StumblesThisRun;
+  r.pieces = w.track.PiecesPlaced();
+  return r;
+}
+
+HeadlessReport HeadlessDriver::Play() {
+  Start();
+  while (frame_ < options_.frames && !report_.ended) {
+    StepFrame();
+    if (options_.maxDistance > 0.0f && world_->controller.DistanceTraveled >= options_.maxDistance) break;
+  }
+  return Report();
 }
 
 int HeadlessDriver::Run(std::ostream& out) {

@@ -37,7 +37,12 @@ class HeadlessDriver {
   ~HeadlessDriver();
 
   int Run(std::ostream& out);
+  // Builds the world, starts a run and steps it until it ends or a limit is reached.
   HeadlessReport Play();
+  // The same in parts: build and start, then step one frame at a time.
+  void Start();
+  void StepFrame();
+  HeadlessReport Report() const;
 
   // Called every frame before the input is read: an autopilot feeds touches here and reads
   // the runner, its piece and the pieces ahead through the accessors below.
@@ -52,6 +57,8 @@ class HeadlessDriver {
   struct World;
   GameOptions options_;
   std::unique_ptr<World> world_;
+  HeadlessReport report_;
+  int frame_ = 0;
 };
 
 }  // namespace game

@@ -173,7 +173,6 @@ HeadlessPiece* HeadlessTrack::AttachAfter(HeadlessPiece* parent, bool alternateR
 void HeadlessTrack::AttachRandomPiece(RunPiece* piece, int turn) {
   auto* parent = static_cast<HeadlessPiece*>(piece);
   if (parent == nullptr || parent->next != nullptr) return;
-  const bool queued = !queue_.empty();
   HeadlessPiece* added = AttachAfter(parent, false, turn);
   if (added == nullptr) return;
   if (parent->IsJunction() && parent->alternateNext == nullptr) AttachAfter(parent, true, turn);
@@ -183,7 +182,7 @@ void HeadlessTrack::AttachRandomPiece(RunPiece* piece, int turn) {
   // The tutorial's lessons follow one another as their pieces are laid.
   added->tutorial = false;
   controller->TutorialTrackPieceCounter += 1;
-  if (queued || !queue_.empty()) {
+  if (!queue_.empty()) {
     added->tutorial = true;
     return;
   }

@@ -121,7 +121,7 @@ class GameController {
   void UpdateAndSaveRecords();
   void ManipulateDistance(int amount);
   void LosePower();
-  void UsePower() {}
+  void UsePower();
   bool IsPowerActive() const;
   // The save-me after its price was paid: true when the run resumes.
   bool ResurrectAfterPayment();
@@ -159,6 +159,9 @@ class GameController {
   void SetBalloonDifficulty() { HasSpawnedGemInBalloon = false; }
   void ResetBalloonDifficulty() {}
   void SetTutorialOffTicked(bool ticked) { tutorialOffTicked = ticked; }
+  // The HUD's side tutorials were shown: stored, and remembered for this session too.
+  void MarkAbilityTutorialPlayed();
+  void MarkUtilityTutorialPlayed();
 
   float DifficultyDistanceTraveled() const { return diffDistTraveled; }
   void SetDifficultyDistanceTraveled(float value) { diffDistTraveled = value < 0.0f ? 0.0f : value; }

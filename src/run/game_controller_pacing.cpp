@@ -303,3 +303,20 @@ void GameController::StepHintFade(float smoothDt) {
     }
   }
 }
+
+void GameController::MarkAbilityTutorialPlayed() {
+  abilityTutorialPlayed = true;
+  abilityTutorialOn = false;
+  if (Prefs != nullptr) Prefs->SetInt("abilityTutorialPlayedInt", 1);
+}
+
+void GameController::MarkUtilityTutorialPlayed() {
+  utilityTutorialPlayed = true;
+  utilityTutorialOn = false;
+  if (Prefs != nullptr) Prefs->SetInt("utilityTutorialPlayedInt", 1);
+}
+
+void GameController::UsePower() {
+  // The meter lesson is passed by using the power it filled.
+  if (IsTutorialMode && TutorialID == 6) tutorialPowerUsed = true;
+}
