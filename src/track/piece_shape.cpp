@@ -83,8 +83,8 @@ PieceShape PieceShape::For(const TrackPieceTypeDefinition& d) {
   } else if (d.IsZipLine) {
     shape.shapeClass = PieceShapeClass::ZipLine;
     shape.length = 70.0f;
-    // The wire sags between its towers; 36 nodes carry the grab, hang and let-go points.
-    shape.main = Arc(70.0f, 0.0f, 36, [](float s) { return -3.0f * std::sin(std::numbers::pi_v<float> * s); });
+    // The wire sags between its towers; 26 nodes, one per letter, carry the grab and hang points.
+    shape.main = Arc(70.0f, 0.0f, 26, [](float s) { return -3.0f * std::sin(std::numbers::pi_v<float> * s); });
   } else if (d.IsTransitionTunnel) {
     shape.shapeClass = PieceShapeClass::Tunnel;
     const bool down = NameHas(d, "Middle") && !NameHas(d, "Middle2");
