@@ -62,6 +62,7 @@ void Engine::Tick() {
 
 void Engine::Step(double unscaledDelta) {
   time_.BeginFrame(unscaledDelta, clock_->Realtime());
+  routines_->BeginFrame();
   for (std::size_t i = 0; i < inputHooks_.size(); ++i) inputHooks_[i]();
   scene_->RunStarts();
   RunFixedSteps();
