@@ -61,7 +61,8 @@ class Component {
   virtual void WriteFields(Json& fields) const {}
 
   // Resumable routines, stepped once per frame; stopped when this component is disabled
-  // or destroyed, or its object deactivated. Starting on an inactive component does nothing.
+  // or destroyed, or its object deactivated. Starting on a disabled component or an
+  // inactive object does nothing (and returns 0); Awake may start them.
   RoutineId StartCoroutine(Routine routine);
   void StopCoroutine(RoutineId id);
   void StopAllCoroutines();

@@ -136,6 +136,23 @@ TEST_F(FrameLoopTest, DestructionWaitsForTheEndOfTheFrame) {
   EXPECT_EQ(tail, (std::vector<std::string>{"a.OnDisable", "child.OnDisable", "a.OnDestroy", "child.OnDestroy"}));
 }
 
+TEST_F(FrameLoopTest, DestroyingOneComponentKeepsItsObject) {
+  Recorder& doomed = Make("doomed");
+  auto& other = doomed.gameObject().AddComponent<Recorder>();
+  other.label = "other";
+  const Handle<Recorder> handle(&doomed);
+  S().Destroy(doomed);
+  EXPECT_TRUE(handle);
+  log.clear();
+  Frames(1);
+  EXPECT_FALSE(handle);
+  EXPECT_EQ(other.gameObject().GetComponent<Recorder>(), &other);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "doomed.OnDestroy"), 1);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "other.OnDestroy"), 0);
+  Frames(1);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "doomed.Update"), 1);  // only in its last frame
+}
+
 TEST_F(FrameLoopTest, SceneUnloadKeepsObjectsMarkedToSurvive) {
   Recorder& kept = Make("kept");
   Make("keptChild", &kept.gameObject());

@@ -177,3 +177,34 @@ TEST_F(PrefabTest, RegisteredGameComponentsSeeFieldsAndChildrenAtAwake) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+class Hits : public Component {
+ public:
+  int enters = 0;
+  int exits = 0;
+  void OnTriggerEnter(Collider&) override { ++enters; }
+  void OnTriggerExit(Collider&) override { ++exits; }
+};
+
+TEST_F(PoolTest, ReusedPieceUnderTheRunnerTriggersAgain) {
+  GameObject& runner = S().CreateObject("runner");
+  auto& hits = runner.AddComponent<Hits>();
+  E().physics().AddContactSource(runner.AddComponent<SphereCollider>());
+  ObjectPool& pool = E().pools().GetOrCreate("TrackPiece");
+  pool.AddTemplate("coin", CoinPrefab());
+  GameObject* coin = pool.Spawn("coin", {0, 0, 0}, IdentityQuat());
+  E().Step(0.02);
+  EXPECT_EQ(hits.enters, 1);
+  // Returned and handed out again at the same spot between two physics steps.
+  pool.Despawn(*coin);
+  EXPECT_EQ(pool.Spawn("coin", {0, 0, 0}, IdentityQuat()), coin);
+  E().Step(0.02);
+  EXPECT_EQ(hits.exits, 1);
+  EXPECT_EQ(hits.enters, 2);
+}
+
+}  // namespace
+}  // namespace engine
