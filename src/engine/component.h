@@ -52,7 +52,8 @@ class Component {
   virtual void OnApplicationPause(bool paused) {}
   virtual void OnApplicationQuit() {}
   virtual void OnDestroy() {}
-  // Pool hooks: taken from a pool (before activation) and returned to it.
+  // Pool hooks: OnSpawned when a spawned instance becomes active (after Awake/OnEnable; at
+  // the activation step for deferred spawns), OnDespawned before it goes back (still active).
   virtual void OnSpawned() {}
   virtual void OnDespawned() {}
 

@@ -22,6 +22,32 @@ Json CoinPrefab() {
 
 class PoolTest : public EngineTest {};
 
+class PoolHooks : public Component {
+ public:
+  std::vector<std::string> seen;
+  void Awake() override { seen.push_back("Awake"); }
+  void OnSpawned() override { seen.push_back(gameObject().activeInHierarchy() ? "OnSpawned" : "OnSpawned while inactive"); }
+  void OnDespawned() override { seen.push_back("OnDespawned"); }
+};
+
+TEST_F(PoolTest, SpawnHooksFollowActivation) {
+  ObjectPool& pool = E().pools().GetOrCreate("Enemies");
+  pool.AddTemplate("monkey", [this]() -> GameObject& {
+    GameObject& monkey = S().CreateObject("monkey");
+    monkey.AddComponent<PoolHooks>();
+    return monkey;
+  });
+  GameObject* monkey = pool.Spawn("monkey", {}, IdentityQuat(), nullptr, true);
+  auto& hooks = *monkey->GetComponent<PoolHooks>();
+  const auto afterCreate = hooks.seen;  // the factory's object was awake before it was parked
+  Frames(1);
+  pool.Despawn(*monkey);
+  pool.Spawn("monkey", {}, IdentityQuat());
+  std::vector<std::string> expected = afterCreate;
+  for (const char* step : {"OnSpawned", "OnDespawned", "OnSpawned"}) expected.push_back(step);
+  EXPECT_EQ(hooks.seen, expected);
+}
+
 TEST_F(PoolTest, NeverHandsOutAnObjectTwiceAndReusesAfterDespawn) {
   ObjectPool& pool = E().pools().GetOrCreate("BonusItems");
   pool.AddTemplate("coin", CoinPrefab());
