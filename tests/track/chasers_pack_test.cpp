@@ -52,9 +52,9 @@ TEST_F(ChasersPack, DelayedHopPeaksAtTwoHalfWayAndLastsOneSecond) {
   pack.Jump(0.25f);
   Frame(0.125f);
   EXPECT_FALSE(pack.IsJumping);
-  Frame(0.125f);  // 0.25 s of smoothed time: the hop begins
+  Frame(0.125f);  // 0.25 s of smoothed time: the hop begins, and this frame is its first
   EXPECT_TRUE(pack.IsJumping);
-  for (int i = 0; i < 4; ++i) Frame(0.125f);  // half a second into the hop
+  for (int i = 0; i < 3; ++i) Frame(0.125f);  // half a second into the hop
   EXPECT_NEAR(pack.position.y, 2.0f, 1e-4f);
   pack.Jump(0.0f);  // ignored while hopping
   for (int i = 0; i < 3; ++i) Frame(0.125f);
