@@ -90,10 +90,12 @@ MeshKind MeshKindFromName(const std::string& name) {
 }
 
 glm::mat4 PlacePrimitive(const glm::mat4& parent, const glm::vec3& size, const glm::vec3& offset) {
+  // A flat decal has no thickness; a sliver keeps its normals computable.
+  auto thick = [](float v) { return std::abs(v) < 1e-4f ? 1e-4f : v; };
   glm::mat4 local(1.0f);
-  local[0][0] = size.x;
-  local[1][1] = size.y;
-  local[2][2] = size.z;
+  local[0][0] = thick(size.x);
+  local[1][1] = thick(size.y);
+  local[2][2] = thick(size.z);
   local[3] = glm::vec4(offset, 1.0f);
   return parent * local;
 }

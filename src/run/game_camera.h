@@ -63,10 +63,10 @@ class GameCamera {
   const CameraRunner* PlayerTarget = nullptr;
 
   // Authored offsets: a little above and behind the runner, looking down the track.
-  float RunFollowHeight = 2.0f;
-  float RunFollowDistance = 2.46f;
-  float RunFocusHeight = 2.1f;
-  float RunFocusDistance = 5.0f;
+  float RunFollowHeight = 2.4f;
+  float RunFollowDistance = 4.2f;
+  float RunFocusHeight = 1.7f;
+  float RunFocusDistance = 6.0f;
   float BalloonFocusHeight = 1.5f;
   float BalloonFocusDistance = 6.0f;
   float BalloonFollowDistance = 4.0f;
