@@ -74,8 +74,8 @@ std::vector<MeshVertex> BuildCylinder() {
     out.push_back({p0 - up, n0});
     out.push_back({p1 + up, n1});
     out.push_back({p1 - up, n1});
-    AddTriangle(out, up, p1 + up, p0 + up);
-    AddTriangle(out, -up, p0 - up, p1 - up);
+    AddTriangle(out, up, p0 + up, p1 + up);
+    AddTriangle(out, -up, p1 - up, p0 - up);
   }
   return out;
 }
