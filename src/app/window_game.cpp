@@ -22,6 +22,7 @@
 #include "run/pc_input.h"
 #include "run/qix_game_camera.h"
 #include "run/run_camera.h"
+#include "run/run_hud.h"
 #include "run/run_input_host.h"
 #include "run/touch_input.h"
 #include "track/piece_model_paths.h"
@@ -108,6 +109,39 @@ class KeyAutopilot {
   const RunPiece* lastObstacle_ = nullptr;
 };
 
+// The run's HUD until the widget screens are wired in: it remembers what the run asks it to
+// show, and the window draws it.
+class WindowHud : public RunHud {
+ public:
+  struct Hint : TutorialPanel {
+    std::string text;
+  };
+  void SetCountdown(int value) override { countdown = value; }
+  void ShowPauseScreen() override { pauseShown = true; }
+  void OpenResurrectMenu() override { runOver = true; }
+  TutorialPanel* ShowJumpInstruction() override { return Panel("Swipe up to jump"); }
+  TutorialPanel* ShowKestorInstruction() override { return Panel("Take the boost"); }
+  TutorialPanel* ShowTurnInstruction() override { return Panel("Swipe left or right to turn"); }
+  TutorialPanel* ShowSlideInstruction() override { return Panel("Swipe down to slide"); }
+  TutorialPanel* ShowAvoidInstruction() override { return Panel("Stay ahead of the pack"); }
+  TutorialPanel* ShowTiltInstruction(bool balloon) override { return Panel(balloon ? "Tilt to steer" : "Tilt to collect"); }
+  TutorialPanel* ShowMeterInstruction() override { return Panel("Double tap for the power"); }
+  TutorialPanel* ShowBalloonInstruction() override { return Panel("Swipe left for the balloon"); }
+
+  int countdown = -1;
+  bool pauseShown = false;
+  bool runOver = false;
+  Hint hint;
+
+ private:
+  TutorialPanel* Panel(const char* text) {
+    hint.text = text;
+    hint.alpha = 0.0f;
+    hint.visible = false;
+    return &hint;
+  }
+};
+
 class WindowGame : public frontend::FrameSource {
  public:
   WindowGame(const game::GameOptions& options, const WindowPlayOptions& window)
@@ -130,6 +164,7 @@ class WindowGame : public frontend::FrameSource {
     host_->SetFrame(static_cast<float>(kStep), 1.0f, 96.0f);
     pcInput_.init(host_.get());
     c.MainCamera = &link_;
+    c.Hud = &hud_;
     p.Camera = &link_;
     camera_.PlayerTarget = &runnerView_;
     camera_.Start();
@@ -176,6 +211,20 @@ class WindowGame : public frontend::FrameSource {
   void BeforeFrame(int frame) {
     engine::Input& input = engine::Input::Shared();
     GameController& c = *driver_.Controller();
+    // Space pauses and un-pauses through the run controller, so un-pausing counts down.
+    if (input.GetKeyDown(engine::KeyCode::Space) && !driver_.Player()->IsDead) {
+      if (c.IsPaused) {
+        hud_.pauseShown = false;
+        c.OnUnPauseClickedUI();
+      } else {
+        c.OnPauseClickedUI();
+      }
+    }
+    if (input.GetKeyDown(engine::KeyCode::Return) && driver_.Player()->IsDead) {
+      hud_.runOver = false;
+      c.OnRestartClickedUI();
+      camera_.reset();
+    }
     const bool autopilot = !window_.screenshotPath.empty() &&
                            (window_.autopilotFrames < 0 || frame < window_.autopilotFrames);
     if (autopilot) autopilot_.Drive(*driver_.Player(), c);
@@ -321,9 +370,26 @@ class WindowGame : public frontend::FrameSource {
                           frontend::TextAlign::Centre});
     list.texts.push_back({std::to_string(static_cast<int>(c.DistanceTraveled)) + " m", {w - 20.0f, h - 42.0f}, 28.0f,
                           {1, 1, 1, 1}, frontend::TextAlign::Right});
+    if (hud_.countdown >= 0 && hud_.countdown <= 3) {
+      list.texts.push_back({std::to_string(hud_.countdown), {w * 0.5f, h * 0.5f}, 96.0f, {1, 1, 1, 1}, frontend::TextAlign::Centre});
+    }
+    if (c.IsPaused && hud_.pauseShown) {
+      list.sprites.push_back({{0.0f, 0.0f}, {w, h}, {0.0f, 0.0f, 0.0f, 0.45f}});
+      list.texts.push_back({"Paused - space to go on", {w * 0.5f, h * 0.5f}, 40.0f, {1, 1, 1, 1}, frontend::TextAlign::Centre});
+    }
+    if (hud_.hint.visible && hud_.hint.alpha > 0.0f) {
+      float a = hud_.hint.alpha;
+      list.sprites.push_back({{w * 0.5f - 260.0f, h * 0.62f}, {520.0f, 64.0f}, {0.1f, 0.2f, 0.35f, 0.75f * a}});
+      list.texts.push_back({hud_.hint.text, {w * 0.5f, h * 0.62f + 16.0f}, 30.0f, {1, 1, 1, a}, frontend::TextAlign::Centre});
+    }
     if (p.IsDead) {
-      list.sprites.push_back({{w * 0.5f - 220.0f, h * 0.5f - 90.0f}, {440.0f, 180.0f}, {0.05f, 0.05f, 0.08f, 0.7f}});
-      list.texts.push_back({"Run over", {w * 0.5f, h * 0.5f + 30.0f}, 40.0f, {1, 1, 1, 1}, frontend::TextAlign::Centre});
+      list.sprites.push_back({{w * 0.5f - 240.0f, h * 0.5f - 120.0f}, {480.0f, 240.0f}, {0.05f, 0.05f, 0.08f, 0.75f}});
+      list.texts.push_back({"Run over", {w * 0.5f, h * 0.5f + 60.0f}, 44.0f, {1, 1, 1, 1}, frontend::TextAlign::Centre});
+      list.texts.push_back({std::to_string(static_cast<int>(c.DistanceTraveled)) + " m   score " + std::to_string(p.Score) +
+                                "   coins " + std::to_string(p.CoinCountTotal),
+                            {w * 0.5f, h * 0.5f}, 26.0f, {1, 1, 1, 1}, frontend::TextAlign::Centre});
+      list.texts.push_back({"Return: run again", {w * 0.5f, h * 0.5f - 70.0f}, 26.0f, {1.0f, 0.85f, 0.3f, 1.0f},
+                            frontend::TextAlign::Centre});
     }
   }
 
@@ -335,6 +401,7 @@ class WindowGame : public frontend::FrameSource {
   game::HeadlessDriver driver_;
   WindowPlayOptions window_;
   QixGameCamera camera_;
+  WindowHud hud_;
   ChaseCameraLink link_;
   CameraRunner runnerView_;
   PCInput pcInput_;
