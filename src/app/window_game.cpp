@@ -319,7 +319,7 @@ class WindowGame : public frontend::FrameSource {
       spare.pop_back();
       object->SetActive(true);
     } else {
-      object = prefabs.Instantiate(std::string_view(path), nullptr);
+      object = prefabs.InstantiateResource(path, nullptr);
     }
     if (!object) return;
     PieceShape shape = PieceShape::For(*piece->def);
