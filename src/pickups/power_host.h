@@ -70,6 +70,8 @@ class PowerHost {
   // Tutorial and presentation.
   virtual void MarkTutorialPowerUsed() = 0;  // advances the tutorial when it waits for a power
   virtual void HideAbilityTutorialPrompt() = 0;
+  // The bonus-bar tutorial is over: the runner gets its speed back.
+  virtual void EndBarTutorial() = 0;
   virtual void PlaySound(std::string_view clip) = 0;
   // Authored effects by name: "grab", "scoreBonus", "wand".
   virtual void PlayEffect(std::string_view effect) = 0;
