@@ -142,7 +142,7 @@ inline engine::Json ConsumableRecord(int pid, std::string type, int cost, std::s
 // A temporary data folder and resource root with the suite's own catalogues, a fresh profile,
 // the fake run registered and the statistics recorded.
 class PickupsTest : public ::testing::Test {
- protected:
+ public:
   void SetUp() override {
     GameProfile::ResetForTests();
     PowerStore::ResetForTests();
