@@ -107,3 +107,22 @@ TEST_F(Consumables, HeadStartsCountAsMegaOnlyBeyondAThousandMetres) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Consumables, HugeCatalogueValuesSaturateInsteadOfWrapping) {
+  consumables[2]["Value"] = "3000000000";
+  consumables[0]["Cost"] = "2000000000";
+  artifacts[1]["StatValue"] = 0.5;  // a "discount" that raises prices
+  PlayerStats& player = StartProfile();
+  player.artifactLevels[1] = 1;
+  EXPECT_EQ(ConsumableStore::ConsumableFromID(0)->GetFinalCost(), INT_MAX);
+  Profile().AdditionalScoreMultiplier = 7;
+  ConsumableStore::ConsumableFromID(2)->Activate();
+  EXPECT_EQ(Profile().AdditionalScoreMultiplier, INT_MAX);
+  player.coinCount = INT_MIN + 5;
+  PickupInventory::Pay(player, CostType::Coin, 10);
+  EXPECT_EQ(player.coinCount, INT_MIN);
+}
+
+}  // namespace

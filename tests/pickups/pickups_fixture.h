@@ -153,6 +153,7 @@ class PickupsTest : public ::testing::Test {
               ("ambertrail_pickups_" + std::to_string(std::random_device{}()) + std::to_string(std::random_device{}()));
     std::filesystem::create_directories(folder_ / "data" / "QIXGameData");
     std::filesystem::create_directories(folder_ / "save");
+    savedDataFolder_ = engine::DataFolder::Path();
     engine::DataFolder::SetPath(folder_ / "save");
     savedRoots_ = engine::Resources::Shared().Roots();
     engine::Resources::Shared().SetRoots({folder_ / "data"});
@@ -188,6 +189,7 @@ class PickupsTest : public ::testing::Test {
     ConsumableStore::ResetForTests();
     Settings::ResetForTests();
     engine::Resources::Shared().SetRoots(savedRoots_);
+    engine::DataFolder::SetPath(savedDataFolder_);
     std::error_code ec;
     std::filesystem::remove_all(folder_, ec);
   }
@@ -227,5 +229,6 @@ class PickupsTest : public ::testing::Test {
 
  private:
   std::vector<std::filesystem::path> savedRoots_;
+  std::filesystem::path savedDataFolder_;
   std::unique_ptr<BonusButtons> bar_;
 };
