@@ -5,6 +5,7 @@
 #include "engine/resources.h"
 #include "game/game_options.h"
 #include "game/headless_driver.h"
+#include "track/track_preview.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"Ambertrail, an endless runner"};
@@ -19,7 +20,17 @@ int main(int argc, char** argv) {
   auto* seedOption = app.add_option("--seed", seed, "Seed of the game's random source");
   app.add_option("--frames", options.frames, "Frames to step in headless mode")->capture_default_str()->check(CLI::NonNegativeNumber);
   app.add_option("--fixed-dt", options.fixedDt, "Fixed time step in seconds")->capture_default_str()->check(CLI::PositiveNumber);
+  int trackSet = 1;
+  std::uint32_t trackSeed = 0;
+  float trackLength = 1000.0f;
+  auto* track = app.add_subcommand("track", "Grow track for one environment set and list its pieces");
+  track->add_option("--set", trackSet, "Environment set (0 to 4)")->capture_default_str()->check(CLI::Range(0, 4));
+  track->add_option("--seed", trackSeed, "Seed of the game's random source")->capture_default_str();
+  track->add_option("--length", trackLength, "Metres of track to grow")->capture_default_str()->check(CLI::NonNegativeNumber);
+  auto* validate = app.add_subcommand("validate-content", "Check the piece tables and their models");
   CLI11_PARSE(app, argc, argv);
+  if (*track) return RunTrackPreview(trackSet, trackSeed, trackLength, std::cout);
+  if (*validate) return RunValidateContent(std::cout);
 
   options.dataDir = dataDir;
   if (*seedOption) options.seed = seed;

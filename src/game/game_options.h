@@ -13,6 +13,12 @@ struct GameOptions {
   std::optional<std::uint32_t> seed;
   int frames = 600;
   double fixedDt = 1.0 / 60.0;
+  // Headless run: stop once this many metres are credited (0: no limit).
+  float maxDistance = 0.0f;
+  // Headless run: buy the save-me offer up to this many times instead of declining it.
+  int buySaveMes = 0;
+  // Headless run: play the tutorial as a new profile would.
+  bool tutorial = false;
 };
 
 }  // namespace game

@@ -2,10 +2,175 @@
 
 #include <ostream>
 
+#include "common/bonus_item_proto_data.h"
+#include "engine/input/input.h"
+#include "engine/random.h"
+#include "game/headless_track.h"
+#include "run/game_controller.h"
+#include "run/game_player.h"
+#include "run/run_chasers.h"
+#include "run/run_input_host.h"
+#include "run/run_profile.h"
+#include "run/touch_input.h"
+#include "track/track_builder.h"
+
 namespace game {
 
+namespace {
+
+// The pack until the chasers exist: once it attacks, it catches the runner half a second later.
+class HeadlessChasers : public RunChasers {
+ public:
+  explicit HeadlessChasers(GamePlayer& runner) : runner_(runner) {}
+  void Reset() override { attacking_ = false; }
+  void SetAttacking(bool on) override {
+    if (on && !attacking_) catchIn_ = 0.5f;
+    attacking_ = on;
+  }
+  bool IsAttacking() const override { return attacking_; }
+  void StartChase() override { attacking_ = false; }
+  void Tick(float dt) {
+    if (!attacking_) return;
+    catchIn_ -= dt;
+    if (catchIn_ <= 0.0f) {
+      attacking_ = false;
+      runner_.Kill(DeathTypes::Baboon, 0.0f);
+    }
+  }
+
+ private:
+  GamePlayer& runner_;
+  bool attacking_ = false;
+  float catchIn_ = 0.0f;
+};
+
+// The profile until the save file is wired in: defaults, and the session it was handed.
+class HeadlessProfile : public RunProfile {
+ public:
+  void UpdateStatsForSession(int score, int coins, int gems, int distance) override { sessions += 1; }
+  void Save() override { saved = true; }
+  int sessions = 0;
+  bool saved = false;
+};
+
+}  // namespace
+
+struct HeadlessDriver::World {
+  BonusItemProtoData bonus;
+  TrackBuilder builder;
+  HeadlessTrack track{builder};
+  GamePlayer player;
+  GameController controller;
+  RunPrefs prefs;
+  HeadlessProfile profile;
+  HeadlessChasers chasers{player};
+  RunInputHost host{&controller, &player};
+  TouchInput input;
+};
+
+HeadlessDriver::HeadlessDriver(GameOptions options) : options_(std::move(options)) {}
+HeadlessDriver::~HeadlessDriver() = default;
+
+GameController* HeadlessDriver::Controller() { return world_ ? &world_->controller : nullptr; }
+GamePlayer* HeadlessDriver::Player() { return world_ ? &world_->player : nullptr; }
+HeadlessTrack* HeadlessDriver::Track() { return world_ ? &world_->track : nullptr; }
+TouchInput* HeadlessDriver::Input() { return world_ ? &world_->input : nullptr; }
+
+void HeadlessDriver::Start() {
+  engine::GameRandom::Shared().Seed(options_.seed.value_or(1));
+  engine::Input::Shared().Reset();
+  world_.reset();
+  world_ = std::make_unique<World>();
+  report_ = HeadlessReport{};
+  frame_ = 0;
+  World& w = *world_;
+  GameController& c = w.controller;
+  GamePlayer& p = w.player;
+
+  w.track.Runner = &p;
+  p.Controller = &c;
+  p.Track = &w.track;
+  p.Chasers = &w.chasers;
+  p.Profile = &w.profile;
+  c.Player = &p;
+  c.Track = &w.track;
+  c.Chasers = &w.chasers;
+  c.Profile = &w.profile;
+  c.Prefs = &w.prefs;
+  c.BonusSettings = &w.bonus;
+  c.InputController = &w.input;
+  if (!options_.tutorial) w.prefs.SetInt("ShowTutorial", 2);
+
+  c.onSaveMeOffered = [this, &c, &w] {
+    if (report_.saveMes < options_.buySaveMes && c.ResurrectAfterPayment()) {
+      report_.saveMes += 1;
+      return;
+    }
+    c.DeclineSaveMe();
+    report_.ended = true;
+    report_.recordsSaved = w.profile.saved;
+  };
+  c.onPostRunOpened = [this] { report_.ended = true; };
+
+  c.Awake();
+  const float dt = static_cast<float>(options_.fixedDt);
+  w.host.SetFrame(dt, 1.0f, 160.0f);
+  w.input.init(&w.host);
+  c.OnCurrentEnvironmentReady();
+  c.OnRestartClickedUI();
+}
+
+void HeadlessDriver::StepFrame() {
+  World& w = *world_;
+  GameController& c = w.controller;
+  GamePlayer& p = w.player;
+  const float dt = static_cast<float>(options_.fixedDt);
+  const float scaled = dt * c.TimeScale;
+  const RunFrameTime time{scaled, dt, scaled};
+  w.host.SetFrame(scaled, c.TimeScale, 160.0f);
+  if (beforeFrame) beforeFrame(frame_);
+  engine::Input::Shared().BeginFrame();
+  c.Update(time);
+  p.Update(scaled, c.TimeScale);
+  w.track.ProbeColliders(p);
+  w.chasers.Tick(scaled);
+  c.LateUpdate(time);
+  report_.frames = ++frame_;
+}
+
+HeadlessReport HeadlessDriver::Report() const {
+  HeadlessReport r = report_;
+  if (!world_) return r;
+  const World& w = *world_;
+  r.distance = w.controller.DistanceTraveled;
+  r.score = w.player.Score;
+  r.coins = w.player.CoinCountTotal;
+  r.gems = w.player.GemCountTotal;
+  if (w.player.IsDead) {
+    r.deathType = static_cast<int>(w.player.DeathType);
+    r.deathName = std::string(DeathTypeName(w.player.DeathType));
+  }
+  r.stumbles = w.controller.StumblesThisRun;
+  r.pieces = w.track.PiecesPlaced();
+  return r;
+}
+
+HeadlessReport HeadlessDriver::Play() {
+  Start();
+  while (frame_ < options_.frames && !report_.ended) {
+    StepFrame();
+    if (options_.maxDistance > 0.0f && world_->controller.DistanceTraveled >= options_.maxDistance) break;
+  }
+  return Report();
+}
+
 int HeadlessDriver::Run(std::ostream& out) {
-  out << "ambertrail: headless, " << options_.frames << " frames at " << options_.fixedDt << " s\n";
+  const HeadlessReport r = Play();
+  out << "ambertrail: headless, " << r.frames << " frames at " << options_.fixedDt << " s\n"
+      << "distance " << static_cast<int>(r.distance) << " m, score " << r.score << ", coins " << r.coins << ", gems "
+      << r.gems << "\n"
+      << "death " << (r.deathName.empty() ? "none" : r.deathName) << ", stumbles " << r.stumbles << ", save-mes "
+      << r.saveMes << ", pieces " << r.pieces << "\n";
   return 0;
 }
 

@@ -1,19 +1,64 @@
 #pragma once
 
+#include <functional>
 #include <iosfwd>
+#include <memory>
+#include <string>
 
 #include "game/game_options.h"
 
+class GameController;
+class GamePlayer;
+class HeadlessTrack;
+class TouchInput;
+
 namespace game {
+
+// What a headless run did.
+struct HeadlessReport {
+  int frames = 0;
+  float distance = 0.0f;
+  int score = 0;
+  int coins = 0;
+  int gems = 0;
+  int deathType = -2;  // -2: the run did not end
+  std::string deathName;
+  int stumbles = 0;
+  int pieces = 0;
+  int saveMes = 0;
+  bool ended = false;
+  bool recordsSaved = false;
+};
 
 // Steps the game without a window, with the fixed time step, and reports what it did.
 class HeadlessDriver {
  public:
-  explicit HeadlessDriver(GameOptions options) : options_(std::move(options)) {}
+  explicit HeadlessDriver(GameOptions options);
+  ~HeadlessDriver();
+
   int Run(std::ostream& out);
+  // Builds the world, starts a run and steps it until it ends or a limit is reached.
+  HeadlessReport Play();
+  // The same in parts: build and start, then step one frame at a time.
+  void Start();
+  void StepFrame();
+  HeadlessReport Report() const;
+
+  // Called every frame before the input is read: an autopilot feeds touches here and reads
+  // the runner, its piece and the pieces ahead through the accessors below.
+  std::function<void(int frame)> beforeFrame;
+
+  GameController* Controller();
+  GamePlayer* Player();
+  HeadlessTrack* Track();
+  TouchInput* Input();
 
  private:
+  struct World;
   GameOptions options_;
+  std::unique_ptr<World> world_;
+  HeadlessReport report_;
+  int frame_ = 0;
 };
 
 }  // namespace game

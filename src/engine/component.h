@@ -1,0 +1,109 @@
+#pragma once
+
+#include <any>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/json.h"
+#include "engine/routine.h"
+
+namespace engine {
+
+class Collider;
+class GameObject;
+class Transform;
+
+// Behaviour attached to a scene object. The engine calls the hooks; a component never
+// owns its object. Hooks are called only while the component is enabled and its object
+// is active, except Awake (first activation) and OnDestroy.
+class Component {
+ public:
+  using Method = std::function<void(const std::any& argument)>;
+
+  Component() = default;
+  virtual ~Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+
+  GameObject& gameObject() const { return *gameObject_; }
+  Transform& transform() const;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  // Enabled, on an object that is active in the hierarchy, and not destroyed.
+  bool isActiveAndEnabled() const { return live_; }
+  bool IsDestroyed() const { return destroyed_; }
+  // The registered type name ("BoxCollider"), or "" for unregistered types.
+  std::string_view TypeName() const;
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void OnDisable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void FixedUpdate() {}
+  virtual void OnTriggerEnter(Collider& other) {}
+  virtual void OnTriggerExit(Collider& other) {}
+  virtual void OnApplicationPause(bool paused) {}
+  virtual void OnApplicationQuit() {}
+  virtual void OnDestroy() {}
+  // Pool hooks: taken from a pool (before activation) and returned to it.
+  virtual void OnSpawned() {}
+  virtual void OnDespawned() {}
+
+  // Data fields, as prefab files describe them (without "type" and "enabled").
+  virtual void ReadFields(const Json& fields) {}
+  virtual void WriteFields(Json& fields) const {}
+
+  // Resumable routines, stepped once per frame; stopped when this component is disabled
+  // or destroyed, or its object deactivated. Starting on an inactive component does nothing.
+  RoutineId StartCoroutine(Routine routine);
+  void StopCoroutine(RoutineId id);
+  void StopAllCoroutines();
+
+  // Named methods, reached by delayed calls and messages.
+  void RegisterMethod(std::string name, std::function<void()> method);
+  void RegisterMethod(std::string name, Method method);
+  bool HasMethod(std::string_view name) const;
+  // Calls the named method when registered; returns whether it was.
+  bool CallMethod(std::string_view name, const std::any& argument = {});
+
+  // Delayed calls by name, in scaled seconds. They keep running while the component is
+  // disabled and end with it when it is destroyed.
+  void Invoke(std::string_view name, float delay);
+  void InvokeRepeating(std::string_view name, float delay, float rate);
+  void CancelInvoke(std::string_view name);
+  void CancelInvoke();
+  bool IsInvoking(std::string_view name) const;
+  bool IsInvoking() const;
+
+  // Shortcuts to the object's messages.
+  void SendMessage(std::string_view name, const std::any& argument = {}) const;
+  void BroadcastMessage(std::string_view name, const std::any& argument = {}) const;
+
+  template <typename T>
+  T* GetComponent() const;
+
+  std::uint64_t creationIndex() const { return creationIndex_; }
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+
+  GameObject* gameObject_ = nullptr;
+  std::vector<std::pair<std::string, Method>> methods_;
+  std::uint64_t creationIndex_ = 0;
+  bool enabled_ = true;
+  bool live_ = false;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool startQueued_ = false;
+  bool destroyed_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,95 @@
+#include "engine/engine.h"
+
+#include "engine/log.h"
+
+namespace engine {
+
+namespace {
+Engine* g_running = nullptr;  // lets the log clock outlive the engine safely
+
+double LogSeconds() { return g_running ? g_running->time().realtimeAsDouble() : 0.0; }
+}  // namespace
+
+Engine& Engine::Shared() {
+  static Engine engine;
+  return engine;
+}
+
+Engine::Engine()
+    : clock_(std::make_unique<FixedStepClock>()),
+      routines_(std::make_unique<RoutineScheduler>()),
+      scene_(std::make_unique<Scene>()),
+      physics_(std::make_unique<Physics>()),
+      pools_(std::make_unique<PoolManager>()) {
+  g_running = this;
+  LogSink::SetClock(&LogSeconds);
+}
+
+Engine::~Engine() {
+  pools_->Clear();
+  scene_->Clear();
+  routines_->StopEverything();
+  invokes_.Clear();
+  if (g_running == this) {
+    LogSink::SetClock({});
+    g_running = nullptr;
+  }
+}
+
+void Engine::Reset() {
+  pools_->Clear();
+  scene_->Clear();
+  routines_->StopEverything();
+  invokes_.Clear();
+  physics_->Clear();
+  prefabs_.Clear();
+  render_.Reset();
+  layers_ = Layers();
+  inputHooks_.clear();
+  time_.Reset();
+  clock_ = std::make_unique<FixedStepClock>();
+  quitting_ = false;
+}
+
+void Engine::SetClock(std::unique_ptr<Clock> clock) {
+  if (clock) clock_ = std::move(clock);
+}
+
+void Engine::Tick() {
+  const double delta = clock_->NextFrameDelta();
+  Step(delta);
+}
+
+void Engine::Step(double unscaledDelta) {
+  time_.BeginFrame(unscaledDelta, clock_->Realtime());
+  for (std::size_t i = 0; i < inputHooks_.size(); ++i) inputHooks_[i]();
+  scene_->RunStarts();
+  RunFixedSteps();
+  scene_->RunStarts();
+  scene_->RunUpdates();
+  invokes_.Step(time_);
+  routines_->Step(time_);
+  scene_->RunLateUpdates();
+  pools_->ActivateDeferredSpawns();
+  scene_->DestroyPending();
+  time_.EndFrame();
+}
+
+void Engine::RunFixedSteps() {
+  while (time_.TakeFixedStep()) {
+    time_.SetInFixedStep(true);
+    scene_->RunFixedUpdates();
+    physics_->StepContacts();
+    time_.SetInFixedStep(false);
+  }
+}
+
+void Engine::SetApplicationPaused(bool paused) { scene_->SendApplicationPause(paused); }
+
+void Engine::Quit() {
+  if (quitting_) return;
+  quitting_ = true;
+  scene_->SendApplicationQuit();
+}
+
+}  // namespace engine

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/clock.h"
+#include "engine/invoke_scheduler.h"
+#include "engine/layers.h"
+#include "engine/physics.h"
+#include "engine/pool_manager.h"
+#include "engine/prefab_library.h"
+#include "engine/render_state.h"
+#include "engine/routine_scheduler.h"
+#include "engine/scene.h"
+#include "engine/time.h"
+
+namespace engine {
+
+// The engine's single instance: the scene, time, routines, delayed calls, physics,
+// pools, prefabs and render state, and the frame loop that steps them.
+//
+// One frame (Step), always in this order:
+//   1. input hooks (the input layer fills its state)
+//   2. Start for components enabled since the last frame
+//   3. fixed steps, as many as the scaled time allows (0.02 s each by default):
+//      FixedUpdate hooks, then trigger contacts (enter/exit) of the contact sources
+//   4. Start for components enabled during the fixed steps
+//   5. Update hooks, in component creation order
+//   6. delayed calls that are due (Invoke / InvokeRepeating)
+//   7. routines resumed, in start order
+//   8. LateUpdate hooks, in component creation order
+//   9. deferred pool spawns activated (each pool's filter may hold some back)
+//  10. deferred destruction
+//  11. the frame counter advances
+class Engine {
+ public:
+  static Engine& Shared();
+
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // Back to a fresh start: every object destroyed, time zeroed, pools, prefab cache,
+  // render state and hooks dropped, fixed-step clock of 1/60 s. Tests call it between cases.
+  void Reset();
+
+  void Step(double unscaledDelta);
+  // One frame with the delta from the clock.
+  void Tick();
+  void SetClock(std::unique_ptr<Clock> clock);
+  Clock& clock() { return *clock_; }
+
+  using Hook = std::function<void()>;
+  void AddInputHook(Hook hook) { inputHooks_.push_back(std::move(hook)); }
+  void ClearInputHooks() { inputHooks_.clear(); }
+
+  // OnApplicationPause(true/false) and OnApplicationQuit on every live component.
+  void SetApplicationPaused(bool paused);
+  void Quit();
+  bool IsQuitting() const { return quitting_; }
+
+  Scene& scene() { return *scene_; }
+  Time& time() { return time_; }
+  RoutineScheduler& routines() { return *routines_; }
+  InvokeScheduler& invokes() { return invokes_; }
+  Physics& physics() { return *physics_; }
+  PoolManager& pools() { return *pools_; }
+  PrefabLibrary& prefabs() { return prefabs_; }
+  RenderState& render() { return render_; }
+  Layers& layers() { return layers_; }
+
+ private:
+  void RunFixedSteps();
+
+  Time time_;
+  std::unique_ptr<Clock> clock_;
+  std::unique_ptr<RoutineScheduler> routines_;
+  InvokeScheduler invokes_;
+  PrefabLibrary prefabs_;
+  RenderState render_;
+  Layers layers_;
+  std::unique_ptr<Scene> scene_;
+  std::unique_ptr<Physics> physics_;
+  std::unique_ptr<PoolManager> pools_;
+  std::vector<Hook> inputHooks_;
+  bool quitting_ = false;
+};
+
+}  // namespace engine

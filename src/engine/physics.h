@@ -1,0 +1,64 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "engine/handle.h"
+#include "engine/math.h"
+
+namespace engine {
+
+class Collider;
+struct WorldShape;
+
+struct RaycastHit {
+  Collider* collider = nullptr;
+  Vector3 point{0.0f};
+  Vector3 normal{0.0f};
+  float distance = 0.0f;
+};
+
+// Trigger contacts and ray casts. Only the contact sources (the runner's collider and any
+// other registered mover) are tested against the other colliders, each fixed step; an
+// overlap start raises OnTriggerEnter once and its end OnTriggerExit once, on the live
+// components of both objects. A contact also ends when either side is disabled, deactivated
+// or destroyed.
+class Physics {
+ public:
+  static Physics& Current();
+
+  void AddContactSource(Collider& collider);
+  void RemoveContactSource(const Collider& collider);
+
+  // Collider bookkeeping (colliders call these themselves).
+  void Register(Collider& collider);
+  void Unregister(Collider& collider);
+
+  // The frame loop's contact step.
+  void StepContacts();
+
+  // Nearest hit along the ray within maxDistance on the masked layers.
+  std::optional<RaycastHit> Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                    int layerMask = -1, bool includeTriggers = true) const;
+  static bool Overlaps(const WorldShape& a, const WorldShape& b);
+  std::size_t ContactCount() const { return contacts_.size(); }
+  void Clear();
+
+ private:
+  struct Contact {
+    Handle<Collider> source;
+    Handle<Collider> other;
+    Collider* sourceRaw;
+    Collider* otherRaw;
+    bool seen;
+  };
+  static bool Usable(const Collider* collider);
+  void Deliver(Collider& source, Collider& other, bool enter);
+
+  std::vector<Collider*> colliders_;
+  std::vector<Handle<Collider>> sources_;
+  std::vector<Contact> contacts_;
+  std::vector<Contact> contactScratch_;
+};
+
+}  // namespace engine

@@ -1,0 +1,283 @@
+#include "objectives/player_objectives.h"
+
+#include <algorithm>
+
+#include "common/kx.h"
+#include "objectives/objective_level_manager.h"
+#include "objectives/objectives_context.h"
+#include "objectives/objectives_data_updater.h"
+#include "objectives/objectives_manager.h"
+#include "engine/random.h"
+#include "profile/game_profile.h"
+#include "profile/player_stats.h"
+#include "profile/profile_math.h"
+
+namespace {
+
+bool Contains(const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+
+void AddOnce(std::vector<int>& ids, int id) {
+  if (!Contains(ids, id)) ids.push_back(id);
+}
+
+// Progress never falls and never passes the target; a target below the progress keeps the progress.
+int ClampProgress(int value, int lower, int upper) { return profile_math::SafeClamp(value, lower, upper); }
+
+int ActivityEnvironmentsAtLeast(const ConditionProtoData& condition, int threshold) {
+  int count = 0;
+  for (const auto& [env, amount] : condition._actiEarnedStatForEnvs) {
+    if (profile_math::TruncateToInt(amount) >= threshold) ++count;
+  }
+  return count;
+}
+
+ObjectiveRef SlotAt(const PlayerStats& player, int slot) {
+  if (slot < 0 || static_cast<std::size_t>(slot) >= player.objectivesActive.size()) return nullptr;
+  return PlayerObjectives::SlotRecord(player.objectivesActive[static_cast<std::size_t>(slot)]);
+}
+
+void SaveProfile() {
+  auto& context = ObjectivesContext::Shared();
+  if (context.saveProfile) {
+    context.saveProfile();
+  } else if (GameProfile* profile = GameProfile::SharedInstance()) {
+    profile->Serialize();
+  }
+}
+
+}  // namespace
+
+PlayerStats* PlayerObjectives::Player() {
+  auto& context = ObjectivesContext::Shared();
+  if (context.player) return context.player();
+  // Looked up without creating: a lookup that created the player would load the save file,
+  // and objectives are read while that file is being loaded.
+  GameProfile* profile = GameProfile::SharedInstance();
+  return profile != nullptr ? profile->FindPlayerStats(1) : nullptr;
+}
+
+int PlayerObjectives::EnvironmentSetCount() {
+  auto& context = ObjectivesContext::Shared();
+  return std::max(0, context.environmentSetCount ? context.environmentSetCount() : 5);
+}
+
+ObjectiveRef PlayerObjectives::SlotRecord(const std::shared_ptr<ProfileObjective>& slot) {
+  const auto wrapped = std::dynamic_pointer_cast<SlotObjective>(slot);
+  return wrapped ? wrapped->Record() : nullptr;
+}
+
+void PlayerObjectives::UpdateObjectiveStat(ObjectiveProtoData* objective, bool isWeekly, ObjectiveType type) {
+  if (objective == nullptr) return;
+  ConditionProtoData* c = objective->FirstCondition();
+  if (c == nullptr) return;
+  if (c->_type == ObjectiveType::Activity2) {
+    if (type == ObjectiveType::JumpOverPassed) c->_earnedStatValue = ActivityEnvironmentsAtLeast(*c, 15);
+    return;
+  }
+  if (c->_type == ObjectiveType::Activity1) {
+    if (type == ObjectiveType::Distance) c->_earnedStatValue = ActivityEnvironmentsAtLeast(*c, 1500);
+    return;
+  }
+  const int e = objective->_environmentID;
+  int v = 0;
+  if (!isWeekly && c->_timeType == ObjectiveTimeType::LifeTime) {
+    v = ObjectivesDataUpdater::GetStatForLifetimeObjectiveType(c->_type, e);
+  } else if (c->_timeType == ObjectiveTimeType::OverTime) {
+    v = profile_math::SaturatingAdd(GetRecordedOverTimeStat(objective->_id),
+                                    ObjectivesDataUpdater::GetStatForObjectiveType(c->_type, e));
+  } else {
+    v = ObjectivesDataUpdater::GetStatForObjectiveType(c->_type, e);
+  }
+  c->_earnedStatValue = ClampProgress(v, c->_earnedStatValue, c->_statValue);
+}
+
+void PlayerObjectives::UpdateObjectiveStat(int ind) {
+  PlayerStats* player = Player();
+  if (player == nullptr) return;
+  UpdateObjectiveStat(SlotAt(*player, ind).get());
+}
+
+int PlayerObjectives::GetObjectiveProgressDuringRun(const ObjectiveProtoData* objective, bool isWeekly) {
+  const ConditionProtoData* c = objective != nullptr ? objective->FirstCondition() : nullptr;
+  if (c == nullptr) return 0;
+  const int e = objective->_environmentID;
+  const int p = c->_earnedStatValue;
+  const int t = c->_statValue;
+  if (!isWeekly && c->_timeType == ObjectiveTimeType::LifeTime) {
+    return ClampProgress(ObjectivesDataUpdater::GetStatForLifetimeObjectiveType(c->_type, e), p, t);
+  }
+  if (c->_timeType == ObjectiveTimeType::PerRun) {
+    return ClampProgress(ObjectivesDataUpdater::GetStatForObjectiveType(c->_type, e), 0, t);
+  }
+  if (c->_timeType == ObjectiveTimeType::OverTime) {
+    return ClampProgress(profile_math::SaturatingAdd(p, ObjectivesDataUpdater::GetStatForObjectiveType(c->_type, e)),
+                         p, t);
+  }
+  return 0;
+}
+
+void PlayerObjectives::RecordOverTimeStats() {
+  PlayerStats* player = Player();
+  if (player == nullptr) return;
+  const auto record = [player](const ObjectiveProtoData* objective) {
+    const ConditionProtoData* c = objective != nullptr ? objective->FirstCondition() : nullptr;
+    if (c != nullptr && c->_timeType == ObjectiveTimeType::OverTime) {
+      player->recordedOverTimeStats[objective->_id] = c->_earnedStatValue;
+    }
+  };
+  for (const auto& objective : ObjectivesManager::LegendaryObjectives()) record(objective.get());
+  const ChallengeLists& challenges = ObjectivesContext::Shared().challenges;
+  for (const ObjectiveList* list : {challenges.weekly, challenges.team}) {
+    if (list == nullptr) continue;
+    for (const auto& objective : *list) record(objective.get());
+  }
+  for (const auto& slot : player->objectivesActive) record(SlotRecord(slot).get());
+}
+
+int PlayerObjectives::GetRecordedOverTimeStat(int id) {
+  PlayerStats* player = Player();
+  if (player == nullptr) return 0;
+  return player->recordedOverTimeStats.try_emplace(id, 0).first->second;
+}
+
+void PlayerObjectives::RecordLegendaryProgress() {
+  if (PlayerStats* player = Player()) RecordLegendaryProgress(*player);
+}
+
+void PlayerObjectives::RecordLegendaryProgress(PlayerStats& player) {
+  for (const auto& objective : ObjectivesManager::LegendaryObjectives()) {
+    if (!objective) continue;
+    int& stored = player.legendaryProgress.try_emplace(objective->_id, 0).first->second;
+    if (const ConditionProtoData* c = objective->FirstCondition()) stored = c->_earnedStatValue;
+  }
+}
+
+ObjectiveRef PlayerObjectives::UpdateLegendaryObjectiveStat(int index) {
+  const auto& legendary = ObjectivesManager::LegendaryObjectives();
+  if (index < 0 || static_cast<std::size_t>(index) >= legendary.size()) return nullptr;
+  const ObjectiveRef& objective = legendary[static_cast<std::size_t>(index)];
+  UpdateObjectiveStat(objective.get());
+  return objective;
+}
+
+void PlayerObjectives::ClearObjectivesEarnedDuringRun() {
+  if (PlayerStats* player = Player()) player->objectivesEarnedDuringRun.clear();
+}
+
+ObjectiveRef PlayerObjectives::RefillObjectiveForIndex(int slot) {
+  PlayerStats* player = Player();
+  if (player == nullptr || slot < 0) return nullptr;
+  const int earned = static_cast<int>(player->objectivesEarned.size());
+  const int wanted = earned == 0 ? 1 : ObjectiveLevelManager::GetDifficulty(player->GetCurrentRank(), earned % 3);
+  const int d = wanted >= 0 ? wanted : 0;
+  const ObjectiveRef s0 = SlotAt(*player, 0), s1 = SlotAt(*player, 1), s2 = SlotAt(*player, 2);
+
+  // Relax one slot's category at a time, then the exact difficulty, then try harder ones.
+  const struct {
+    const ObjectiveProtoData *a, *b, *c;
+    bool exact;
+  } ladder[] = {
+      {s0.get(), s1.get(), s2.get(), true}, {s0.get(), s1.get(), nullptr, true}, {s0.get(), nullptr, nullptr, true},
+      {nullptr, nullptr, nullptr, true},    {nullptr, nullptr, nullptr, false},
+  };
+  ObjectiveList candidates;
+  for (const auto& step : ladder) {
+    candidates = ObjectivesManager::GetObjectivesByDifficultyWithThreeCategoriesRemoved(d, step.a, step.b, step.c,
+                                                                                       step.exact);
+    if (!candidates.empty()) break;
+  }
+  for (int k = wanted > 0 ? wanted + 1 : 1; candidates.empty() && k <= 7; ++k) {
+    candidates = ObjectivesManager::GetObjectivesByDifficultyWithThreeCategoriesRemoved(k, nullptr, nullptr, nullptr,
+                                                                                       false);
+  }
+
+  ObjectiveRef choice;
+  if (!candidates.empty()) {
+    const int pick = engine::GameRandom::Shared().Range(0, static_cast<int>(candidates.size()));
+    choice = candidates[static_cast<std::size_t>(pick)];
+  }
+  auto& slots = player->objectivesActive;
+  std::shared_ptr<ProfileObjective> entry = choice ? std::make_shared<SlotObjective>(choice) : nullptr;
+  if (static_cast<std::size_t>(slot) >= slots.size()) {
+    slots.push_back(std::move(entry));
+  } else {
+    slots[static_cast<std::size_t>(slot)] = std::move(entry);
+  }
+  return choice;
+}
+
+void PlayerObjectives::RefillObjectives() {
+  PlayerStats* player = Player();
+  if (player == nullptr || ObjectivesManager::Objectives().empty()) return;
+  for (int slot = 0; slot < 3; ++slot) {
+    const ObjectiveRef current = SlotAt(*player, slot);
+    if (current && !current->IsComplete()) continue;
+    if (current) AddOnce(player->objectivesEarned, current->_id);
+    RefillObjectiveForIndex(slot);
+  }
+}
+
+ObjectiveRef PlayerObjectives::GetActiveObjectiveFromIndex(int objectiveIndex) {
+  PlayerStats* player = Player();
+  return player != nullptr ? SlotAt(*player, objectiveIndex) : nullptr;
+}
+
+std::string PlayerObjectives::AchievementKey(const ObjectiveProtoData& objective) {
+  return ObjectivesContext::Shared().bundleIdentifier + "." + objective._title.value_or("");
+}
+
+bool PlayerObjectives::CompleteSlotAfterRun(int slot) {
+  PlayerStats* player = Player();
+  if (player == nullptr) return false;
+  UpdateObjectiveStat(slot);
+  const ObjectiveRef objective = SlotAt(*player, slot);
+  if (!objective || !objective->IsComplete()) return false;
+  const int rankBefore = player->GetCurrentRank();
+  player->objectivesEarned.push_back(objective->_id);
+  player->objectivesEarnedDuringRun.push_back(objective->_title.value_or(""));
+  if (objective->_pointValue > 0) ObjectivesDataUpdater::objectivesQueue().push_back(AchievementKey(*objective));
+  if (player->GetCurrentRank() != rankBefore) GrantLevelReward(rankBefore);
+  RefillObjectiveForIndex(slot);
+  return true;
+}
+
+void PlayerObjectives::CompleteSlotsAfterRun() {
+  for (int slot = 0; slot < 3; ++slot) CompleteSlotAfterRun(slot);
+  SaveProfile();
+}
+
+void PlayerObjectives::GrantLevelReward(int level) {
+  PlayerStats* player = Player();
+  if (player == nullptr) return;
+  const RankRewardType type = ObjectiveLevelManager::GetRankRewardTypeForLevel(level);
+  const int value = ObjectiveLevelManager::GetRankRewardQuanityOrItemForLevel(level);
+  switch (type) {
+    case RankRewardType::Coins: player->coinCount = profile_math::SaturatingAdd(player->coinCount, value); break;
+    case RankRewardType::Gems:
+      player->specialCurrencyCount = profile_math::SaturatingAdd(player->specialCurrencyCount, value);
+      break;
+    case RankRewardType::Multipliers: break;  // counted by the permanent score multiplier from now on
+    default:
+      if (ObjectivesContext::Shared().earnConsumable) {
+        ObjectivesContext::Shared().earnConsumable(type, value);
+      } else {
+        KX::WARN("No consumable store to pay level {0}'s reward", level);
+      }
+      break;
+  }
+}
+
+void PlayerObjectives::ClaimReward(int objectiveId) {
+  auto& context = ObjectivesContext::Shared();
+  if (context.clearOneShotEvent) context.clearOneShotEvent(objectiveId);
+  PlayerStats* player = Player();
+  if (player == nullptr) return;
+  auto& unclaimed = player->objectivesUnclaimed;
+  const auto it = std::find(unclaimed.begin(), unclaimed.end(), objectiveId);
+  if (it == unclaimed.end()) return;
+  unclaimed.erase(it);
+  if (context.rewardChallenge) context.rewardChallenge(objectiveId);
+  ObjectivesManager::RewardLegendaryObjective(objectiveId);
+  ObjectivesManager::RewardActivityObjective(objectiveId);
+  SaveProfile();
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "objectives/objective_proto_data.h"
+#include "profile/profile_hooks.h"
+
+class PlayerStats;
+
+// A slot of the player's objectives: the profile holds slots through its own small interface,
+// and each one wraps an objective record (the catalogue's own, or one read from the save).
+class SlotObjective : public ProfileObjective {
+ public:
+  explicit SlotObjective(ObjectiveRef record) : record_(std::move(record)) {}
+  int Id() const override { return record_ ? record_->_id : -1; }
+  engine::Json ToDict() const override { return record_ ? record_->ToDict(false) : engine::Json(nullptr); }
+  const ObjectiveRef& Record() const { return record_; }
+
+ private:
+  ObjectiveRef record_;
+};
+
+// The player's side of objectives: evaluating progress, the slots, the post-run completion,
+// rank rewards and claims.
+class PlayerObjectives {
+ public:
+  static PlayerStats* Player();
+  static int EnvironmentSetCount();
+  static ObjectiveRef SlotRecord(const std::shared_ptr<ProfileObjective>& slot);
+
+  // Evaluation.
+  static void UpdateObjectiveStat(ObjectiveProtoData* objective, bool isWeekly = false,
+                                  ObjectiveType type = ObjectiveType::Distance);
+  static void UpdateObjectiveStat(int ind);
+  static int GetObjectiveProgressDuringRun(const ObjectiveProtoData* objective, bool isWeekly = false);
+  static void RecordOverTimeStats();
+  static int GetRecordedOverTimeStat(int id);
+  static void RecordLegendaryProgress();
+  static void RecordLegendaryProgress(PlayerStats& player);
+  static ObjectiveRef UpdateLegendaryObjectiveStat(int index);
+  static void ClearObjectivesEarnedDuringRun();
+
+  // Slots.
+  static void RefillObjectives();
+  static ObjectiveRef RefillObjectiveForIndex(int slot);
+  static ObjectiveRef GetActiveObjectiveFromIndex(int objectiveIndex);
+
+  // After a run, for slots 0, 1 and 2 in order: evaluates the slot, records a completed one,
+  // pays the rank level it finished and refills it. Returns whether the slot was completed.
+  static bool CompleteSlotAfterRun(int slot);
+  // All three slots, then the profile is saved.
+  static void CompleteSlotsAfterRun();
+  // Pays level L's reward (multiplier levels pay through the score multiplier instead).
+  static void GrantLevelReward(int level);
+  // The collect control of an objective cell.
+  static void ClaimReward(int objectiveId);
+
+  // The achievement key of an objective: bundle identifier, ".", title.
+  static std::string AchievementKey(const ObjectiveProtoData& objective);
+};

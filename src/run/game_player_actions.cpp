@@ -1,0 +1,324 @@
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string_view>
+
+#include <glm/geometric.hpp>
+
+#include "run/game_controller.h"
+#include "run/game_player.h"
+#include "run/run_audio.h"
+#include "run/run_camera.h"
+#include "run/run_chasers.h"
+#include "run/run_formulas.h"
+#include "run/run_hud.h"
+#include "run/run_piece.h"
+#include "run/run_profile.h"
+#include "run/run_track.h"
+
+namespace {
+
+constexpr int kTypeBalloonExit = 70;
+
+struct ImpactTag {
+  std::string_view tag;
+  DeathTypes death;
+};
+
+// What running into an obstacle does, by the collider's tag; any other tag is Unknown.
+constexpr std::array<ImpactTag, 4> kImpactTags = {{
+    {"impact_Rock", DeathTypes::SceneryRock},
+    {"impact_Tree", DeathTypes::SceneryTree},
+    {"impact_Fall", DeathTypes::Fall},
+    {"impact_Fence", DeathTypes::Fence},
+}};
+
+struct DeathSound {
+  DeathTypes death;
+  std::string_view clip;
+};
+
+constexpr std::array<DeathSound, 4> kDeathSounds = {{
+    {DeathTypes::Fall, "fail_fall"},
+    {DeathTypes::Ledge, "fail_fall"},
+    {DeathTypes::SceneryTree, "fail_tree"},
+    {DeathTypes::SceneryRock, "fail_rock"},
+}};
+
+}  // namespace
+
+// ---------------------------------------------------------------- jump and slide
+
+bool GamePlayer::Jump(float) {
+  if (dying || OnTrackPiece == nullptr || OnTrackPiece->TrackType() == kTypeBalloonExit) return false;
+  if (IsJumping || IsStumbling || IsFalling || IsOnBalloon) return false;
+  if (IsSliding) StopSliding();
+  useBoostJump = HasBoostEffect() && boostDistanceLeft > 0.0f;
+  timeInAir = 0.0f;
+  if (Audio != nullptr) Audio->PlayClip("jump", 1.0f, 1.0f);
+  CurrentJumpVelocity = std::clamp(getRunVelocity(), MinJumpVelocity, MaxJumpVelocity);
+  IsJumping = true;
+  IsSliding = false;
+  return true;
+}
+
+bool GamePlayer::Slide(bool) {
+  if (dying || IsSliding || IsFalling || IsJumping) return false;
+  if (IsOnMineCart || IsOnBalloon || OnTrackPiece == nullptr) return false;
+  if (OnTrackPiece->IsZipLine() || OnTrackPiece->TrackType() == kTypeBalloonExit) return false;
+  if (HasBoostEffect() || IsBubbleActive()) return false;
+  IsSliding = true;
+  TimeSinceSlideStart = 0.0f;
+  SlideDuration = RunFormulas::SlideDurationFor(getRunVelocity(), SlideDurationFactor);
+  if (Audio != nullptr) Audio->PlayClip("slide", 1.0f, 1.0f);
+  colliderCenterHeight = 0.2f;
+  return true;
+}
+
+void GamePlayer::StopSliding() {
+  IsSliding = false;
+  colliderCenterHeight = 0.6f;
+}
+
+// ---------------------------------------------------------------- turns
+
+void GamePlayer::doTurnLeft() {
+  turnLeftNextSegment = true;
+  turnRightNextSegment = false;
+}
+
+void GamePlayer::doTurnRight() {
+  turnRightNextSegment = true;
+  turnLeftNextSegment = false;
+}
+
+void GamePlayer::OnTrackPieceTurnEvent(RunPiece* trackPiece, int segmentIndex) {
+  if (trackPiece == nullptr || trackPiece != OnTrackPiece) return;
+  if (IsFalling || !IsOverGround) return;
+  const bool left = turnLeftNextSegment;
+  const bool right = turnRightNextSegment;
+  if (!left && !right) {
+    if (autoTurn) return;
+    // Keep running straight along the corner's first segment; a late swipe still turns.
+    CurrentSegment = segmentIndex - 1;
+    trackPiece->SetCurrentSegmentAndSkipLogic(CurrentSegment);
+    heldStraightAtCorner = true;
+    return;
+  }
+  if (right) trackPiece->SetUseAlternatePath(!trackPiece->Alternate_GeneratedPath().empty());
+  const auto& path = trackPiece->UseAlternatePath() ? trackPiece->Alternate_GeneratedPath() : trackPiece->GeneratedPath();
+  if (CurrentSegment + 1 < static_cast<int>(path.size())) {
+    const glm::vec3 d = path[static_cast<std::size_t>(CurrentSegment + 1)] - path[static_cast<std::size_t>(CurrentSegment)];
+    if (glm::length(d) > 1e-5f) {
+      const float speed = getRunVelocity();
+      currentDirection = glm::normalize(d);
+      facing = currentDirection;
+      SetPlayerVelocity(speed);
+    }
+  }
+  doResetForce();
+  turnLeftNextSegment = turnRightNextSegment = false;
+  heldStraightAtCorner = false;
+  justTurned = true;
+}
+
+// ---------------------------------------------------------------- stumbles
+
+bool GamePlayer::canIgnoreStumble() const {
+  const bool zip = OnTrackPiece != nullptr && OnTrackPiece->IsZipLine();
+  return IsJumping || IsSliding || HasBoostEffect() || zip || IsOnMineCart || IsOnBalloon || IsInvicible() ||
+         IsInTutorial() || OnTransitionTunnel();
+}
+
+void GamePlayer::Stumble(float, bool badTurn) {
+  if (dying || OnTransitionTunnel() || IsInTutorial()) return;
+  if (NoStumble && !badTurn) return;
+  if (HasPoof) {
+    HasPoof = false;
+    PoofTimeLeft = 0.0f;
+  }
+  if (HasShield) {
+    HasShield = false;
+    return;
+  }
+  if (StumbleKillTimer >= DeathByMonkeyTime) {
+    if (!IsFalling && Camera != nullptr) Camera->Shake(0.15f, 0.15f, 1.0f);
+    if (Controller != nullptr) {
+      if (Controller->StumblesThisRun == 0 && Stats != nullptr) {
+        Stats->SetGenericStat("DistanceWithoutStumble", Controller->DistanceTraveled);
+      }
+      Controller->StumblesThisRun += 1;
+    }
+    SetPlayerVelocity(getRunVelocity() * 0.925f);
+    IsStumbling = true;
+    TimeSinceStumbleStart = 0.0f;
+    StumbleDuration = 0.5f;
+    if (!IsInvicible() && Controller != nullptr) Controller->LosePower();
+    StumbleKillTimer = 0.0f;
+    return;
+  }
+  // A second stumble inside the window: the pack catches up.
+  if (Controller != nullptr) Controller->StumblesThisRun += 1;
+  RunPiece* next = OnTrackPiece != nullptr ? OnTrackPiece->NextTrackPiece() : nullptr;
+  if (next != nullptr && next->IsBalloon()) return;
+  if (Chasers != nullptr) Chasers->SetAttacking(true);
+  if (Audio != nullptr) Audio->PlayClip("baboon_grab", 0.85f, 1.0f);
+}
+
+// ---------------------------------------------------------------- collisions
+
+void GamePlayer::OnTriggerEnter(const RunCollider& collider) {
+  if (!collider.exists) return;
+  if (collider.tag == "MonkeyPressureOn") IsInCatacombs = true;
+  if (collider.tag == "MonkeyPressureOff") IsInCatacombs = false;
+  const bool protectedRun = HasBoostEffect() || HasInvincibility;
+  const bool onTurn = OnTrackPiece != nullptr && OnTrackPiece->IsTurn();
+  const bool onJunction = OnTrackPiece != nullptr && OnTrackPiece->IsJunction();
+
+  if (collider.layer == kTurnColliderLayer || collider.layer == kWaterColliderLayer) {
+    if (protectedRun) return;
+    if (!onTurn && IsJumping && IsJumpingUpPhase) return;
+    IsOverGround = false;
+    IsOnMineCart = false;
+  } else if (collider.layer == kObstacleColliderLayer) {
+    if (protectedRun) return;
+    if (onTurn || onJunction || !HasPoof) {
+      if (collider.tag == "impact_Crystal") {
+        if (Audio != nullptr) Audio->PlayFX(20, 1.0f, 1.0f);
+      } else {
+        DeathTypes death = DeathTypes::Unknown;
+        for (const auto& impact : kImpactTags) {
+          if (collider.tag == impact.tag) death = impact.death;
+        }
+        Kill(death, 0.0f);
+      }
+    } else {
+      HasPoof = false;
+      PoofTimeLeft = 0.0f;
+      if (Audio != nullptr) Audio->PlayFX(6, 1.0f, 1.0f);
+    }
+  } else if (collider.layer == kStumbleColliderLayer) {
+    if (protectedRun) return;
+    if (HasPoof) {
+      if (!NoStumble) {
+        HasPoof = false;
+        PoofTimeLeft = 0.0f;
+      }
+    } else {
+      Stumble(0.0f, false);
+    }
+  } else {
+    return;
+  }
+  lastCollidedLayer = collider.layer;
+}
+
+// ---------------------------------------------------------------- death
+
+void GamePlayer::Kill(DeathTypes deathType, float) {
+  if (Hud != nullptr) {
+    Hud->ShowPauseButton(false);
+    Hud->SetDeathPortrait(static_cast<int>(deathType));
+  }
+  if (Controller != nullptr) Controller->TimeScale = 1.0f;
+  const bool sequenceRunning = dying || deathStep != DeathStep::None || IsDead;
+  if (sequenceRunning && deathType != DeathTypes::Baboon) return;
+  if (IsDead) return;
+  EndBoost();
+  DeathRunVelocity = getRunVelocity();
+  pendingDeathType = deathType;
+  // The sequence counts as started now, so a second kill in the same frame cannot start another.
+  deathStep = DeathStep::Start;
+  ++deathSequencesStarted;
+  if (Chasers != nullptr) Chasers->SetEnabled(false);
+}
+
+void GamePlayer::StepDeathSequence() {
+  switch (deathStep) {
+    case DeathStep::None:
+      return;
+    case DeathStep::Start:
+      if (Camera != nullptr) Camera->SetEnabled(false);
+      dying = true;
+      CurrentJumpVelocity = 0.0f;
+      HasPoof = false;
+      PoofTimeLeft = 0.0f;
+      HasShield = false;
+      bubbleTimeLeft = 0.0f;
+      PlaySoundForDeathType(pendingDeathType);
+      deathStep = DeathStep::Finish;
+      return;
+    case DeathStep::Sequence:
+    case DeathStep::Finish:
+      if (Chasers != nullptr) {
+        Chasers->SetEnabled(true);
+        Chasers->SetAttacking(false);
+      }
+      if (Camera != nullptr) Camera->SetEnabled(true);
+      IsDead = true;
+      DeathType = pendingDeathType;
+      playerVelocity = glm::vec3(0.0f);
+      if (Audio != nullptr) Audio->FadeMusicMultiplier(0.15f, 0.4f);
+      if (Track != nullptr) Track->QueuedPiecesToAdd().clear();
+      IsVisible = false;
+      EndBoost();
+      NoStumble = false;
+      deathStep = DeathStep::None;
+      return;
+  }
+}
+
+void GamePlayer::PlaySoundForDeathType(DeathTypes type) {
+  if (Audio == nullptr) return;
+  for (const auto& sound : kDeathSounds) {
+    if (sound.death == type) Audio->PlayClip(sound.clip, 1.0f, 1.0f);
+  }
+}
+
+void GamePlayer::Resurrect() {
+  const float speed = playerSpeedMinAfterSaveMe <= DeathRunVelocity
+                          ? std::max(playerSpeedMinAfterSaveMe, DeathRunVelocity * 0.925f)
+                          : DeathRunVelocity;
+  SetPlayerVelocity(speed);
+  IsDead = IsOnBalloon = DidBalloonFail = dying = false;
+  deathStep = DeathStep::None;
+  DeathByMonkeyTime = 10.0f;
+  StumbleKillTimer = 7.0f;
+  IsVisible = true;
+  doResetForce();
+  StartVelsasBubble(4.0f);
+  NoStumble = false;
+  if (Controller != nullptr) Controller->EnemyFollowDistance = 7.5f;
+  if (Stats != nullptr) Stats->AddToGenericStat("Resurrects", 1.0f);
+  if (Chasers != nullptr) Chasers->StartChase();
+}
+
+// ---------------------------------------------------------------- effects and score
+
+void GamePlayer::StartBoost(float distance) {
+  if (!HasBoostEffect()) speedBeforeBoost = getRunVelocity();
+  boostDistanceLeft = std::max(boostDistanceLeft, distance);
+}
+
+void GamePlayer::EndBoost() {
+  boostDistanceLeft = 0.0f;
+  IsMegaBoost = false;
+}
+
+void GamePlayer::StartVelsasBubble(float seconds) {
+  // The bubble's two-second ending keeps the runner safe too.
+  bubbleTimeLeft = seconds + 2.0f;
+  HasInvincibility = true;
+}
+
+void GamePlayer::AddScore(int scr, bool ignoreMultiplier) {
+  if (scr < 1) return;
+  const std::int64_t amount = ignoreMultiplier ? scr : static_cast<std::int64_t>(scoreMultiplier) * scr;
+  Score = RunFormulas::SaturatingAdd(Score, amount);
+  if (Stats != nullptr) Stats->AddToGenericStat("Score", static_cast<float>(amount));
+  if (Hud != nullptr) Hud->SetScore(Score);
+}
+
+void GamePlayer::ResetScoreAndCoins() {
+  Score = CoinCountTotal = 0;
+}

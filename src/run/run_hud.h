@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string_view>
+
+// A hint panel of the tutorial: shown, faded in and out by the run controller.
+class TutorialPanel {
+ public:
+  virtual ~TutorialPanel() = default;
+  float alpha = 0.0f;
+  bool visible = false;
+};
+
+enum class TutorialMessageType : int { SUCESS = 0, FAIL = 1, MSG = 2 };
+
+// The in-run HUD as the run drives it. Every call defaults to nothing, so a run plays without
+// a screen; the hint operations return no panel then.
+class RunHud {
+ public:
+  virtual ~RunHud() = default;
+
+  virtual void SetCountdown(int value) {}  // -1 hides it
+  virtual void SetDistance(int metres) {}
+  virtual void SetScore(int score) {}
+  virtual void ShowPauseButton(bool on) {}
+  virtual void EnableBonusButtons(bool on) {}
+  virtual void ShowPauseScreen() {}
+  virtual void OpenResurrectMenu() {}
+  virtual void SetDeathPortrait(int deathType) {}
+
+  virtual TutorialPanel* ShowJumpInstruction() { return nullptr; }
+  virtual TutorialPanel* ShowKestorInstruction() { return nullptr; }
+  virtual TutorialPanel* ShowTurnInstruction() { return nullptr; }
+  virtual TutorialPanel* ShowSlideInstruction() { return nullptr; }
+  virtual TutorialPanel* ShowAvoidInstruction() { return nullptr; }
+  virtual TutorialPanel* ShowTiltInstruction(bool balloon) { return nullptr; }
+  virtual TutorialPanel* ShowMeterInstruction() { return nullptr; }
+  virtual TutorialPanel* ShowBalloonInstruction() { return nullptr; }
+  virtual void ShowSwipeUp() {}
+  virtual void ShowSwipeDown() {}
+  virtual void ShowSwipeLeft() {}
+  virtual void ShowSwipeRight() {}
+  virtual void StartPowerMeterFinger() {}
+  virtual void ShowTutorialMessage(std::string_view localisedKey, TutorialMessageType type) {}
+  virtual bool TutorialLabelVisible() const { return false; }
+};

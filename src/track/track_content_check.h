@@ -1,0 +1,17 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "track/track_piece_table.h"
+
+// Checks the authored track content: every piece a row names is defined alongside it,
+// every variation has a model, and every model keeps the contract the track relies on.
+class TrackContentCheck {
+ public:
+  // Problems found in the shipped tables and their generated models; empty when all is well.
+  static std::vector<std::string> Run();
+  // Links of `rows` that name a type no table in `tables` defines.
+  static std::vector<std::string> CheckLinks(const std::string& label, const std::vector<const TrackPieceTable*>& tables);
+  // Contract problems of one model standing for `definition`.
+  static std::vector<std::string> CheckModel(const TrackPieceTypeDefinition& definition, const std::string& variation);
+};

@@ -1,0 +1,315 @@
+// Writes a simple model for every variation of every piece table: path nodes, piece
+// data, colliders on the layers the runner reacts to, and primitive meshes named by
+// material class. Deterministic: the same tables always give the same files.
+#include <cmath>
+#include <filesystem>
+#include <iostream>
+#include <set>
+#include <string>
+
+#include "engine/files.h"
+#include "engine/json.h"
+#include "track/piece_model_paths.h"
+#include "track/piece_shape.h"
+#include "track/track_piece_table.h"
+
+namespace {
+
+using engine::Json;
+
+struct SetLook {
+  const char* material;
+  float ground[3];
+  float decal[3];
+  float extra[3];
+};
+
+SetLook LookFor(int table) {
+  switch (table) {
+    case 0: return {"zuvaz", {0.55f, 0.45f, 0.3f}, {0.7f, 0.6f, 0.4f}, {0.3f, 0.5f, 0.25f}};
+    case 1: return {"fernholt", {0.35f, 0.5f, 0.25f}, {0.5f, 0.4f, 0.25f}, {0.2f, 0.4f, 0.15f}};
+    case 2: return {"darkforest", {0.2f, 0.22f, 0.25f}, {0.35f, 0.3f, 0.35f}, {0.15f, 0.25f, 0.2f}};
+    case 3: return {"ambertrail", {0.75f, 0.6f, 0.3f}, {0.85f, 0.75f, 0.45f}, {0.55f, 0.65f, 0.3f}};
+    case 4: return {"corvale", {0.5f, 0.5f, 0.55f}, {0.65f, 0.6f, 0.55f}, {0.4f, 0.45f, 0.5f}};
+    case 9: return {"balloon", {0.85f, 0.9f, 0.95f}, {0.95f, 0.95f, 1.0f}, {0.9f, 0.5f, 0.4f}};
+    default: return {"tunnel", {0.3f, 0.28f, 0.26f}, {0.45f, 0.4f, 0.35f}, {0.6f, 0.55f, 0.3f}};
+  }
+}
+
+struct MeshCount {
+  int verts = 0, tris = 0;
+};
+
+Json Vec(float x, float y, float z) { return Json::array({x, y, z}); }
+Json Colour(const float c[3]) { return Json::array({c[0], c[1], c[2], 1.0f}); }
+
+Json Node(const std::string& name, Json position, float yaw = 0.0f, const char* layer = "Default",
+          const char* tag = "Untagged") {
+  return Json{{"name", name},       {"tag", tag},
+              {"layer", layer},     {"active", true},
+              {"position", position}, {"rotation", Vec(0, yaw, 0)},
+              {"scale", Vec(1, 1, 1)}, {"components", Json::array()},
+              {"children", Json::array()}};
+}
+
+Json Renderer(const std::string& material, const float colour[3], const char* shape, Json size, Json offset,
+              MeshCount& count) {
+  const std::string kind = shape;
+  count.verts += kind == "box" || kind == "ramp" ? 24 : kind == "cylinder" ? 48 : 4;
+  count.tris += kind == "box" || kind == "ramp" ? 12 : kind == "cylinder" ? 32 : 2;
+  return Json{{"type", "MeshRenderer"},
+              {"enabled", true},
+              {"material", material},
+              {"color", Colour(colour)},
+              {"mesh", Json{{"shape", shape}, {"size", size}, {"offset", offset}}}};
+}
+
+Json Box(Json centre, Json size) {
+  return Json{{"type", "BoxCollider"}, {"enabled", true}, {"isTrigger", true}, {"center", centre}, {"size", size}};
+}
+
+Json PathGroup(const char* group, const std::vector<PiecePathNode>& nodes, const char* suffix) {
+  Json parent = Node(group, Vec(0, 0, 0));
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    std::string name = "dummy_";
+    name += static_cast<char>('a' + i);
+    name += suffix;
+    parent["children"].push_back(Node(name, Vec(nodes[i].x, nodes[i].y, nodes[i].z), nodes[i].yaw));
+  }
+  return parent;
+}
+
+// A ground strip along each segment of a route, so curves and hills are covered too.
+void AddGround(Json& root, const std::vector<PiecePathNode>& nodes, const SetLook& look, bool gapInMiddle,
+               MeshCount& count, const std::string& prefix) {
+  const float mid = PathLength(nodes) * 0.5f;
+  float travelled = 0.0f;
+  for (std::size_t i = 1; i < nodes.size(); ++i) {
+    const auto& a = nodes[i - 1];
+    const auto& b = nodes[i];
+    const float dx = b.x - a.x, dy = b.y - a.y, dz = b.z - a.z;
+    const float segment = std::sqrt(dx * dx + dy * dy + dz * dz);
+    const bool inGap = gapInMiddle && std::fabs(travelled + segment * 0.5f - mid) < 2.5f;
+    travelled += segment;
+    if (inGap) continue;
+    const float yaw = std::atan2(dx, dz) * 180.0f / 3.14159265f;
+    const float pitch = -std::atan2(dy, std::hypot(dx, dz)) * 180.0f / 3.14159265f;
+    Json strip = Node(prefix + "ground_" + std::to_string(i), Vec((a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2));
+    strip["rotation"] = Vec(pitch, yaw, 0);
+    strip["components"].push_back(Renderer(std::string(look.material) + "_ground", look.ground, "box",
+                                           Vec(4.0f, 0.2f, segment + 0.05f), Vec(0, -0.1f, 0), count));
+    root["children"].push_back(strip);
+    Json decal = Node(prefix + "decals_road_" + std::to_string(i), strip["position"]);
+    decal["rotation"] = strip["rotation"];
+    decal["components"].push_back(Renderer(std::string(look.material) + "_decals", look.decal, "plane",
+                                           Vec(1.6f, 0.0f, segment), Vec(0, 0.01f, 0), count));
+    root["children"].push_back(decal);
+  }
+}
+
+const char* ObstacleTag(const TrackPieceTypeDefinition& d, int variation) {
+  static const char* kTags[] = {"impact_Rock", "impact_Tree", "impact_Fence"};
+  if (d.IsAnimated) return "impact_Fall";
+  if (d.IsEnemy && !d.IsAttackingBaboon) return "impact_Crystal";
+  return kTags[(static_cast<int>(d.TrackType) + variation) % 3];
+}
+
+Json Collider(const std::string& name, const char* layer, const char* tag, float z, Json centre, Json size,
+              const SetLook& look, const float colour[3], MeshCount& count, bool visible = true) {
+  Json node = Node(name, Vec(0, 0, z), 0.0f, layer, tag);
+  node["components"].push_back(Box(centre, size));
+  if (visible)
+    node["components"].push_back(
+        Renderer(std::string(look.material) + "_extra1", colour, "box", size, centre, count));
+  return node;
+}
+
+void AddObstacles(Json& root, const TrackPieceTypeDefinition& d, const PieceShape& shape, int variation,
+                  const SetLook& look, MeshCount& count) {
+  const auto& path = shape.main;
+  auto along = [&](float fraction) {
+    // The point of the main route at a fraction of its nodes (straight pieces are even).
+    const float f = fraction * static_cast<float>(path.size() - 1);
+    const auto i = std::min(static_cast<std::size_t>(f), path.size() - 2);
+    const float t = f - static_cast<float>(i);
+    return PiecePathNode{path[i].x + (path[i + 1].x - path[i].x) * t, path[i].y + (path[i + 1].y - path[i].y) * t,
+                         path[i].z + (path[i + 1].z - path[i].z) * t, 0.0f};
+  };
+  auto place = [&](Json node, float fraction) {
+    const auto at = along(fraction);
+    node["position"] = Vec(at.x, at.y, at.z);
+    root["children"].push_back(node);
+  };
+  const char* tag = ObstacleTag(d, variation);
+  const bool both = d.IsJumpOver && d.IsSlideUnder;
+  if (d.IsJumpOver)
+    place(Collider("obstacle_jump", "obstacleColliders", tag, 0, Vec(0, 0.4f, 0), Vec(3.4f, 0.8f, 0.6f), look,
+                   look.extra, count),
+          both ? 0.35f : 0.5f);
+  if (d.IsSlideUnder)
+    place(Collider("obstacle_slide", "obstacleColliders", d.IsAttackingBaboon ? "impact_Tree" : tag, 0,
+                   Vec(0, 1.7f, 0), Vec(3.4f, 1.2f, 0.6f), look, look.extra, count),
+          both ? 0.65f : 0.5f);
+  if (d.IsStumble)
+    place(Collider("stumble_roots", "stumbleColliders", "Untagged", 0, Vec(0, 0.15f, 0), Vec(3.4f, 0.3f, 0.8f),
+                   look, look.decal, count),
+          d.IsJumpOver ? 0.6f : 0.5f);
+  if (d.IsGap)
+    place(Collider("water_gap", "waterCollider", "Untagged", 0, Vec(0, -0.6f, 0), Vec(4.0f, 0.4f, 4.0f), look,
+                   look.decal, count, false),
+          0.5f);
+  if (d.IsAnimated && !d.IsJumpOver && !d.IsSlideUnder)
+    place(Collider("obstacle_animated", "obstacleColliders", "impact_Fall", 0, Vec(0, 1.0f, 0),
+                   Vec(3.4f, 2.0f, 0.6f), look, look.extra, count),
+          0.5f);
+  if (d.IsLedge()) {
+    // The drop beside the ledge: running off it is a fall.
+    const float x = d.IsLedgeLeft ? 1.9f : -1.9f;
+    Json drop = Collider("water_ledge_drop", "waterCollider", "Untagged", 0, Vec(x, -0.5f, shape.length * 0.5f),
+                         Vec(1.2f, 0.6f, shape.length), look, look.decal, count, false);
+    drop["position"] = Vec(0, 0, 0);
+    root["children"].push_back(drop);
+  }
+  if (d.IsEnemy) place(Node("enemy_spawner", Vec(0, 0, 0)), 0.5f);
+  if (d.IsZipLine) {
+    Json wire = Node("extra2_zipline_wire", Vec(0, 4.0f, shape.length * 0.5f));
+    wire["components"].push_back(Renderer(std::string(look.material) + "_extra2", look.extra, "cylinder",
+                                          Vec(0.05f, 0.05f, shape.length), Vec(0, 0, 0), count));
+    root["children"].push_back(wire);
+    root["children"].push_back(Collider("water_zipline_drop", "waterCollider", "Untagged", 0,
+                                        Vec(0, -6.0f, shape.length * 0.5f), Vec(6.0f, 1.0f, shape.length - 8.0f),
+                                        look, look.decal, count, false));
+  }
+}
+
+void AddTurnColliders(Json& root, const PieceShape& shape, const SetLook& look, MeshCount& count) {
+  if (shape.shapeClass != PieceShapeClass::Turn && shape.shapeClass != PieceShapeClass::Junction) return;
+  // Straight on past the corner is over the edge.
+  root["children"].push_back(Collider("turncollider_ahead", "turncolliders", "Untagged", 0,
+                                      Vec(0, 0.5f, shape.length + 3.0f), Vec(8.0f, 2.0f, 1.0f), look, look.decal,
+                                      count, false));
+  if (shape.shapeClass == PieceShapeClass::Turn) {
+    const float away = shape.exitYaw < 0 ? 5.0f : -5.0f;
+    root["children"].push_back(Collider("turncollider_side", "turncolliders", "Untagged", 0,
+                                        Vec(away, 0.5f, shape.length), Vec(1.0f, 2.0f, 6.0f), look, look.decal,
+                                        count, false));
+  }
+}
+
+void AddSpecialChildren(Json& root, const TrackPieceTypeDefinition& d, const SetLook& look, MeshCount& count) {
+  if (d.TrackType == PieceType::kTPEnvSetJunction) {
+    Json lettering = Node("lettering", Vec(0, 3.0f, 8.0f));
+    static const char* kCodes[] = {"fh", "df", "amb", "cv"};
+    for (const char* from : kCodes)
+      for (const char* to : kCodes) {
+        if (std::string(from) == to) continue;
+        Json sign = Node(std::string(from) + "_to_" + to, Vec(0, 0, 0));
+        sign["components"].push_back(Renderer(std::string(look.material) + "_extra3", look.extra, "plane",
+                                              Vec(2.0f, 0.0f, 0.6f), Vec(0, 0, 0), count));
+        lettering["children"].push_back(sign);
+      }
+    root["children"].push_back(lettering);
+    Json post = Node("qix_tt_sign_a", Vec(0, 0, 8.0f));
+    post["components"].push_back(
+        Renderer(std::string(look.material) + "_extra3", look.extra, "box", Vec(0.2f, 3.0f, 0.2f), Vec(0, 1.5f, 0), count));
+    root["children"].push_back(post);
+  }
+  if (d.TrackType == PieceType::kTPPreBalloon) {
+    Json balloon = Node("balloon", Vec(0, 4.0f, 6.0f));
+    balloon["components"].push_back(Renderer(std::string(look.material) + "_extra4", look.extra, "cylinder",
+                                             Vec(2.5f, 3.0f, 2.5f), Vec(0, 0, 0), count));
+    root["children"].push_back(balloon);
+  }
+  if (d.TrackType == PieceType::kTPBalloonEntrance)
+    root["children"].push_back(Collider("balloon_entrance_trigger", "balloonentrance", "Untagged", 0, Vec(0, 1, 5),
+                                        Vec(4, 2, 1), look, look.decal, count, false));
+  if (d.TrackType == PieceType::kTPBalloonFall || d.TrackType == PieceType::kTPBalloonExit)
+    root["children"].push_back(Collider("balloon_fail_trigger", "balloonfail", "Untagged", 0, Vec(0, 1, 4),
+                                        Vec(6, 3, 1), look, look.decal, count, false));
+}
+
+Json PieceData(const PieceShape& shape, const MeshCount& count) {
+  float radius = 0.0f;
+  for (const auto* route : {&shape.main, &shape.right})
+    for (const auto& n : *route) radius = std::max(radius, std::hypot(n.x, n.y, n.z));
+  Json offsets = Json::array();
+  for (std::size_t i = 0; i < shape.main.size(); ++i) offsets.push_back(Vec(0.0f, 3.0f, -5.0f));
+  return Json{{"type", "TrackPieceData"},
+              {"enabled", true},
+              {"EstimatedPathLength", PathLength(shape.main)},
+              {"BoundingRadius", radius + 3.0f},
+              {"VertCount", count.verts},
+              {"TriCount", count.tris},
+              {"CameraPositionOffsets", offsets},
+              {"CameraDirectionVectors", Json::array()},
+              {"preloadAmount", 2},
+              {"arcStartDist", shape.obstacleCentre >= 0.0f ? shape.obstacleCentre - 4.0f : -1.0f}};
+}
+
+Json BuildModel(const std::string& name, const TrackPieceTypeDefinition& d, int table, int variation) {
+  const PieceShape shape = PieceShape::For(d);
+  const SetLook look = LookFor(table);
+  MeshCount count;
+  Json root = Node(name, Vec(0, 0, 0));
+  const std::vector<PiecePathNode> defaultPart(shape.main.begin(), shape.main.end() - shape.leftExtra.size());
+  root["children"].push_back(PathGroup("path_default", defaultPart, ""));
+  if (!shape.leftExtra.empty()) root["children"].push_back(PathGroup("path_left", shape.leftExtra, "_left"));
+  if (!shape.right.empty()) root["children"].push_back(PathGroup("path_right", shape.right, "_right"));
+  AddGround(root, shape.main, look, d.IsGap, count, "");
+  if (!shape.right.empty()) AddGround(root, {shape.right.end() - 2, shape.right.end()}, look, false, count, "right_");
+  AddObstacles(root, d, shape, variation, look, count);
+  AddTurnColliders(root, shape, look, count);
+  AddSpecialChildren(root, d, look, count);
+  Json scenery = Node("extra1_scenery", Vec(d.IsSlightLeft ? 4.0f : -4.0f, 0, shape.length * 0.5f));
+  scenery["components"].push_back(Renderer(std::string(look.material) + "_extra1", look.extra, "box",
+                                           Vec(1.0f, 2.5f + static_cast<float>(variation), 1.0f),
+                                           Vec(0, 1.25f, 0), count));
+  root["children"].push_back(scenery);
+  root["components"].push_back(PieceData(shape, count));
+  return root;
+}
+
+int TableId(std::string_view path) {
+  if (path == TrackPieceTableReader::kTunnel) return 10;
+  if (path == TrackPieceTableReader::kBalloon) return 9;
+  return path.back() - '0';
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::cerr << "usage: piece_model_generator <generated folder>\n";
+    return 2;
+  }
+  const std::filesystem::path out = argv[1];
+  std::vector<std::string> tables = {std::string(TrackPieceTableReader::kTunnel),
+                                     std::string(TrackPieceTableReader::kBalloon)};
+  for (int set = 0; set <= 4; ++set) tables.push_back(TrackPieceTableReader::SetTablePath(set));
+  std::set<std::string> written;
+  int failures = 0;
+  for (const auto& tablePath : tables) {
+    const auto& table = TrackPieceTableReader::Load(tablePath);
+    failures += static_cast<int>(table.problems.size());
+    const int id = TableId(tablePath);
+    for (const auto& row : table.rows) {
+      int variation = 0;
+      for (const auto& [name, weight] : row.definition.Variations) {
+        const auto resource = PieceModelPaths::Fill(PieceModelPaths::TemplateForTable(id), name);
+        if (!written.insert(resource).second) continue;
+        const auto file = out / (resource + ".json");
+        std::filesystem::create_directories(file.parent_path());
+        if (!engine::Files::WriteAtomic(file, engine::WriteJson(BuildModel(name, row.definition, id, variation)))) {
+          std::cerr << "could not write " << file << "\n";
+          ++failures;
+        }
+        ++variation;
+      }
+    }
+  }
+  const auto generic = out / "Prefabs/TrackPiece.json";
+  std::filesystem::create_directories(generic.parent_path());
+  engine::Files::WriteAtomic(generic, engine::WriteJson(Node("TrackPiece", Vec(0, 0, 0))));
+  std::cout << "piece models: " << written.size() << " written\n";
+  return failures == 0 ? 0 : 1;
+}
