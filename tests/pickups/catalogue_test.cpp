@@ -23,10 +23,8 @@ TEST(ShippedCatalogues, EverySignedFilePassesTheCheckWithTheConfiguredSalt) {
   // The salt comes from the settings files the game itself reads.
   engine::DataFolder::SetPath(engine::DataFolder::DefaultPath());
   Settings::ResetForTests();
-  if (ProfileStorage::SaveSalt().empty()) {
-    GTEST_SKIP() << "the setting \"" << ProfileStorage::kSaltSettingKey
-                 << "\" is not configured here, so the shipped signatures cannot be checked";
-  }
+  ASSERT_FALSE(ProfileStorage::SaveSalt().empty())
+      << "the setting \"" << ProfileStorage::kSaltSettingKey << "\" is not shipped, so no signed file can verify";
   for (const char* name : {"Powers.json", "Artifacts.json"}) {
     EXPECT_TRUE(SaveLoad::Load(ReadShipped(name))) << name;
   }
@@ -196,6 +194,25 @@ TEST_F(Catalogues, PowerPricesAndEquippingReachEveryCharacter) {
   for (const CharacterStats& character : Profile().Characters) EXPECT_EQ(character.powerID, 5);
   PickupInventory::PurchasePower(player, 5);
   EXPECT_EQ(player.coinCount, 500);
+}
+
+}  // namespace
+
+#include "objectives/objectives_data_updater.h"
+#include "pickups/pickup_objectives_link.h"
+
+namespace {
+
+TEST(PickupObjectives, EveryReportedStatisticReachesTheHub) {
+  EXPECT_TRUE(PickupObjectivesLink::EveryStatIsKnown());
+  ObjectivesDataUpdater::ResetForTests();
+  PickupObjectivesLink::Register();
+  PickupStats::Add(PickupStat::PowerupUsedMagnet, 2);
+  PickupStats::Set(PickupStat::ModifiersMaxed, 3);
+  EXPECT_EQ(ObjectivesDataUpdater::GetGenericStat(ObjectiveType::PowerupUsedMagnet), 2);
+  EXPECT_EQ(ObjectivesDataUpdater::GetGenericStat(ObjectiveType::ModifiersMaxed), 3);
+  PickupStats::Register(nullptr);
+  ObjectivesDataUpdater::ResetForTests();
 }
 
 }  // namespace
