@@ -46,7 +46,7 @@ std::optional<float> ReadFloatText(const engine::Json* value) {
   return static_cast<float>(parsed);
 }
 
-std::string FloatText(double value) {
+std::string FloatText(float value) {
   char buffer[64];
   const auto [end, ec] = std::to_chars(buffer, buffer + sizeof(buffer), value);
   return ec == std::errc() ? std::string(buffer, end) : std::string("0");

@@ -10,4 +10,4 @@
 // number is taken as well) and write the text back, locale-free.
 std::optional<int> ReadIntText(const engine::Json* value);
 std::optional<float> ReadFloatText(const engine::Json* value);
-std::string FloatText(double value);
+std::string FloatText(float value);
