@@ -1,6 +1,7 @@
 #include "pickups/base_consumable.h"
 
 #include "common/json_tools.h"
+#include "pickups/bonus_item.h"
 #include "pickups/number_text.h"
 #include "pickups/pickup_stats.h"
 #include "pickups/power_host.h"
@@ -91,11 +92,11 @@ void NoStumbleConsumable::Activate() {
 
 void ThirdEyeConsumable::Activate() {
   BaseConsumable::Activate();
-  if (PowerHost* host = PowerHost::Current()) host->ShowAllPowerUps(true);
+  BonusItem::ShowAllPowerUps(true);
   PickupStats::Add(PickupStat::UseConsumableThirdEye);
 }
 
 void ThirdEyeConsumable::Deactivate() {
   BaseConsumable::Deactivate();
-  if (PowerHost* host = PowerHost::Current()) host->ShowAllPowerUps(false);
+  BonusItem::ShowAllPowerUps(false);
 }

@@ -5,6 +5,7 @@
 #include "engine/player_prefs.h"
 #include "pickups/artifact_store.h"
 #include "pickups/base_consumable.h"
+#include "pickups/bonus_item.h"
 #include "pickups/consumable_store.h"
 #include "pickups/pickup_inventory.h"
 #include "pickups/pickup_stats.h"
@@ -34,7 +35,7 @@ BonusButtons::~BonusButtons() {
 void BonusButtons::OnRunStart() {
   for (const auto& consumable : activeConsumables_) consumable->Deactivate();
   activeConsumables_.clear();
-  if (PowerHost* host = PowerHost::Current()) host->ShowAllPowerUps(false);
+  BonusItem::ShowAllPowerUps(false);
   if (GameProfile* profile = GameProfile::SharedInstance()) {
     profile->AdditionalScoreMultiplier = 0;
     PickupInventory::UnGemAllArtifacts(profile->Player());

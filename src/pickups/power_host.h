@@ -65,7 +65,6 @@ class PowerHost {
   virtual void ShowPowerReady() = 0;   // blinking icon and full meter
   virtual void FadePowerGlow() = 0;
   virtual void SetUpUpgradeData() = 0;  // coin-doubling distances from the profile
-  virtual void ShowAllPowerUps(bool show) = 0;
 
   // Tutorial and presentation.
   virtual void MarkTutorialPowerUsed() = 0;  // advances the tutorial when it waits for a power

@@ -1,6 +1,7 @@
 #include <set>
 
 #include "pickups/bonus_buttons.h"
+#include "pickups/bonus_item.h"
 #include "pickups/pickup_inventory.h"
 #include "pickups_fixture.h"
 
@@ -185,9 +186,9 @@ TEST_F(BonusBar, TheThirdEyeShowsEveryPickupUntilTheNextRun) {
   player.consumablesPurchasedQuantity[5] = 1;
   BonusButtons& bar = Bar();
   bar.UseThirdEye();
-  EXPECT_TRUE(host.thirdEye);
+  EXPECT_TRUE(BonusItem::bShowAll);
   bar.OnRunStart();
-  EXPECT_FALSE(host.thirdEye);
+  EXPECT_FALSE(BonusItem::bShowAll);
 }
 
 }  // namespace

@@ -89,7 +89,6 @@ class FakeHost : public PowerHost {
   void ShowPowerReady() override { ++powerReadyShown; }
   void FadePowerGlow() override { ++glowFaded; }
   void SetUpUpgradeData() override { ++upgradeDataRefreshed; }
-  void ShowAllPowerUps(bool show) override { thirdEye = show; }
   void MarkTutorialPowerUsed() override { ++tutorialPowerMarks; }
   void HideAbilityTutorialPrompt() override {}
   void EndBarTutorial() override { ++barTutorialsEnded; }
@@ -99,7 +98,6 @@ class FakeHost : public PowerHost {
   bool hasRunner = true, paused = false, dying = false, dead = false, falling = false;
   bool onBalloon = false, leavingBalloon = false, inTunnel = false, tutorial = false;
   bool boost = false, superBoost = false, vacuum = false, poof = false, shield = false, noStumble = false;
-  bool thirdEye = false;
   float distance = 0, maxVelocity = 25, meter = 100, timeScale = 1;
   int threshold = 100, coinMultiplier = 1, scoreMultiplier = 10;
   float boostDistance = 0, vacuumSeconds = 0, poofSeconds = 0, shieldSeconds = 0, powerUsedSeconds = 0;
