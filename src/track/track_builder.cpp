@@ -6,11 +6,11 @@
 
 #include "common/kx.h"
 #include "engine/random.h"
+#include "track/track_settings.h"
 
 namespace {
 
 TrackBuilder* gSharedBuilder = nullptr;
-const TrackSettingsSource kDefaultSettings;
 
 bool KnownSet(int envset) { return envset >= 0 && envset <= 4; }
 
@@ -41,7 +41,7 @@ struct TrackBuilder::ChoiceFlags {
   bool AnyForce() const { return forceTunnel || forceTurn || forceObstacle || forceExit || wantEnvsetJunction; }
 };
 
-TrackBuilder::TrackBuilder(const TrackSettingsSource* settings) : settings_(settings ? settings : &kDefaultSettings) {
+TrackBuilder::TrackBuilder(const TrackSettingsSource* settings) : settings_(settings ? settings : &SettingsTrackSource::Shared()) {
   gSharedBuilder = this;
   PopulatePieceTypes();
 }
