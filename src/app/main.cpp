@@ -6,6 +6,7 @@
 #include "game/game_options.h"
 #include "app/window_game.h"
 #include "game/headless_driver.h"
+#include "track/placed_track_grower.h"
 #include "track/track_preview.h"
 
 int main(int argc, char** argv) {
@@ -33,9 +34,14 @@ int main(int argc, char** argv) {
   track->add_option("--set", trackSet, "Environment set (0 to 4)")->capture_default_str()->check(CLI::Range(0, 4));
   track->add_option("--seed", trackSeed, "Seed of the game's random source")->capture_default_str();
   track->add_option("--length", trackLength, "Metres of track to grow")->capture_default_str()->check(CLI::NonNegativeNumber);
+  bool trackCheck = false;
+  bool trackSweep = false;
+  track->add_flag("--check", trackCheck, "Check the joints, spacing and coin rules of the grown track");
+  track->add_flag("--sweep", trackSweep, "Check every set over 20 seeds of 20 km each");
   auto* validate = app.add_subcommand("validate-content", "Check the piece tables and their models");
   CLI11_PARSE(app, argc, argv);
-  if (*track) return RunTrackPreview(trackSet, trackSeed, trackLength, std::cout);
+  if (*track && trackSweep) return RunTrackSweep(std::cout);
+  if (*track) return RunPlacedTrack(trackSet, trackSeed, trackLength, trackCheck, std::cout);
   if (*validate) return RunValidateContent(std::cout);
 
   options.dataDir = dataDir;
