@@ -5,6 +5,7 @@
 #include "engine/resources.h"
 #include "game/game_options.h"
 #include "game/headless_driver.h"
+#include "game/profile_report.h"
 #include "track/track_preview.h"
 
 int main(int argc, char** argv) {
@@ -28,9 +29,17 @@ int main(int argc, char** argv) {
   track->add_option("--seed", trackSeed, "Seed of the game's random source")->capture_default_str();
   track->add_option("--length", trackLength, "Metres of track to grow")->capture_default_str()->check(CLI::NonNegativeNumber);
   auto* validate = app.add_subcommand("validate-content", "Check the piece tables and their models");
+  bool profileJson = false;
+  auto* profile = app.add_subcommand("profile", "Print the saved profile");
+  profile->add_option("--data-dir", dataDir, "Folder for saves and device settings");
+  profile->add_flag("--json", profileJson, "Print one JSON object");
   CLI11_PARSE(app, argc, argv);
   if (*track) return RunTrackPreview(trackSet, trackSeed, trackLength, std::cout);
   if (*validate) return RunValidateContent(std::cout);
+  if (*profile) {
+    engine::DataFolder::SetPath(dataDir);
+    return game::RunProfileCommand(profileJson, std::cout);
+  }
 
   options.dataDir = dataDir;
   if (*seedOption) options.seed = seed;
