@@ -179,6 +179,8 @@ int HeadlessDriver::Run(std::ostream& out) {
       << r.gems << "\n"
       << "death " << (r.deathName.empty() ? "none" : r.deathName) << ", stumbles " << r.stumbles << ", save-mes "
       << r.saveMes << ", pieces " << r.pieces << "\n";
+  // A run cut short by a limit was never finished, like one the player walked away from.
+  if (!r.ended) out << "run stopped before it ended: not recorded\n";
   session.PrintSummary(out);
   session.Quit();
   AttachSession(nullptr);
