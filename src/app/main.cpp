@@ -4,6 +4,7 @@
 
 #include "engine/resources.h"
 #include "game/game_options.h"
+#include "app/window_game.h"
 #include "game/headless_driver.h"
 #include "game/profile_report.h"
 #include "track/track_preview.h"
@@ -21,6 +22,11 @@ int main(int argc, char** argv) {
   auto* seedOption = app.add_option("--seed", seed, "Seed of the game's random source");
   app.add_option("--frames", options.frames, "Frames to step in headless mode")->capture_default_str()->check(CLI::NonNegativeNumber);
   app.add_option("--fixed-dt", options.fixedDt, "Fixed time step in seconds")->capture_default_str()->check(CLI::PositiveNumber);
+  WindowPlayOptions window;
+  app.add_option("--screenshot", window.screenshotPath, "Play with the autopilot and write the last frame as a PNG");
+  app.add_option("--size", window.width, "Window width (the height follows at 16:9)")->check(CLI::Range(160, 7680));
+  app.add_option("--autopilot-frames", window.autopilotFrames, "Frames the screenshot autopilot plays before letting go");
+  app.add_flag("--no-vsync", [&window](std::int64_t) { window.vsync = false; }, "Draw as fast as possible");
   int trackSet = 1;
   std::uint32_t trackSeed = 0;
   float trackLength = 1000.0f;
@@ -45,6 +51,12 @@ int main(int argc, char** argv) {
   if (*seedOption) options.seed = seed;
   engine::DataFolder::SetPath(options.dataDir);
 
-  // Until the window exists every invocation plays headless.
+  auto* framesOption = app.get_option("--frames");
+  if (!options.headless && WindowAvailable()) {
+    window.height = window.width * 9 / 16;
+    window.frames = (*framesOption || !window.screenshotPath.empty()) ? options.frames : 0;
+    return RunWindowGame(options, window, std::cout);
+  }
+  if (!options.headless) std::cout << "ambertrail: no display, playing headless\n";
   return game::HeadlessDriver(options).Run(std::cout);
 }

@@ -19,7 +19,9 @@ void Component::SetEnabled(bool enabled) {
 std::string_view Component::TypeName() const { return ComponentRegistry::Shared().NameOf(*this); }
 
 RoutineId Component::StartCoroutine(Routine routine) {
-  if (!live_) {
+  // Awake may start routines: the component is about to be enabled.
+  const bool canRun = !destroyed_ && enabled_ && gameObject_ && gameObject_->activeInHierarchy();
+  if (!canRun) {
     LogSink::Write(LogLevel::Warning,
                    Format("Coroutine couldn't be started because the game object '{0}' is inactive!",
                           gameObject_ ? gameObject_->name() : std::string()));

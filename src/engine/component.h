@@ -52,7 +52,8 @@ class Component {
   virtual void OnApplicationPause(bool paused) {}
   virtual void OnApplicationQuit() {}
   virtual void OnDestroy() {}
-  // Pool hooks: taken from a pool (before activation) and returned to it.
+  // Pool hooks: OnSpawned when a spawned instance becomes active (after Awake/OnEnable; at
+  // the activation step for deferred spawns), OnDespawned before it goes back (still active).
   virtual void OnSpawned() {}
   virtual void OnDespawned() {}
 
@@ -61,7 +62,8 @@ class Component {
   virtual void WriteFields(Json& fields) const {}
 
   // Resumable routines, stepped once per frame; stopped when this component is disabled
-  // or destroyed, or its object deactivated. Starting on an inactive component does nothing.
+  // or destroyed, or its object deactivated. Starting on a disabled component or an
+  // inactive object does nothing (and returns 0); Awake may start them.
   RoutineId StartCoroutine(Routine routine);
   void StopCoroutine(RoutineId id);
   void StopAllCoroutines();

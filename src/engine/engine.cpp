@@ -57,11 +57,14 @@ void Engine::SetClock(std::unique_ptr<Clock> clock) {
 
 void Engine::Tick() {
   const double delta = clock_->NextFrameDelta();
-  Step(delta);
+  RunFrame(delta, clock_->Realtime());
 }
 
-void Engine::Step(double unscaledDelta) {
-  time_.BeginFrame(unscaledDelta, clock_->Realtime());
+void Engine::Step(double unscaledDelta) { RunFrame(unscaledDelta, time_.realtimeAsDouble() + unscaledDelta); }
+
+void Engine::RunFrame(double unscaledDelta, double realtime) {
+  time_.BeginFrame(unscaledDelta, realtime);
+  routines_->BeginFrame();
   for (std::size_t i = 0; i < inputHooks_.size(); ++i) inputHooks_[i]();
   scene_->RunStarts();
   RunFixedSteps();

@@ -46,8 +46,9 @@ class Engine {
   // render state and hooks dropped, fixed-step clock of 1/60 s. Tests call it between cases.
   void Reset();
 
+  // One frame of `unscaledDelta` seconds (real time advances by the same amount).
   void Step(double unscaledDelta);
-  // One frame with the delta from the clock.
+  // One frame with the delta and real time from the clock.
   void Tick();
   void SetClock(std::unique_ptr<Clock> clock);
   Clock& clock() { return *clock_; }
@@ -72,6 +73,7 @@ class Engine {
   Layers& layers() { return layers_; }
 
  private:
+  void RunFrame(double unscaledDelta, double realtime);
   void RunFixedSteps();
 
   Time time_;

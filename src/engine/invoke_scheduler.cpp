@@ -54,7 +54,7 @@ void InvokeScheduler::Step(const Time& time) {
     // A repeating call catches up when its rate is shorter than the frame, within reason.
     for (int catchUp = 0; catchUp < 64; ++catchUp) {
       Entry& entry = entries_[i];
-      if (entry.cancelled || entry.due > now + 1e-9) break;
+      if (entry.cancelled || entry.due > now + 1e-6) break;
       const bool repeating = entry.rate > 0.0f;
       if (repeating) {
         entry.due += entry.rate;

@@ -142,11 +142,11 @@ GameObject* ObjectPool::Spawn(std::size_t templateIndex, const Vector3& position
   object.SetActive(false);
   object.transform().SetParent(parent, false);
   object.transform().SetPositionAndRotation(position, rotation);
-  object.BroadcastPoolHook(true);
   if (deferActivate) {
     deferred_.push_back(handle);
   } else {
     object.SetActive(true);
+    object.BroadcastPoolHook(true);
   }
   return &object;
 }
@@ -222,6 +222,7 @@ void ObjectPool::ActivateDeferredSpawns() {
       continue;
     }
     object->SetActive(true);
+    object->BroadcastPoolHook(true);
   }
   deferredScratch_.clear();
 }

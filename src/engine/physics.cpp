@@ -174,20 +174,21 @@ void Physics::Register(Collider& collider) {
 
 void Physics::Unregister(Collider& collider) {
   std::erase(colliders_, &collider);
-  std::erase_if(sources_, [&](const Handle<Collider>& h) { return h.Get() == &collider || !h.Get(); });
-  std::erase_if(contacts_, [&](const Contact& c) { return c.sourceRaw == &collider || c.otherRaw == &collider; });
+  std::erase(sources_, &collider);
+  std::erase_if(contacts_, [&](const Contact& c) { return c.source == &collider || c.other == &collider; });
+}
+
+bool Physics::IsRegistered(const Collider* collider) const {
+  return std::find(colliders_.begin(), colliders_.end(), collider) != colliders_.end();
 }
 
 void Physics::AddContactSource(Collider& collider) {
-  for (const auto& source : sources_) {
-    if (source.Get() == &collider) return;
-  }
-  sources_.emplace_back(&collider);
+  if (std::find(sources_.begin(), sources_.end(), &collider) == sources_.end()) sources_.push_back(&collider);
 }
 
 void Physics::RemoveContactSource(const Collider& collider) {
-  std::erase_if(sources_, [&](const Handle<Collider>& h) { return h.Get() == &collider || !h.Get(); });
-  std::erase_if(contacts_, [&](const Contact& c) { return c.sourceRaw == &collider; });
+  std::erase(sources_, &collider);
+  std::erase_if(contacts_, [&](const Contact& c) { return c.source == &collider; });
 }
 
 void Physics::Clear() {
@@ -221,7 +222,7 @@ bool Physics::Overlaps(const WorldShape& a, const WorldShape& b) {
   return CapsuleBox(b, a);
 }
 
-void Physics::Deliver(Collider& source, Collider& other, bool enter) {
+void Physics::Deliver(Collider& source, Collider& other, bool enter, bool bothSides) {
   auto send = [enter](GameObject& object, Collider& against) {
     const auto& components = object.components();
     for (std::size_t i = 0; i < components.size(); ++i) {
@@ -234,17 +235,16 @@ void Physics::Deliver(Collider& source, Collider& other, bool enter) {
       }
     }
   };
-  const Handle<Collider> sourceHandle(&source), otherHandle(&other);
   send(source.gameObject(), other);
-  // The first side's handler may have despawned or destroyed either side.
-  if (sourceHandle.Get() && otherHandle.Get()) send(other.gameObject(), source);
+  // The first side's handler may have destroyed either side on the spot.
+  if (bothSides && IsRegistered(&source) && IsRegistered(&other)) send(other.gameObject(), source);
 }
 
 void Physics::StepContacts() {
   for (auto& contact : contacts_) contact.seen = false;
   contactScratch_.clear();  // overlaps that began this step
   for (std::size_t s = 0; s < sources_.size(); ++s) {
-    Collider* source = sources_[s].Get();
+    Collider* source = sources_[s];
     if (!Usable(source)) continue;
     const WorldShape sourceShape = source->ComputeWorldShape();
     const GameObject* sourceObject = &source->gameObject();
@@ -253,14 +253,15 @@ void Physics::StepContacts() {
       if (!source->isTrigger && !other->isTrigger) continue;
       if (!Overlaps(sourceShape, other->ComputeWorldShape())) continue;
       bool known = false;
+      const std::uint64_t generation = other->gameObject().generation();
       for (auto& contact : contacts_) {
-        if (contact.sourceRaw == source && contact.otherRaw == other) {
+        if (contact.source == source && contact.other == other && contact.otherGeneration == generation) {
           contact.seen = true;
           known = true;
           break;
         }
       }
-      if (!known) contactScratch_.push_back(Contact{Handle<Collider>(source), Handle<Collider>(other), source, other, true});
+      if (!known) contactScratch_.push_back(Contact{source, other, generation, true});
     }
   }
   // Ended overlaps first, so a collider handed from one spot to another sees exit before enter.
@@ -271,15 +272,14 @@ void Physics::StepContacts() {
   std::erase_if(contacts_, [](const Contact& c) { return !c.seen; });
   for (const auto& contact : contactScratch_) contacts_.push_back(contact);
   for (const auto& contact : ended) {
-    Collider* source = contact.source.Get();
-    Collider* other = contact.other.Get();
-    if (source && other) Deliver(*source, *other, false);
+    if (!IsRegistered(contact.source) || !IsRegistered(contact.other)) continue;
+    // A pooled object handed out again never overlapped anything in its new life.
+    const bool sameLife = contact.other->gameObject().generation() == contact.otherGeneration;
+    Deliver(*contact.source, *contact.other, false, sameLife);
   }
   const std::vector<Contact> began = contactScratch_;
   for (const auto& contact : began) {
-    Collider* source = contact.source.Get();
-    Collider* other = contact.other.Get();
-    if (source && other) Deliver(*source, *other, true);
+    if (IsRegistered(contact.source) && IsRegistered(contact.other)) Deliver(*contact.source, *contact.other, true, true);
   }
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
-#include "engine/handle.h"
 #include "engine/math.h"
 
 namespace engine {
@@ -45,18 +45,20 @@ class Physics {
   void Clear();
 
  private:
+  // Raw pointers stay valid: a destroyed collider takes its contacts with it. The
+  // generation tells a pooled object handed out again from the one that overlapped.
   struct Contact {
-    Handle<Collider> source;
-    Handle<Collider> other;
-    Collider* sourceRaw;
-    Collider* otherRaw;
+    Collider* source;
+    Collider* other;
+    std::uint64_t otherGeneration;
     bool seen;
   };
   static bool Usable(const Collider* collider);
-  void Deliver(Collider& source, Collider& other, bool enter);
+  bool IsRegistered(const Collider* collider) const;
+  void Deliver(Collider& source, Collider& other, bool enter, bool bothSides);
 
   std::vector<Collider*> colliders_;
-  std::vector<Handle<Collider>> sources_;
+  std::vector<Collider*> sources_;
   std::vector<Contact> contacts_;
   std::vector<Contact> contactScratch_;
 };

@@ -104,7 +104,7 @@ GameObject& PrefabLibrary::Instantiate(const Json& prefab, Transform* parent) {
   return root;
 }
 
-GameObject* PrefabLibrary::Instantiate(std::string_view resourcePath, Transform* parent) {
+GameObject* PrefabLibrary::InstantiateResource(std::string_view resourcePath, Transform* parent) {
   const Json* prefab = Load(resourcePath);
   return prefab ? &Instantiate(*prefab, parent) : nullptr;
 }

@@ -36,7 +36,7 @@ class PrefabLibrary {
   // OnEnable run once the whole tree exists, so components see their children and fields.
   static GameObject& Instantiate(const Json& prefab, Transform* parent = nullptr);
   // Loads and instantiates; null when the prefab cannot be loaded.
-  GameObject* Instantiate(std::string_view resourcePath, Transform* parent = nullptr);
+  GameObject* InstantiateResource(std::string_view resourcePath, Transform* parent = nullptr);
   // A copy of a live object (through its written form).
   static GameObject& Clone(const GameObject& original, Transform* parent = nullptr);
   // The object's tree in the same format, every key written.

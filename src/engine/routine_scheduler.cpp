@@ -14,6 +14,7 @@ RoutineId RoutineScheduler::Start(Component* owner, Routine routine) {
   entry.id = ++lastId_;
   entry.owner = owner;
   entry.handle = routine.Release();
+  entry.lastFrame = frame_;
   entries_.push_back(std::move(entry));
   const RoutineId id = lastId_;
   Resume(entries_.size() - 1);
@@ -93,8 +94,8 @@ bool RoutineScheduler::Ready(const Entry& entry, const Time& time) const {
   const RoutineWait& wait = entry.handle.promise().wait;
   switch (wait.kind) {
     case RoutineWait::Kind::NextFrame: return true;
-    case RoutineWait::Kind::ScaledSeconds: return time.timeAsDouble() >= wait.until - 1e-9;
-    case RoutineWait::Kind::RealSeconds: return time.unscaledTimeAsDouble() >= wait.until - 1e-9;
+    case RoutineWait::Kind::ScaledSeconds: return time.timeAsDouble() >= wait.until - 1e-6;
+    case RoutineWait::Kind::RealSeconds: return time.unscaledTimeAsDouble() >= wait.until - 1e-6;
     case RoutineWait::Kind::Until: return !wait.predicate || wait.predicate();
     case RoutineWait::Kind::Routine: return !IsRunning(wait.routine);
   }
@@ -106,8 +107,11 @@ void RoutineScheduler::Step(const Time& time) {
   // Routines started during the step ran their first stretch already; they wait for the next frame.
   const std::size_t count = entries_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    if (entries_[i].dead || !entries_[i].handle) continue;
-    if (Ready(entries_[i], time)) Resume(i);
+    if (entries_[i].dead || !entries_[i].handle || entries_[i].lastFrame == frame_) continue;
+    if (Ready(entries_[i], time)) {
+      entries_[i].lastFrame = frame_;
+      Resume(i);
+    }
   }
   --stepping_;
   if (stepping_ == 0 && current_ == 0) Compact();

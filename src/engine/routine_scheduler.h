@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engine/routine.h"
@@ -26,6 +27,8 @@ class RoutineScheduler {
   bool IsRunning(RoutineId id) const;
   std::size_t Count() const;
 
+  // Marks the start of a frame: routines started from here on wait for the next one.
+  void BeginFrame() { ++frame_; }
   // The frame's routine step.
   void Step(const Time& time);
 
@@ -38,6 +41,7 @@ class RoutineScheduler {
     RoutineId id = 0;
     Component* owner = nullptr;
     Routine::Handle handle;
+    std::int64_t lastFrame = -1;  // a routine runs at most once per frame
     bool dead = false;
   };
 
@@ -52,6 +56,7 @@ class RoutineScheduler {
   RoutineId lastId_ = 0;
   RoutineId current_ = 0;
   int stepping_ = 0;
+  std::int64_t frame_ = 0;
 };
 
 }  // namespace engine

@@ -230,11 +230,8 @@ void Scene::DestroyPending() {
       if (slot && slot->destroyed_) slot = nullptr;
     }
 
-    // Single components' memory goes with their object's list.
-    for (Component* component : components) {
-      auto& list = component->gameObject_->components_;
-      std::erase_if(list, [component](const std::unique_ptr<Component>& c) { return c.get() == component; });
-    }
+    // A destroyed component's memory stays with its object (handles to it must be able to
+    // ask), hidden from every lookup, and goes when the object goes.
 
     for (GameObject* root : roots) {
       if (!std::binary_search(doomed.begin(), doomed.end(), root)) continue;
