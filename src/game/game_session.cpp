@@ -8,6 +8,7 @@
 #include "objectives/objectives_data_updater.h"
 #include "objectives/objectives_profile_link.h"
 #include "objectives/player_objectives.h"
+#include "pickups/pickup_objectives_link.h"
 #include "profile/app_counters.h"
 #include "profile/game_profile.h"
 #include "profile/profile_hooks.h"
@@ -28,6 +29,7 @@ void GameSession::StartUp(Mode mode) {
   ProfileHooks::app = &appHooks_;
   GameProfile& profile = GameProfile::Create();
   BindObjectivesContext();
+  PickupObjectivesLink::Register();
   ProfileHooks::run = &runHooks_;
   profile.Start();
   if (mode_ == Mode::Play) AppCounters::Start();

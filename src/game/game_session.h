@@ -31,7 +31,7 @@ class GameSession {
 
   // The start-up order: the objectives' profile link, the application hooks the save file's
   // post-update fix-ups ask, the profile (which loads the save from the data folder), the
-  // objectives context, the run hooks, the profile's start (catalogues, slots, legendary
+  // objectives context, the pickups' statistics link, the run hooks, the profile's start (catalogues, slots, legendary
   // progress) and, when playing, the usage counters.
   void StartUp(Mode mode = Mode::Play);
   bool IsStarted() const { return started_; }

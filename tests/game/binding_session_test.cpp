@@ -4,6 +4,7 @@
 #include "game/run_stats_adapter.h"
 #include "objectives/objective_types.h"
 #include "objectives/player_objectives.h"
+#include "pickups/pickup_objectives_link.h"
 #include "run/game_controller.h"
 #include "run/game_player.h"
 #include "run/run_profile.h"
@@ -125,7 +126,8 @@ TEST_F(BindingTest, RunStatisticsReachTheHubByName) {
   driver.Controller()->IsTutorialMode = false;
   for (const char* name : {"Distance", "Score", "Resurrects", "PassAnObstacle", "JumpOverPassed", "SlideUnderPassed",
                            "PassGap", "DistanceWithoutStumble", "DistanceWithoutCoins", "DistanceWithoutTransition",
-                           "DistanceWithoutPowerups"}) {
+                           "DistanceWithoutPowerups", "CollectCoins", "CollectSpecialCurrency", "CollectPowerups",
+                           "CoinMeterFills", "FastTraveled"}) {
     SCOPED_TRACE(name);
     const auto type = game::RunStatsAdapter::StatFor(name);
     ASSERT_TRUE(type.has_value());
@@ -134,6 +136,7 @@ TEST_F(BindingTest, RunStatisticsReachTheHubByName) {
     EXPECT_EQ(stats->GetGenericStat(name), before + 2.0f);
     EXPECT_EQ(ObjectivesDataUpdater::GetGenericStat(*type), static_cast<int>(before + 2.0f));
   }
+  EXPECT_TRUE(PickupObjectivesLink::EveryStatIsKnown());
   stats->AddToGenericStat("NoSuchStatistic", 1.0f);
   EXPECT_EQ(stats->GetGenericStat("NoSuchStatistic"), 0.0f);
 
