@@ -6,6 +6,7 @@
 #include "game/game_options.h"
 #include "app/window_game.h"
 #include "game/headless_driver.h"
+#include "game/profile_report.h"
 #include "track/placed_track_grower.h"
 #include "track/track_preview.h"
 
@@ -39,10 +40,18 @@ int main(int argc, char** argv) {
   track->add_flag("--check", trackCheck, "Check the joints, spacing and coin rules of the grown track");
   track->add_flag("--sweep", trackSweep, "Check every set over 20 seeds of 20 km each");
   auto* validate = app.add_subcommand("validate-content", "Check the piece tables and their models");
+  bool profileJson = false;
+  auto* profile = app.add_subcommand("profile", "Print the saved profile");
+  profile->add_option("--data-dir", dataDir, "Folder for saves and device settings");
+  profile->add_flag("--json", profileJson, "Print one JSON object");
   CLI11_PARSE(app, argc, argv);
   if (*track && trackSweep) return RunTrackSweep(std::cout);
   if (*track) return RunPlacedTrack(trackSet, trackSeed, trackLength, trackCheck, std::cout);
   if (*validate) return RunValidateContent(std::cout);
+  if (*profile) {
+    engine::DataFolder::SetPath(dataDir);
+    return game::RunProfileCommand(profileJson, std::cout);
+  }
 
   options.dataDir = dataDir;
   if (*seedOption) options.seed = seed;

@@ -5,6 +5,7 @@
 #include "common/bonus_item_proto_data.h"
 #include "engine/input/input.h"
 #include "engine/random.h"
+#include "game/game_session.h"
 #include "game/headless_track.h"
 #include "run/game_controller.h"
 #include "run/game_player.h"
@@ -79,6 +80,7 @@ TouchInput* HeadlessDriver::Input() { return world_ ? &world_->input : nullptr; 
 void HeadlessDriver::Start() {
   engine::GameRandom::Shared().Seed(options_.seed.value_or(1));
   engine::Input::Shared().Reset();
+  if (session_ != nullptr) session_->UnbindRun();
   world_.reset();
   world_ = std::make_unique<World>();
   report_ = HeadlessReport{};
@@ -102,15 +104,17 @@ void HeadlessDriver::Start() {
   if (!options_.tutorial) w.prefs.SetInt("ShowTutorial", 2);
 
   c.onSaveMeOffered = [this, &c, &w] {
-    if (report_.saveMes < options_.buySaveMes && c.ResurrectAfterPayment()) {
+    if (report_.saveMes < options_.buySaveMes && (session_ == nullptr || session_->PayForSaveMe()) &&
+        c.ResurrectAfterPayment()) {
       report_.saveMes += 1;
       return;
     }
     c.DeclineSaveMe();
     report_.ended = true;
-    report_.recordsSaved = w.profile.saved;
+    report_.recordsSaved = session_ != nullptr ? session_->LastSaveSucceeded() : w.profile.saved;
   };
   c.onPostRunOpened = [this] { report_.ended = true; };
+  if (session_ != nullptr) session_->BindRun(c, p, &w.track);
 
   c.Awake();
   const float dt = static_cast<float>(options_.fixedDt);
@@ -118,6 +122,7 @@ void HeadlessDriver::Start() {
   w.input.init(&w.host);
   c.OnCurrentEnvironmentReady();
   c.OnRestartClickedUI();
+  if (session_ != nullptr) session_->OnRunStarted();
 }
 
 void HeadlessDriver::StepFrame() {
@@ -165,12 +170,20 @@ HeadlessReport HeadlessDriver::Play() {
 }
 
 int HeadlessDriver::Run(std::ostream& out) {
+  GameSession session;
+  session.StartUp();
+  AttachSession(&session);
   const HeadlessReport r = Play();
   out << "ambertrail: headless, " << r.frames << " frames at " << options_.fixedDt << " s\n"
       << "distance " << static_cast<int>(r.distance) << " m, score " << r.score << ", coins " << r.coins << ", gems "
       << r.gems << "\n"
       << "death " << (r.deathName.empty() ? "none" : r.deathName) << ", stumbles " << r.stumbles << ", save-mes "
       << r.saveMes << ", pieces " << r.pieces << "\n";
+  // A run cut short by a limit was never finished, like one the player walked away from.
+  if (!r.ended) out << "run stopped before it ended: not recorded\n";
+  session.PrintSummary(out);
+  session.Quit();
+  AttachSession(nullptr);
   return 0;
 }
 

@@ -14,6 +14,8 @@ class TouchInput;
 
 namespace game {
 
+class GameSession;
+
 // What a headless run did.
 struct HeadlessReport {
   int frames = 0;
@@ -48,6 +50,9 @@ class HeadlessDriver {
   // the runner, its piece and the pieces ahead through the accessors below.
   std::function<void(int frame)> beforeFrame;
 
+  // Folds every run into the session's profile and objectives; none: the run keeps to itself.
+  void AttachSession(GameSession* session) { session_ = session; }
+
   GameController* Controller();
   GamePlayer* Player();
   HeadlessTrack* Track();
@@ -59,6 +64,7 @@ class HeadlessDriver {
   std::unique_ptr<World> world_;
   HeadlessReport report_;
   int frame_ = 0;
+  GameSession* session_ = nullptr;
 };
 
 }  // namespace game
