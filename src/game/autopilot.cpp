@@ -215,9 +215,11 @@ bool Autopilot::Reacted(const Challenge& c) const {
 
 // A turn swiped while the runner is still on another corner of that side would be taken
 // there and lost; a careful player waits for the runner to reach the corner meant.
-bool Autopilot::MayAct(const Challenge& c) const {
+bool Autopilot::MayAct(const Challenge& c, const Plan& plan) const {
   if (!c.isTurn) return true;
-  if (c.distance > kTurnReachMetres) return false;
+  // A hasty first swipe may come from too far away (and cost a stumble); a second try waits
+  // until the corner is within reach.
+  if (plan.lastGestureFrame >= 0 && c.distance > kTurnReachMetres) return false;
   RunPiece* on = view_.runner->OnTrackPiece;
   if (on == nullptr || on == c.piece || !on->IsTurn()) return true;
   return c.needed == Action::TurnLeft ? !on->CanTurnLeft() : !on->CanTurnRight();
@@ -240,7 +242,7 @@ void Autopilot::Decide(int frame) {
       continue;
     }
     if (plan.action == Action::None || !Due(c, plan)) continue;
-    if (frame - plan.lastGestureFrame < kRetryFrames || !MayAct(c)) continue;
+    if (frame - plan.lastGestureFrame < kRetryFrames || !MayAct(c, plan)) continue;
     plan.lastGestureFrame = frame;
     BeginGesture(plan.action, frame);
     return;

@@ -94,7 +94,7 @@ class Autopilot {
   Plan& PlanFor(const Challenge& challenge);
   bool Due(const Challenge& challenge, const Plan& plan) const;
   bool Reacted(const Challenge& challenge) const;
-  bool MayAct(const Challenge& challenge) const;
+  bool MayAct(const Challenge& challenge, const Plan& plan) const;
   void Decide(int frame);
   void BeginGesture(Action action, int frame);
   void StepGesture();
