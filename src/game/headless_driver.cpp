@@ -8,6 +8,7 @@
 #include "game/game_session.h"
 #include "game/headless_track.h"
 #include "run/game_controller.h"
+#include "run/direct_swipe_detector.h"
 #include "run/game_player.h"
 #include "run/run_chasers.h"
 #include "run/run_input_host.h"
@@ -67,6 +68,7 @@ struct HeadlessDriver::World {
   HeadlessChasers chasers{player};
   RunInputHost host{&controller, &player};
   TouchInput input;
+  DirectSwipeDetector swipes{&input};
 };
 
 HeadlessDriver::HeadlessDriver(GameOptions options) : options_(std::move(options)) {}
@@ -85,6 +87,7 @@ void HeadlessDriver::Start() {
   world_ = std::make_unique<World>();
   report_ = HeadlessReport{};
   frame_ = 0;
+  piecesAtStart_ = 0;
   World& w = *world_;
   GameController& c = w.controller;
   GamePlayer& p = w.player;
@@ -135,6 +138,7 @@ void HeadlessDriver::StepFrame() {
   w.host.SetFrame(scaled, c.TimeScale, 160.0f);
   if (beforeFrame) beforeFrame(frame_);
   engine::Input::Shared().BeginFrame();
+  w.swipes.Update();
   c.Update(time);
   p.Update(scaled, c.TimeScale);
   w.track.ProbeColliders(p);
@@ -156,17 +160,41 @@ HeadlessReport HeadlessDriver::Report() const {
     r.deathName = std::string(DeathTypeName(w.player.DeathType));
   }
   r.stumbles = w.controller.StumblesThisRun;
-  r.pieces = w.track.PiecesPlaced();
+  r.pieces = w.track.PiecesPlaced() - piecesAtStart_;
   return r;
 }
 
 HeadlessReport HeadlessDriver::Play() {
   Start();
-  while (frame_ < options_.frames && !report_.ended) {
+  return PlayOn(options_.frames);
+}
+
+HeadlessReport HeadlessDriver::PlayOn(int frames) {
+  while (frame_ < frames && !report_.ended) {
     StepFrame();
     if (options_.maxDistance > 0.0f && world_->controller.DistanceTraveled >= options_.maxDistance) break;
   }
   return Report();
+}
+
+void HeadlessDriver::NextRun(std::uint32_t seed) {
+  if (!world_) {
+    options_.seed = seed;
+    Start();
+    return;
+  }
+  engine::GameRandom::Shared().Seed(seed);
+  engine::Input::Shared().Reset();
+  report_ = HeadlessReport{};
+  frame_ = 0;
+  piecesAtStart_ = world_->track.PiecesPlaced();
+  world_->controller.OnRestartClickedUI();
+  if (session_ != nullptr) session_->OnRunStarted();
+}
+
+float HeadlessDriver::ObstacleAlong(const RunPiece& piece) {
+  const auto* headless = dynamic_cast<const HeadlessPiece*>(&piece);
+  return headless != nullptr ? headless->obstacleCentre : -1.0f;
 }
 
 int HeadlessDriver::Run(std::ostream& out) {
