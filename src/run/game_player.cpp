@@ -1,4 +1,5 @@
 #include "run/game_player.h"
+#include "run/runner_effects.h"
 
 #include <algorithm>
 #include <cmath>
@@ -157,6 +158,8 @@ void GamePlayer::ClearOldPieces() {
 void GamePlayer::Update(float dt, float timeScale) {
   StepMotion(dt, timeScale);
   StepDeathSequence();
+  const bool paused = Controller != nullptr && Controller->IsPaused;
+  if (Effects != nullptr && timeScale != 0.0f && !paused) Effects->Update(dt);
 }
 
 void GamePlayer::StepMotion(float dt, float timeScale) {
@@ -290,7 +293,7 @@ void GamePlayer::StepActionTimers(float dt) {
     TimeSinceStumbleStart += dt;
     if (TimeSinceStumbleStart > StumbleDuration) IsStumbling = false;
   }
-  if (HasPoof) {
+  if (HasPoof && Effects == nullptr) {
     PoofTimeLeft -= dt;
     if (PoofTimeLeft <= 0.0f) {
       HasPoof = false;

@@ -17,6 +17,7 @@ class RunChasers;
 class RunHud;
 class RunProfile;
 class RunStats;
+class RunnerEffects;
 
 // A trigger collider the runner's collider entered.
 struct RunCollider {
@@ -56,6 +57,8 @@ class GamePlayer {
   RunHud* Hud = nullptr;
   RunProfile* Profile = nullptr;
   RunStats* Stats = nullptr;
+  // The timed effects; without them the runner keeps its simple boost and bubble.
+  RunnerEffects* Effects = nullptr;
 
   // ---- frame ----
   // The runner's own frame: motion, timers, falling, then its death sequence.
@@ -99,9 +102,9 @@ class GamePlayer {
   void StartBoost(float distance);
   void EndBoost();
   void StartVelsasBubble(float seconds);
-  bool HasBoostEffect() const { return boostDistanceLeft > 0.0f; }
+  bool HasBoostEffect() const { return boostDistanceLeft > 0.0f || boostEffectHeld; }
   bool IsInvicible() const { return HasInvincibility || HasBoostEffect(); }
-  bool IsBubbleActive() const { return bubbleTimeLeft > 0.0f; }
+  bool IsBubbleActive() const { return bubbleTimeLeft > 0.0f || bubbleActiveHeld; }
 
   // ---- score ----
   void AddScore(int scr, bool ignoreMultiplier = false);
@@ -208,6 +211,9 @@ class GamePlayer {
   float speedBeforeBoost = 0.0f;
   float BoostStartSlowDownDistance = 50.0f;
   float bubbleTimeLeft = 0.0f;
+  // Held by the timed effects: the boost stays on through its ending, the bubble until it pops.
+  bool boostEffectHeld = false;
+  bool bubbleActiveHeld = false;
   float TimeSinceLastPowerup = 0.0f;
 
   // score

@@ -7,6 +7,7 @@
 
 #include "run/game_controller.h"
 #include "run/game_player.h"
+#include "run/runner_effects.h"
 #include "run/run_audio.h"
 #include "run/run_camera.h"
 #include "run/run_chasers.h"
@@ -296,16 +297,19 @@ void GamePlayer::Resurrect() {
 // ---------------------------------------------------------------- effects and score
 
 void GamePlayer::StartBoost(float distance) {
+  if (Effects != nullptr) return Effects->StartBoost(distance);
   if (!HasBoostEffect()) speedBeforeBoost = getRunVelocity();
   boostDistanceLeft = std::max(boostDistanceLeft, distance);
 }
 
 void GamePlayer::EndBoost() {
+  if (Effects != nullptr) return Effects->EndBoost();
   boostDistanceLeft = 0.0f;
   IsMegaBoost = false;
 }
 
 void GamePlayer::StartVelsasBubble(float seconds) {
+  if (Effects != nullptr) return Effects->StartVelsasBubble(seconds);
   // The bubble's two-second ending keeps the runner safe too.
   bubbleTimeLeft = seconds + 2.0f;
   HasInvincibility = true;

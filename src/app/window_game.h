@@ -1,0 +1,24 @@
+#pragma once
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+#include "game/game_options.h"
+
+// Plays the game in a window: the headless world's run, drawn through the engine's scene
+// with the chase camera, and a small HUD. With a screenshot path an autopilot plays and the
+// last frame is written as a PNG.
+struct WindowPlayOptions {
+  int width = 1280;
+  int height = 720;
+  std::string screenshotPath;
+  int frames = 0;
+  // The autopilot lets go after this many frames, so the run ends (for a picture of a death).
+  int autopilotFrames = -1;
+  bool vsync = true;
+};
+
+int RunWindowGame(const game::GameOptions& options, const WindowPlayOptions& window, std::ostream& out);
+// Whether a window can be opened here.
+bool WindowAvailable();

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace frontend {
+
+// The primitive meshes the generated piece models and the runner figure are built from.
+enum class MeshKind : std::uint8_t { Box, Ramp, Plane, Cylinder, Count };
+
+// "box" | "ramp" | "plane" | "cylinder"; anything else draws as a box.
+MeshKind MeshKindFromName(const std::string& name);
+
+// One primitive to draw: a unit mesh placed by `model` (size and offset folded in).
+struct MeshDraw {
+  MeshKind kind = MeshKind::Box;
+  glm::mat4 model{1.0f};
+  glm::vec4 color{1.0f};  // alpha below 1 draws blended, after the opaque ones
+  float emissive = 0.0f;  // 1 ignores the sun (coins glow a little)
+};
+
+enum class FogKind : std::uint8_t { Linear, Exponential, ExponentialSquared };
+
+struct FogSettings {
+  bool enabled = false;
+  FogKind kind = FogKind::Linear;
+  float density = 0.01f;
+  float start = 0.0f;
+  float end = 300.0f;
+  glm::vec4 color{0.5f, 0.5f, 0.5f, 1.0f};
+};
+
+// Where the eye is and what the world around it looks like this frame.
+struct ViewSettings {
+  glm::vec3 cameraPosition{0.0f, 2.0f, -5.0f};
+  glm::quat cameraRotation{1.0f, 0.0f, 0.0f, 0.0f};  // forward is +z (left-handed, y up)
+  float fieldOfView = 60.0f;                          // vertical, degrees
+  float nearClip = 0.3f;
+  float farClip = 1000.0f;
+  FogSettings fog;
+  glm::vec4 ambient{0.35f, 0.35f, 0.4f, 1.0f};
+  glm::vec3 sunDirection{-0.4f, -1.0f, 0.5f};  // the way the light travels
+  glm::vec4 skyTop{0.23f, 0.42f, 0.72f, 1.0f};
+  glm::vec4 skyHorizon{0.78f, 0.86f, 0.93f, 1.0f};
+  glm::vec4 skyTintColor{1.0f};
+  float skyTintValue = 0.0f;   // 0 the plain sky, 1 fully the tint colour
+  float brightness = 4.0f;     // the world's "_AMultiplier"; 4 is full daylight, 0 black
+};
+
+// A flat rectangle on the screen, in pixels from the bottom left (y up).
+struct SpriteDraw {
+  glm::vec2 position{0.0f};  // bottom-left corner
+  glm::vec2 size{0.0f};
+  glm::vec4 color{1.0f};
+};
+
+enum class TextAlign : std::uint8_t { Left, Centre, Right };
+
+struct TextDraw {
+  std::string text;
+  glm::vec2 position{0.0f};  // anchor on the baseline box's bottom, pixels from the bottom left
+  float pixelHeight = 24.0f;
+  glm::vec4 color{1.0f};
+  TextAlign align = TextAlign::Left;
+};
+
+// Everything one frame draws: the world, then the screen-space layer on top in order.
+struct DrawList {
+  ViewSettings view;
+  std::vector<MeshDraw> meshes;
+  std::vector<SpriteDraw> sprites;  // drawn before the texts
+  std::vector<TextDraw> texts;
+
+  // Keeps the capacity, so a frame after the first allocates nothing.
+  void Clear() {
+    meshes.clear();
+    sprites.clear();
+    texts.clear();
+  }
+};
+
+// The model matrix of a primitive of `size` whose centre sits at `offset` in the frame of
+// `parent`.
+glm::mat4 PlacePrimitive(const glm::mat4& parent, const glm::vec3& size, const glm::vec3& offset);
+
+}  // namespace frontend

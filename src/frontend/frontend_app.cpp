@@ -1,0 +1,97 @@
+#include "frontend/frontend_app.h"
+
+#include <chrono>
+#include <ostream>
+
+#include "engine/input/input.h"
+#include "engine/log.h"
+#include "engine/text_format.h"
+#include "frontend/game_window.h"
+#include "frontend/gl_renderer.h"
+#include "frontend/png_image.h"
+#include "frontend/sdl_input_feed.h"
+
+namespace frontend {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsBetween(Clock::time_point a, Clock::time_point b) {
+  return std::chrono::duration<double>(b - a).count();
+}
+
+// False when the window was closed.
+bool PumpEvents(GameWindow& window, SdlInputFeed& feed) {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    if (event.type == SDL_QUIT) return false;
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+      window.Resized(event.window.data1, event.window.data2);
+    }
+    feed.Handle(event);
+  }
+  return true;
+}
+
+bool SaveScreenshot(GlRenderer& renderer, int width, int height, const std::string& path, std::ostream& out) {
+  RgbaImage image;
+  image.width = width;
+  image.height = height;
+  renderer.ReadPixels(width, height, image.pixels);
+  std::string error;
+  if (!WritePng(path, image, &error)) {
+    engine::LogSink::Write(engine::LogLevel::Error, engine::Format("[Frontend] screenshot {0} not written: {1}", path, error));
+    return false;
+  }
+  out << "ambertrail: screenshot " << path << " (" << width << "x" << height << ")\n";
+  return true;
+}
+
+}  // namespace
+
+int RunWindow(FrameSource& source, Autopilot* autopilot, const FrontendOptions& options, std::ostream& out,
+              FrameStats* statsOut) {
+  const bool screenshot = !options.screenshotPath.empty();
+  GameWindow window;
+  if (!window.Open("Ambertrail", options.width, options.height, options.vsync && !screenshot)) return 2;
+  GlRenderer renderer;
+  if (!renderer.Init(options.fontFile)) return 2;
+  SdlInputFeed feed(engine::Input::Shared());
+  feed.SetWindowSize(window.width(), window.height());
+
+  DrawList list;
+  FrameStats stats;
+  Clock::time_point start = Clock::now();
+  Clock::time_point last = start;
+  int frame = 0;
+  bool ok = true;
+  while (true) {
+    if (!PumpEvents(window, feed) || source.WantsQuit()) break;
+    feed.SetWindowSize(window.width(), window.height());
+    if (autopilot) autopilot->BeforeFrame(frame);
+
+    Clock::time_point now = Clock::now();
+    // Screenshots step at the fixed rate so the same frames always give the same picture.
+    double dt = screenshot ? options.fixedDt : SecondsBetween(last, now);
+    last = now;
+    source.Step(dt);
+    stats.logicSeconds += SecondsBetween(now, Clock::now());
+
+    list.Clear();
+    source.Fill(list, window.width(), window.height());
+    renderer.Render(list, window.width(), window.height());
+    ++frame;
+    bool lastFrame = options.frames > 0 && frame >= options.frames;
+    if (screenshot && lastFrame) ok = SaveScreenshot(renderer, window.width(), window.height(), options.screenshotPath, out);
+    window.Swap();
+    if (lastFrame) break;
+  }
+  stats.frames = frame;
+  stats.seconds = SecondsBetween(start, Clock::now());
+  out << "ambertrail: " << stats.frames << " frames, " << engine::Format("{0}", static_cast<int>(stats.FramesPerSecond() + 0.5))
+      << " fps, game logic " << static_cast<int>(stats.LogicShare() * 100.0 + 0.5) << "% of the frame\n";
+  if (statsOut) *statsOut = stats;
+  return ok ? 0 : 1;
+}
+
+}  // namespace frontend

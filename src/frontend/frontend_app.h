@@ -1,0 +1,35 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+#include "frontend/frame_source.h"
+
+namespace frontend {
+
+struct FrontendOptions {
+  int width = 1280;
+  int height = 720;
+  std::string screenshotPath;  // with it: `frames` fixed steps, then the picture, then exit
+  int frames = 0;              // 0 plays until the window closes
+  double fixedDt = 1.0 / 60.0;
+  bool vsync = true;
+  std::string fontFile;
+};
+
+// How a window session went, for the closing line and for benchmarks.
+struct FrameStats {
+  int frames = 0;
+  double seconds = 0.0;
+  double logicSeconds = 0.0;
+
+  double FramesPerSecond() const { return seconds > 0.0 ? frames / seconds : 0.0; }
+  double LogicShare() const { return seconds > 0.0 ? logicSeconds / seconds : 0.0; }
+};
+
+// Opens the window and runs the frame loop: events into the input state, the game's step,
+// its draw list to the screen. Returns the process exit code (0 on success).
+int RunWindow(FrameSource& source, Autopilot* autopilot, const FrontendOptions& options, std::ostream& out,
+              FrameStats* stats = nullptr);
+
+}  // namespace frontend
