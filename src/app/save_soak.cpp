@@ -10,17 +10,12 @@
 CLI::App* SaveSoak::AddCommand(CLI::App& app, std::string& dataDir) {
   CLI::App* command = app.add_subcommand("save-soak", "Play tiny runs and save after each, until killed");
   command->add_option("--data-dir", dataDir, "Folder for saves and device settings");
-  command->add_flag("--check", checkOnly_, "Only load the profile and print its games played");
   command->add_option("--games", games_, "Stop after this many games (0: never)")->check(CLI::NonNegativeNumber);
   return command;
 }
 
 int SaveSoak::Run(std::ostream& out) {
   GameProfile& profile = GameProfile::Create();
-  if (checkOnly_) {
-    out << "games-played " << profile.Player().lifetimePlays << std::endl;
-    return 0;
-  }
   out << "loaded " << profile.Player().lifetimePlays << std::endl;
   for (int game = 0; games_ == 0 || game < games_; ++game) {
     // The same accounting a finished run gets, with a small run's numbers.

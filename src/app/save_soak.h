@@ -9,8 +9,7 @@ class App;
 // A stand-in for a long session of finished runs, for the crash-safety test: it loads the
 // profile and then, as fast as it can, folds a small run into it and saves, printing
 // "saved N" (N = games played) after every save that reached the disk. The test kills it at
-// random moments and checks what the next start finds. With --check it only loads and
-// prints "games-played N".
+// random moments and checks what the next start finds.
 class SaveSoak {
  public:
   // Registers the "save-soak" subcommand; `dataDir` is the folder the main options share.
@@ -18,6 +17,5 @@ class SaveSoak {
   static int Run(std::ostream& out);
 
  private:
-  static inline bool checkOnly_ = false;
   static inline int games_ = 0;  // 0: until killed
 };

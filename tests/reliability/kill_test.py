@@ -4,13 +4,14 @@
 The child (`ambertrail save-soak`) folds a small run into the profile and saves, over and
 over, printing "saved N" once save N reached the disk. It is killed with SIGKILL after a
 seeded random delay, so the moments fall on start-up, loading and every step of the two
-file writes. After each kill a fresh process loads the profile (`save-soak --check`) and
-its games-played count must be the last one the child confirmed, or the one it was saving
+file writes. After each kill a fresh process loads the profile (`ambertrail profile
+--json`, the game's own start-up) and its games-played count must be the last one the child confirmed, or the one it was saving
 when it died: never lower, never a fresh profile, and no save file may have been found
 unreadable. The next child then continues from that profile.
 """
 import argparse
 import collections
+import json
 import os
 import random
 import shutil
@@ -35,14 +36,15 @@ def read(folder, name):
 
 
 def check(binary, folder):
-    out = subprocess.run([binary, "save-soak", "--data-dir", folder, "--check"],
+    """Starts the game's own profile report on the folder: a full load, as the next start does."""
+    out = subprocess.run([binary, "profile", "--data-dir", folder, "--json"],
                          capture_output=True, text=True, timeout=60)
     if out.returncode != 0:
-        raise AssertionError(f"--check failed ({out.returncode}): {out.stderr}")
+        raise AssertionError(f"profile --json failed ({out.returncode}): {out.stderr}")
     lines = parse_lines(out.stdout)
-    if not lines or not lines[-1].startswith("games-played "):
-        raise AssertionError(f"--check printed {out.stdout!r}")
-    return int(lines[-1].split()[1])
+    if not lines:
+        raise AssertionError(f"profile --json printed {out.stdout!r}")
+    return int(json.loads(lines[-1])["lifetime"]["gamesPlayed"])
 
 
 def main():
