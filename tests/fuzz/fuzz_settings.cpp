@@ -2,7 +2,6 @@
 // reading them as the device settings file.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -73,10 +72,6 @@ void CheckStore(std::string_view text) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::QuietLogs();
-  std::atexit([] {
-    std::error_code ignored;
-    std::filesystem::remove_all(Folder(), ignored);
-  });
   std::error_code ec;
   std::filesystem::create_directories(Folder(), ec);
   engine::DataFolder::SetPath(Folder());
