@@ -27,9 +27,11 @@ inline void QuietLogs() {
   }
 }
 
-// A scratch data folder in memory where possible: the save readers touch real files.
+// A scratch data folder, in memory where possible: the save readers touch real files.
+// scripts/fuzz names the parent in AMBERTRAIL_FUZZ_SCRATCH and removes it afterwards.
 inline std::filesystem::path ScratchFolder(const char* name) {
-  std::filesystem::path base = "/dev/shm";
+  const char* given = std::getenv("AMBERTRAIL_FUZZ_SCRATCH");
+  std::filesystem::path base = given != nullptr && *given != '\0' ? given : "/dev/shm";
   std::error_code ec;
   if (!std::filesystem::is_directory(base, ec)) base = std::filesystem::temp_directory_path();
   return base / (std::string("ambertrail_") + name + "_" + std::to_string(::getpid()));
