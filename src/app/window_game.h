@@ -16,6 +16,8 @@ struct WindowPlayOptions {
   int frames = 0;
   // The autopilot lets go after this many frames, so the run ends (for a picture of a death).
   int autopilotFrames = -1;
+  // Presses pause at this frame (a picture of the pause menu); -1 never.
+  int pauseAtFrame = -1;
   bool vsync = true;
 };
 
