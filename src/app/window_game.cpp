@@ -110,25 +110,6 @@ class KeyAutopilot {
   const RunPiece* lastObstacle_ = nullptr;
 };
 
-// Presses in window pixels, handed to the HUD's widgets when one of them is under the
-// pointer; everything else stays a touch for the run.
-class HudPointer : public frontend::PointerSink {
- public:
-  HudPointer(engine::ui::UiRoot& root, const frontend::ScreenMapping& mapping) : root_(root), mapping_(mapping) {}
-  bool PointerDown(glm::vec2 pixel) override {
-    const glm::vec2 at = mapping_.ToVirtual(pixel);
-    if (root_.HitTest(at) == nullptr) return false;
-    root_.PointerDown(at);
-    return true;
-  }
-  void PointerMove(glm::vec2 pixel) override { root_.PointerMove(mapping_.ToVirtual(pixel)); }
-  void PointerUp(glm::vec2 pixel) override { root_.PointerUp(mapping_.ToVirtual(pixel)); }
-
- private:
-  engine::ui::UiRoot& root_;
-  const frontend::ScreenMapping& mapping_;
-};
-
 class WindowGame : public frontend::FrameSource {
  public:
   WindowGame(const game::GameOptions& options, const WindowPlayOptions& window)
@@ -375,7 +356,7 @@ class WindowGame : public frontend::FrameSource {
   engine::ui::UiRoot ui_;
   std::unique_ptr<UIInGameViewControllerQix> hud_;
   frontend::ScreenMapping mapping_;
-  HudPointer pointer_{ui_, mapping_};
+  frontend::WidgetPointer pointer_{ui_, mapping_};
   std::vector<engine::ui::DrawItem> widgetItems_;
   // The player's gems for the save-me until the profile is wired into the window.
   int gemPurse_ = 3;

@@ -150,6 +150,17 @@ ScreenMapping ScreenMapping::For(int width, int height, glm::vec2 virtualSize) {
   return mapping;
 }
 
+bool WidgetPointer::PointerDown(glm::vec2 pixel) {
+  const glm::vec2 at = mapping_.ToVirtual(pixel);
+  if (root_.HitTest(at) == nullptr) return false;
+  root_.PointerDown(at);
+  return true;
+}
+
+void WidgetPointer::PointerMove(glm::vec2 pixel) { root_.PointerMove(mapping_.ToVirtual(pixel)); }
+
+void WidgetPointer::PointerUp(glm::vec2 pixel) { root_.PointerUp(mapping_.ToVirtual(pixel)); }
+
 glm::vec4 SpriteColour(std::string_view name) {
   glm::vec4 colour = kUnknownPicture;
   for (const PictureColour& picture : kPictures) {

@@ -8,6 +8,7 @@
 
 #include "engine/ui/ui_root.h"
 #include "frontend/draw_list.h"
+#include "frontend/frame_source.h"
 
 namespace frontend {
 
@@ -22,6 +23,20 @@ struct ScreenMapping {
   // Window pixels counted from the bottom left, y up (as the input state has them).
   glm::vec2 ToPixels(glm::vec2 point) const { return offset + point * scale; }
   glm::vec2 ToVirtual(glm::vec2 pixel) const { return (pixel - offset) / scale; }
+};
+
+// Presses in window pixels go to the interface when one of its widgets is under the
+// pointer (or a modal dialog's backdrop is); everything else stays a touch for the game.
+class WidgetPointer : public PointerSink {
+ public:
+  WidgetPointer(engine::ui::UiRoot& root, const ScreenMapping& mapping) : root_(root), mapping_(mapping) {}
+  bool PointerDown(glm::vec2 pixel) override;
+  void PointerMove(glm::vec2 pixel) override;
+  void PointerUp(glm::vec2 pixel) override;
+
+ private:
+  engine::ui::UiRoot& root_;
+  const ScreenMapping& mapping_;
 };
 
 // The flat colour a picture of the interface's atlas is drawn with until the art is in:
