@@ -5,7 +5,9 @@
 #include "engine/resources.h"
 #include "game/game_options.h"
 #include "app/window_game.h"
-#include "game/headless_driver.h"
+#include "game/headless_session.h"
+#include "game/profile_report.h"
+#include "track/placed_track_grower.h"
 #include "track/track_preview.h"
 
 int main(int argc, char** argv) {
@@ -16,10 +18,16 @@ int main(int argc, char** argv) {
   options.dataDir = engine::DataFolder::DefaultPath();
   std::string dataDir = options.dataDir.string();
   std::uint32_t seed = 0;
-  app.add_option("--data-dir", dataDir, "Folder for saves and device settings")->capture_default_str();
+  auto* dataDirOption = app.add_option("--data-dir", dataDir, "Folder for saves and device settings (headless play keeps progress only when given)")->capture_default_str();
   app.add_flag("--headless", options.headless, "Play without a window, with a fixed time step");
   auto* seedOption = app.add_option("--seed", seed, "Seed of the game's random source");
-  app.add_option("--frames", options.frames, "Frames to step in headless mode")->capture_default_str()->check(CLI::NonNegativeNumber);
+  auto* framesOption = app.add_option("--frames", options.frames, "Frames one headless run may last (default: four hours)")->check(CLI::NonNegativeNumber);
+  app.add_option("--runs", options.runs, "Headless runs played in a row; run i uses seed + i")->capture_default_str()->check(CLI::NonNegativeNumber);
+  app.add_option("--max-distance", options.maxDistance, "Metres after which a headless run stops (0: none)")->check(CLI::NonNegativeNumber);
+  app.add_option("--bot-skill", options.botSkill, "Autopilot skill from 0 to 1 (1 never misses)")->capture_default_str()->check(CLI::Range(0.0f, 1.0f));
+  std::string tutorial = "off";
+  app.add_option("--tutorial", tutorial, "Play the tutorial first")->capture_default_str()->check(CLI::IsMember({"on", "off"}));
+  app.add_flag("--json", options.json, "One JSON line per headless run");
   app.add_option("--fixed-dt", options.fixedDt, "Fixed time step in seconds")->capture_default_str()->check(CLI::PositiveNumber);
   WindowPlayOptions window;
   app.add_option("--screenshot", window.screenshotPath, "Play with the autopilot and write the last frame as a PNG");
@@ -34,21 +42,36 @@ int main(int argc, char** argv) {
   track->add_option("--set", trackSet, "Environment set (0 to 4)")->capture_default_str()->check(CLI::Range(0, 4));
   track->add_option("--seed", trackSeed, "Seed of the game's random source")->capture_default_str();
   track->add_option("--length", trackLength, "Metres of track to grow")->capture_default_str()->check(CLI::NonNegativeNumber);
+  bool trackCheck = false;
+  bool trackSweep = false;
+  track->add_flag("--check", trackCheck, "Check the joints, spacing and coin rules of the grown track");
+  track->add_flag("--sweep", trackSweep, "Check every set over 20 seeds of 20 km each");
   auto* validate = app.add_subcommand("validate-content", "Check the piece tables and their models");
+  bool profileJson = false;
+  auto* profile = app.add_subcommand("profile", "Print the saved profile");
+  profile->add_option("--data-dir", dataDir, "Folder for saves and device settings");
+  profile->add_flag("--json", profileJson, "Print one JSON object");
   CLI11_PARSE(app, argc, argv);
-  if (*track) return RunTrackPreview(trackSet, trackSeed, trackLength, std::cout);
+  if (*track && trackSweep) return RunTrackSweep(std::cout);
+  if (*track) return RunPlacedTrack(trackSet, trackSeed, trackLength, trackCheck, std::cout);
   if (*validate) return RunValidateContent(std::cout);
+  if (*profile) {
+    engine::DataFolder::SetPath(dataDir);
+    return game::RunProfileCommand(profileJson, std::cout);
+  }
 
   options.dataDir = dataDir;
+  options.keepProgress = dataDirOption->count() > 0;
   if (*seedOption) options.seed = seed;
+  if (!*framesOption) options.frames = game::kHeadlessRunFrameCap;
+  options.tutorial = tutorial == "on";
   engine::DataFolder::SetPath(options.dataDir);
 
-  auto* framesOption = app.get_option("--frames");
   if (!options.headless && WindowAvailable()) {
     window.height = window.width * 9 / 16;
     window.frames = (*framesOption || !window.screenshotPath.empty()) ? options.frames : 0;
     return RunWindowGame(options, window, std::cout);
   }
   if (!options.headless) std::cout << "ambertrail: no display, playing headless\n";
-  return game::HeadlessDriver(options).Run(std::cout);
+  return game::HeadlessSession(options).Run(std::cout);
 }

@@ -5,8 +5,10 @@
 #include "common/bonus_item_proto_data.h"
 #include "engine/input/input.h"
 #include "engine/random.h"
+#include "game/game_session.h"
 #include "game/headless_track.h"
 #include "run/game_controller.h"
+#include "run/direct_swipe_detector.h"
 #include "run/game_player.h"
 #include "run/run_chasers.h"
 #include "run/run_input_host.h"
@@ -66,6 +68,7 @@ struct HeadlessDriver::World {
   HeadlessChasers chasers{player};
   RunInputHost host{&controller, &player};
   TouchInput input;
+  DirectSwipeDetector swipes{&input};
 };
 
 HeadlessDriver::HeadlessDriver(GameOptions options) : options_(std::move(options)) {}
@@ -79,10 +82,12 @@ TouchInput* HeadlessDriver::Input() { return world_ ? &world_->input : nullptr; 
 void HeadlessDriver::Start() {
   engine::GameRandom::Shared().Seed(options_.seed.value_or(1));
   engine::Input::Shared().Reset();
+  if (session_ != nullptr) session_->UnbindRun();
   world_.reset();
   world_ = std::make_unique<World>();
   report_ = HeadlessReport{};
   frame_ = 0;
+  piecesAtStart_ = 0;
   World& w = *world_;
   GameController& c = w.controller;
   GamePlayer& p = w.player;
@@ -102,15 +107,17 @@ void HeadlessDriver::Start() {
   if (!options_.tutorial) w.prefs.SetInt("ShowTutorial", 2);
 
   c.onSaveMeOffered = [this, &c, &w] {
-    if (report_.saveMes < options_.buySaveMes && c.ResurrectAfterPayment()) {
+    if (report_.saveMes < options_.buySaveMes && (session_ == nullptr || session_->PayForSaveMe()) &&
+        c.ResurrectAfterPayment()) {
       report_.saveMes += 1;
       return;
     }
     c.DeclineSaveMe();
     report_.ended = true;
-    report_.recordsSaved = w.profile.saved;
+    report_.recordsSaved = session_ != nullptr ? session_->LastSaveSucceeded() : w.profile.saved;
   };
   c.onPostRunOpened = [this] { report_.ended = true; };
+  if (session_ != nullptr) session_->BindRun(c, p, &w.track);
 
   c.Awake();
   const float dt = static_cast<float>(options_.fixedDt);
@@ -118,6 +125,7 @@ void HeadlessDriver::Start() {
   w.input.init(&w.host);
   c.OnCurrentEnvironmentReady();
   c.OnRestartClickedUI();
+  if (session_ != nullptr) session_->OnRunStarted();
 }
 
 void HeadlessDriver::StepFrame() {
@@ -130,6 +138,7 @@ void HeadlessDriver::StepFrame() {
   w.host.SetFrame(scaled, c.TimeScale, 160.0f);
   if (beforeFrame) beforeFrame(frame_);
   engine::Input::Shared().BeginFrame();
+  w.swipes.Update();
   c.Update(time);
   p.Update(scaled, c.TimeScale);
   w.track.ProbeColliders(p);
@@ -151,26 +160,58 @@ HeadlessReport HeadlessDriver::Report() const {
     r.deathName = std::string(DeathTypeName(w.player.DeathType));
   }
   r.stumbles = w.controller.StumblesThisRun;
-  r.pieces = w.track.PiecesPlaced();
+  r.pieces = w.track.PiecesPlaced() - piecesAtStart_;
   return r;
 }
 
 HeadlessReport HeadlessDriver::Play() {
   Start();
-  while (frame_ < options_.frames && !report_.ended) {
+  return PlayOn(options_.frames);
+}
+
+HeadlessReport HeadlessDriver::PlayOn(int frames) {
+  while (frame_ < frames && !report_.ended) {
     StepFrame();
     if (options_.maxDistance > 0.0f && world_->controller.DistanceTraveled >= options_.maxDistance) break;
   }
   return Report();
 }
 
+void HeadlessDriver::NextRun(std::uint32_t seed) {
+  if (!world_) {
+    options_.seed = seed;
+    Start();
+    return;
+  }
+  engine::GameRandom::Shared().Seed(seed);
+  engine::Input::Shared().Reset();
+  report_ = HeadlessReport{};
+  frame_ = 0;
+  piecesAtStart_ = world_->track.PiecesPlaced();
+  world_->controller.OnRestartClickedUI();
+  if (session_ != nullptr) session_->OnRunStarted();
+}
+
+float HeadlessDriver::ObstacleAlong(const RunPiece& piece) {
+  const auto* headless = dynamic_cast<const HeadlessPiece*>(&piece);
+  return headless != nullptr ? headless->obstacleCentre : -1.0f;
+}
+
 int HeadlessDriver::Run(std::ostream& out) {
+  GameSession session;
+  session.StartUp();
+  AttachSession(&session);
   const HeadlessReport r = Play();
   out << "ambertrail: headless, " << r.frames << " frames at " << options_.fixedDt << " s\n"
       << "distance " << static_cast<int>(r.distance) << " m, score " << r.score << ", coins " << r.coins << ", gems "
       << r.gems << "\n"
       << "death " << (r.deathName.empty() ? "none" : r.deathName) << ", stumbles " << r.stumbles << ", save-mes "
       << r.saveMes << ", pieces " << r.pieces << "\n";
+  // A run cut short by a limit was never finished, like one the player walked away from.
+  if (!r.ended) out << "run stopped before it ended: not recorded\n";
+  session.PrintSummary(out);
+  session.Quit();
+  AttachSession(nullptr);
   return 0;
 }
 

@@ -70,14 +70,14 @@ void SpawnEnemyFromPiece::SpawnEnemies(bool deferActivate) {
 void SpawnEnemyFromPiece::ShapeCoinCurve(const SpList& layout) {
   if (splineNodes.empty()) return;
   if (!layout.CoinSplineFull.empty()) {
-    SplineNode* previous = nullptr;
+    LayoutSplineNode* previous = nullptr;
     for (std::size_t i = 0; i < layout.CoinSplineFull.size(); ++i) {
       if (i >= splineNodes.size()) {
-        splineNodes.push_back(std::make_unique<SplineNode>());
+        splineNodes.push_back(std::make_unique<LayoutSplineNode>());
         // A new node starts as a copy of the one before, as the curve tool makes them.
         if (previous != nullptr) *splineNodes.back() = *previous;
       }
-      SplineNode* node = splineNodes[i].get();
+      LayoutSplineNode* node = splineNodes[i].get();
       node->last = previous;
       node->next = nullptr;
       if (previous != nullptr) previous->next = node;

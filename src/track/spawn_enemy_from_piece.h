@@ -6,7 +6,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "track/spline_node.h"
+#include "track/layout_spline_node.h"
 #include "track/track_piece_attatchment.h"
 
 class TrackEnemy;
@@ -45,9 +45,9 @@ class SpawnEnemyFromPiece : public TrackPieceAttatchment {
   std::optional<std::vector<TrackEnemy*>> spawnedObjects;
   std::vector<SpawnPoint> spawns;
   int decision = -1;
-  SplineNode* coinSpline = nullptr;
+  LayoutSplineNode* coinSpline = nullptr;
   // The coin-curve nodes authored under the spawner; markers past their count add nodes.
-  std::vector<std::unique_ptr<SplineNode>> splineNodes;
+  std::vector<std::unique_ptr<LayoutSplineNode>> splineNodes;
 
   // The candidate index drawn last by any spawner: two spawners in a row avoid repeating.
   static inline int lastSpawnIndex = 0;
@@ -57,7 +57,7 @@ class SpawnEnemyFromPiece : public TrackPieceAttatchment {
   const SpList* Decision();
   CoinLanePermission CurrentCoinPermission();
   std::vector<float> CurrentCoinArcs();
-  SplineNode* CoinSpline() const { return coinSpline; }
+  LayoutSplineNode* CoinSpline() const { return coinSpline; }
   void Kill();
 
   void OnPlayerEnteredTrackPiece() override;

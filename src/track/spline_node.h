@@ -1,27 +1,36 @@
 #pragma once
+#include "engine/component.h"
+#include "engine/math.h"
 
-#include <glm/vec3.hpp>
-
-// One node of a coin curve inside a piece model: a position, a heading about the vertical
-// axis and the two control points in the node's own frame.
-class SplineNode {
+// One node of an authored coin curve: a chain of these inside a model. The section from a
+// node to its `next` is a cubic Bezier through the two positions and their control points.
+class SplineNode : public engine::Component {
  public:
+  static constexpr float CURVE_RESOLUTION = 25.0f;
+
   SplineNode* next = nullptr;
   SplineNode* last = nullptr;
-  glm::vec3 cpNext{3.0f, 0.0f, 0.0f};
-  glm::vec3 cpLast{-3.0f, 0.0f, 0.0f};
-  glm::vec3 position{0.0f};
-  float yawDegrees = 0.0f;
-  bool active = true;
+  engine::Transform* side = nullptr;
+  engine::Vector3 cpNext{3.0f, 0.0f, 0.0f};   // in the node's own frame
+  engine::Vector3 cpLast{-3.0f, 0.0f, 0.0f};
+  bool LockControlPoints = true;
+  bool LockNormalization = true;
 
-  glm::vec3 Pos() const { return position; }
-  glm::vec3 NextPos() const;
-  glm::vec3 LastPos() const;
-  // Control points a third of the way (over pi) to the neighbour, keeping their direction.
+  engine::Vector3 Pos() const;
+  engine::Vector3 NextPos() const;
+  engine::Vector3 LastPos() const;
+
+  engine::Vector3 Bezier(float t) const;
+  engine::Vector3 BezierTangent(float t) const;
+
   void NormalizeFront();
   void NormalizeBack();
-  void Connect(SplineNode* following);
+  void FrontMatchBack();
+  void BackMatchFront();
+  SplineNode& CreateNew();
+  void Connect(SplineNode& nextNode);
 
- private:
-  glm::vec3 ToWorld(const glm::vec3& local) const;
+  void OnDestroy() override;
+  void ReadFields(const engine::Json& fields) override;
+  void WriteFields(engine::Json& fields) const override;
 };

@@ -6,11 +6,11 @@
 
 #include "common/kx.h"
 #include "engine/random.h"
+#include "track/track_settings.h"
 
 namespace {
 
 TrackBuilder* gSharedBuilder = nullptr;
-const TrackSettingsSource kDefaultSettings;
 
 bool KnownSet(int envset) { return envset >= 0 && envset <= 4; }
 
@@ -41,7 +41,7 @@ struct TrackBuilder::ChoiceFlags {
   bool AnyForce() const { return forceTunnel || forceTurn || forceObstacle || forceExit || wantEnvsetJunction; }
 };
 
-TrackBuilder::TrackBuilder(const TrackSettingsSource* settings) : settings_(settings ? settings : &kDefaultSettings) {
+TrackBuilder::TrackBuilder(const TrackSettingsSource* settings) : settings_(settings ? settings : &SettingsTrackSource::Shared()) {
   gSharedBuilder = this;
   PopulatePieceTypes();
 }
@@ -262,6 +262,7 @@ bool TrackBuilder::Passes(const TrackPieceTypeDefinition& d, const TrackPieceTyp
 PieceType TrackBuilder::ChooseNextTrackPiece(const TrackRunningState& prev, std::vector<PieceType>* queueList,
                                              int turn) {
   auto& random = engine::GameRandom::Shared();
+  LastCandidateCount = 0;
   // Step 1 and 2: queued pieces, then an authored debugging segment.
   if (queueList != nullptr && !queueList->empty()) {
     const PieceType next = queueList->front();
@@ -378,6 +379,7 @@ PieceType TrackBuilder::ChooseNextTrackPiece(const TrackRunningState& prev, std:
     relaxed.turnOK = unforcedTurnOK;
     count = collect(relaxed, totalOdds);
   }
+  LastCandidateCount = count;
   if (count == 0) return Record(prev.TrackType);
 
   // Step 7: weighted pick; the first candidate stands in when the draw runs past the end.

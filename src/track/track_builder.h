@@ -52,6 +52,8 @@ class TrackBuilder {
   float MaxZiplineForce = 2000.0f;
   float ZiplinePerSegmentForce = 100.0f;
   bool IsFastTurnSection = false;
+  // How many candidates the last random choice had (0 when a queue or fallback answered).
+  std::size_t LastCandidateCount = 0;
 
   // Fewer pieces on older devices (the run controller decides).
   bool LessTrackPieces = false;

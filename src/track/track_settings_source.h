@@ -2,8 +2,8 @@
 #include <string_view>
 
 // The settings the track reads, behind one small reader so the track can be built and
-// tested without the settings store. The default source answers every key with the
-// caller's default; the game installs one backed by `Settings`.
+// tested with fixed answers. This base answers every key with the caller's default; a
+// builder given no source reads the settings store (`SettingsTrackSource`).
 class TrackSettingsSource {
  public:
   virtual ~TrackSettingsSource() = default;

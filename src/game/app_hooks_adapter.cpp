@@ -1,0 +1,18 @@
+#include "game/app_hooks_adapter.h"
+
+#include "common/kx.h"
+#include "engine/device_info.h"
+
+namespace game {
+
+std::string AppHooksAdapter::VersionString() const { return AMBERTRAIL_VERSION; }
+
+bool AppHooksAdapter::IsDeviceLowEnd() const {
+  return engine::DeviceInfo::ProcessorCount() != 4 && engine::DeviceInfo::SystemMemorySize() < 768;
+}
+
+void AppHooksAdapter::ForceHiResNotPresent() {
+  KX::LOG("update: no downloaded content record yet, nothing to mark for the high-resolution bundle");
+}
+
+}  // namespace game

@@ -1,0 +1,159 @@
+#include "game/game_session.h"
+
+#include <ostream>
+
+#include "common/kx.h"
+#include "engine/player_prefs.h"
+#include "objectives/objectives_context.h"
+#include "objectives/objectives_data_updater.h"
+#include "objectives/objectives_profile_link.h"
+#include "objectives/player_objectives.h"
+#include "pickups/pickup_objectives_link.h"
+#include "profile/app_counters.h"
+#include "profile/game_profile.h"
+#include "profile/profile_hooks.h"
+#include "profile/profile_math.h"
+#include "run/game_controller.h"
+#include "run/game_player.h"
+#include "run/run_track.h"
+
+namespace game {
+
+GameSession::~GameSession() { Quit(); }
+
+void GameSession::StartUp(Mode mode) {
+  if (started_) return;
+  mode_ = mode;
+  ObjectivesProfileLink::Install();
+  // Loading the save runs the post-update fix-ups, which ask the application and the device.
+  ProfileHooks::app = &appHooks_;
+  GameProfile& profile = GameProfile::Create();
+  BindObjectivesContext();
+  PickupObjectivesLink::Register();
+  ProfileHooks::run = &runHooks_;
+  profile.Start();
+  if (mode_ == Mode::Play) AppCounters::Start();
+  started_ = true;
+  quit_ = false;
+  const PlayerStats& player = profile.Player();
+  KX::LOG("profile loaded: {0} games played, rank {1}", player.lifetimePlays, player.GetCurrentRank());
+}
+
+void GameSession::BindObjectivesContext() {
+  auto& context = ObjectivesContext::Shared();
+  context.isTutorialRunWithRunnerAlive = [this] {
+    const GameController* controller = runHooks_.Controller();
+    const GamePlayer* runner = runHooks_.Player();
+    return controller != nullptr && controller->IsTutorialMode && runner != nullptr && !runner->IsDead;
+  };
+  context.currentEnvironmentId = [this] {
+    if (const RunTrack* track = runHooks_.Track()) return track->CurrentEnvironmentSetId();
+    const PlayerStats* player = PlayerObjectives::Player();
+    return player != nullptr ? player->savedEnvSet : 0;
+  };
+  // Legendary coin and gem rewards land on the runner's counters, banked after the run.
+  context.addCoinsToScore = [this](int coins) {
+    if (GamePlayer* runner = runHooks_.Player()) runner->CoinCountTotal = profile_math::SaturatingAdd(runner->CoinCountTotal, coins);
+  };
+  context.addGemsToScore = [this](int gems) {
+    if (GamePlayer* runner = runHooks_.Player()) runner->GemCountTotal = profile_math::SaturatingAdd(runner->GemCountTotal, gems);
+  };
+  // Hook point: context.earnConsumable, once the consumable store exists (rank rewards of the
+  // consumable kinds are logged and skipped until then).
+  // Hook point: context.sendOneShotEvent / clearOneShotEvent / showPopup, once notifications exist.
+  // Hook point: context.challenges, once the weekly and team challenges exist.
+}
+
+void GameSession::BindRun(GameController& controller, GamePlayer& runner, RunTrack* track) {
+  runHooks_.Bind(&controller, &runner, track);
+  if (controller.Prefs != &prefs_) prefs_.Pin(controller.Prefs);
+  controller.Prefs = &prefs_;
+  controller.Profile = &profile_;
+  controller.Stats = &stats_;
+  runner.Profile = &profile_;
+  runner.Stats = &stats_;
+  auto screens = std::move(controller.onPostRunOpened);
+  controller.onPostRunOpened = [this, screens = std::move(screens)] {
+    OnPostRunOpened();
+    if (screens) screens();
+  };
+}
+
+void GameSession::UnbindRun() {
+  runHooks_.Bind(nullptr, nullptr, nullptr);
+  prefs_.Pin(nullptr);
+}
+
+void GameSession::OnRunStarted() {
+  profile_.BeginRun();
+  postRunDone_ = false;
+  PlayerObjectives::ClearObjectivesEarnedDuringRun();
+  // Hook point: the artifacts gemmed for the last run are un-gemmed here (and the profile
+  // saved) once artifacts exist.
+  if (const RunTrack* track = runHooks_.Track()) ObjectivesDataUpdater::LogEnvironmentVisited(track->CurrentEnvironmentSetId());
+}
+
+bool GameSession::PayForSaveMe() {
+  GameProfile& profile = Profile();
+  PlayerStats& player = profile.Player();
+  GamePlayer* runner = runHooks_.Player();
+  if (runner == nullptr || !player.CanAffordResurrect()) {
+    KX::LOG("save-me declined: not enough gems");
+    return false;
+  }
+  const int cost = profile.GetResurrectionCost();
+  const int banked = player.specialCurrencyCount;
+  if (banked < cost) {
+    // The banked gems run out first; the rest comes out of the gems picked up this run.
+    player.specialCurrencyCount = 0;
+    runner->GemCountTotal += banked - cost;
+  } else {
+    player.specialCurrencyCount = banked - cost;
+  }
+  profile.Serialize();
+  return true;
+}
+
+void GameSession::OnPostRunOpened() {
+  GameController* controller = runHooks_.Controller();
+  GamePlayer* runner = runHooks_.Player();
+  if (postRunDone_ || controller == nullptr || runner == nullptr) return;
+  postRunDone_ = true;
+  GameProfile& profile = Profile();
+  profile.UpdateCoinsPostSession(runner->CoinCountTotal, false);
+  // Hook point: the card-flip screen takes the chance tokens here once it exists.
+  // Hook point: the weekly-challenge page completes and pays challenges here once they exist.
+  PlayerObjectives::CompleteSlotsAfterRun();
+  controller->UpdateAndSaveRecords();
+  ObjectivesDataUpdater::objectivesQueue().clear();
+  controller->MenusEntered();
+}
+
+void GameSession::Quit() {
+  if (!started_ || quit_) return;
+  quit_ = true;
+  if (GameProfile* profile = GameProfile::SharedInstance(); profile != nullptr && !profile->FlushPendingSave()) {
+    KX::ERROR("the profile could not be saved before quitting");
+  }
+  if (mode_ == Mode::Play) AppCounters::OnQuit();
+  engine::PlayerPrefs::SaveIfDirty();
+  UnbindRun();
+  if (ProfileHooks::run == &runHooks_) ProfileHooks::run = nullptr;
+  if (ProfileHooks::app == &appHooks_) ProfileHooks::app = nullptr;
+  ObjectivesContext::Reset();
+}
+
+GameProfile& GameSession::Profile() {
+  if (!started_) StartUp(mode_);
+  if (GameProfile* profile = GameProfile::SharedInstance()) return *profile;
+  return GameProfile::Create();
+}
+
+void GameSession::PrintSummary(std::ostream& out) {
+  const PlayerStats& player = Profile().Player();
+  out << "profile: " << player.lifetimePlays << " games played, lifetime distance " << player.lifetimeDistance
+      << " m, rank " << player.GetCurrentRank() << ", coins " << player.coinCount << ", gems "
+      << player.specialCurrencyCount << (LastSaveSucceeded() ? ", saved" : ", not saved") << "\n";
+}
+
+}  // namespace game

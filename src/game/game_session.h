@@ -1,0 +1,76 @@
+#pragma once
+
+#include <iosfwd>
+
+#include "game/app_hooks_adapter.h"
+#include "game/run_hooks_adapter.h"
+#include "game/run_prefs_adapter.h"
+#include "game/run_profile_adapter.h"
+#include "game/run_stats_adapter.h"
+
+class GameController;
+class GamePlayer;
+class GameProfile;
+class RunTrack;
+
+namespace game {
+
+// The long-lived side of the game for one invocation: the profile with its save file, the
+// objectives and the stored settings, started in the game's one start-up order, and the
+// bindings that fold every run into them. The headless driver and the window both start the
+// session first and then bind each run they play.
+class GameSession {
+ public:
+  // Playing counts a launch and the time spent; looking at the profile only loads it.
+  enum class Mode { Play, Inspect };
+
+  GameSession() = default;
+  ~GameSession();
+  GameSession(const GameSession&) = delete;
+  GameSession& operator=(const GameSession&) = delete;
+
+  // The start-up order: the objectives' profile link, the application hooks the save file's
+  // post-update fix-ups ask, the profile (which loads the save from the data folder), the
+  // objectives context, the pickups' statistics link, the run hooks, the profile's start (catalogues, slots, legendary
+  // progress) and, when playing, the usage counters.
+  void StartUp(Mode mode = Mode::Play);
+  bool IsStarted() const { return started_; }
+
+  // Points the run's profile, statistics and stored settings at the session. The run's own
+  // stored settings stay pinned over the stored ones (the invocation's choices win). A
+  // post-run callback already set on the controller still runs, after the session's.
+  void BindRun(GameController& controller, GamePlayer& runner, RunTrack* track);
+  void UnbindRun();
+
+  // After the run controller started a run (play pressed).
+  void OnRunStarted();
+  // The save-me's price, paid from the banked gems and then from the run's; false (nothing
+  // paid) when the player cannot afford it.
+  bool PayForSaveMe();
+  // The post-run pages, once per run: the run's coins banked, the objective slots completed
+  // and refilled with their rank rewards, the records folded in and the profile saved.
+  void OnPostRunOpened();
+
+  // End of the invocation: an owed save is written and the usage counters are stored.
+  void Quit();
+
+  GameProfile& Profile();
+  bool LastSaveSucceeded() const { return profile_.LastSaveSucceeded(); }
+  // One line about the profile after the runs: games played, lifetime distance, rank, balances.
+  void PrintSummary(std::ostream& out);
+
+ private:
+  void BindObjectivesContext();
+
+  Mode mode_ = Mode::Play;
+  bool started_ = false;
+  bool quit_ = false;
+  bool postRunDone_ = false;
+  AppHooksAdapter appHooks_;
+  RunHooksAdapter runHooks_;
+  RunProfileAdapter profile_;
+  RunStatsAdapter stats_;
+  RunPrefsAdapter prefs_;
+};
+
+}  // namespace game

@@ -1,0 +1,248 @@
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/engine.h"
+#include "engine/random.h"
+#include "profile/settings.h"
+#include "profile/stat_tracker.h"
+#include "track/spline_node.h"
+#include "track/track_piece.h"
+#include "track/track_piece_data.h"
+#include "track/track_piece_type_definition.h"
+
+namespace {
+
+using engine::Vector3;
+
+constexpr float kCoinBaseHeight = 0.5f;
+constexpr float kLaneWidth = 0.85f;
+constexpr float kArcLength = 8.0f;
+constexpr int kCoinsToFinishAnArc = 12;
+// A curve step never shrinks below this share of a section, so a degenerate curve ends.
+constexpr float kSmallestCurveStep = 0.01f;
+constexpr int kMostCoinsOnOneCurve = 1000;
+
+float LateralFactor(CoinPlacement lane) {
+  switch (lane) {
+    case CoinPlacement::Center: return 0.0f;
+    case CoinPlacement::Right: return 1.0f;
+    default: return -1.0f;  // Left and every combined placement
+  }
+}
+
+// The rise of a coin arc `x` units after its start: up to 2.0 halfway, back down at 8.
+float ArcHeight(float x) {
+  if (x < 0.0f || x >= kArcLength) return 0.0f;
+  const float k = (x - 4.0f) * 0.25f;
+  return 2.0f - 2.0f * k * k;
+}
+
+// The run's target count: Min up to Max - 1, or Min itself when the range is empty.
+int DrawRunTarget(const TrackBonusSettings& bonus) {
+  if (bonus.MaxCoinsPerRun <= bonus.MinCoinsPerRun) return bonus.MinCoinsPerRun;
+  return engine::GameRandom::Shared().Range(bonus.MinCoinsPerRun, bonus.MaxCoinsPerRun);
+}
+
+}  // namespace
+
+bool TrackPiece::AddCoinsToTrack() {
+  CoinPlacement lane;
+  if (CoinRunCoinCount != 0) {
+    lane = LastCoinPlacement;
+  } else if (trackPieceDefinition && trackPieceDefinition->IsLedgeLeft) {
+    lane = CoinPlacement::Left;
+  } else if (trackPieceDefinition && trackPieceDefinition->IsLedgeRight) {
+    lane = CoinPlacement::Right;
+  } else {
+    lane = static_cast<CoinPlacement>(engine::GameRandom::Shared().Range(0, 3));
+  }
+  return AddCoinsToTrack(lane);
+}
+
+bool TrackPiece::AddCoinsToTrack(CoinPlacement lane) {
+  const auto& world = TrackPieceWorld::Shared();
+  const auto& bonus = world.bonus;
+  const auto* d = trackPieceDefinition;
+  if (d == nullptr || !Settings::GetBool("allow-coins", true)) return false;
+  if (d->IsLedgeLeft && lane != CoinPlacement::Left) return false;
+  if (d->IsLedgeRight && lane != CoinPlacement::Right) return false;
+  if ((d->IsTurnRight && lane == CoinPlacement::Right) || (d->IsTurnLeft && lane == CoinPlacement::Left)) return false;
+  if (d->IsCoinBlock) return false;
+  if (CoinRunCoinCount != 0 && lane != LastCoinPlacement) return false;
+  if (!BonusItems.empty() && !IsBalloon()) return false;
+  if (!bonus.AllowCoins || GeneratedPath.size() < 2) return false;
+  if (!IsBalloon() && DistanceSinceLastCoinRun < bonus.MinDistanceBetweenCoinRuns) return false;
+
+  const float spacing = std::max(0.1f, IsBalloon() ? world.DistBetweenBalloonCoins : world.DistBetweenCoins);
+  LastCoinPlacement = lane;
+  SplineNode* curve = trackPieceData ? trackPieceData->CoinCurveStart() : nullptr;
+  if (curve == nullptr && !IsBalloon()) LayCoinsAlongPath(lane, spacing);
+  else if (curve != nullptr) LayCoinsAlongCurve(*curve);
+  return true;
+}
+
+void TrackPiece::LayCoinsAlongPath(CoinPlacement lane, float spacing) {
+  const auto& bonus = TrackPieceWorld::Shared().bonus;
+  const float lateral = LateralFactor(lane) * kLaneWidth;
+
+  // An arc carried over from the previous piece started before this piece's first metre.
+  bool arcRunning = LastArcT >= 0.0f;
+  float arcStart = arcRunning ? -LastArcT : 0.0f;
+  std::vector<float> starts;
+  if (trackPieceData && trackPieceData->arcStartDist >= 0.0f) starts.push_back(trackPieceData->arcStartDist);
+  const bool obstacleArc = IsJumpOver() || IsStumble() || IsGap();
+  if (obstacleArc) {
+    LastArcT = -1.0f;
+    arcRunning = false;
+    if (starts.empty()) starts.push_back(std::max(0.0f, GeneratedPathLength * 0.5f - kArcLength * 0.5f));
+  }
+  std::size_t nextStart = 0;
+  int target = DrawRunTarget(bonus);
+
+  for (float distance = spacing * 0.75f; distance <= GeneratedPathLength && CoinRunCoinCount < target;
+       distance += spacing) {
+    if (arcRunning && distance - arcStart >= kArcLength) arcRunning = false;
+    if (!arcRunning && nextStart < starts.size() && distance >= starts[nextStart]) {
+      arcRunning = true;
+      arcStart = starts[nextStart++];
+      target = std::max(target, kCoinsToFinishAnArc);
+    }
+    const float rise = arcRunning ? ArcHeight(distance - arcStart) : 0.0f;
+    Vector3 direction;
+    Vector3 point = PointAlongPath(GeneratedPath, distance, &direction);
+    const Vector3 side = engine::Normalized(engine::Cross(engine::kUp, direction));
+    point += side * lateral;
+    point.y += kCoinBaseHeight + rise;
+    LastCoinPlacementHeight = kCoinBaseHeight + rise;
+    SpawnACoin(point, rise + 0.45f, !arcRunning);
+  }
+  const float carried = GeneratedPathLength - arcStart;
+  LastArcT = arcRunning && carried < kArcLength ? carried : -1.0f;
+  if (CoinRunCoinCount >= target) {
+    DistanceSinceLastCoinRun = 0.0f;
+    LastArcT = -1.0f;
+  }
+}
+
+void TrackPiece::LayCoinsAlongCurve(SplineNode& start) {
+  const float ground = PathLocations.empty() ? transform().position().y : PathLocations.front()->position().y;
+  for (SplineNode* node = &start; node != nullptr; node = node->next) {
+    Vector3 at = node->Pos();
+    at.y = ground + kCoinBaseHeight;
+    node->transform().SetPosition(at);
+    if (node->next == &start) break;
+  }
+  const float pieceHeight = transform().position().y;
+  SplineNode* node = &start;
+  float t = 0.01f;
+  for (int laid = 0; node != nullptr && laid < kMostCoinsOnOneCurve; ++laid) {
+    const Vector3 point = node->Bezier(t);
+    SpawnACoin(point, point.y - pieceHeight, true);
+    const float speed = engine::Magnitude(node->BezierTangent(t));
+    // A zero tangent (coincident control points) would stall the walk on one spot.
+    t += speed > 1e-4f ? std::max(1.0f / speed, kSmallestCurveStep) : kSmallestCurveStep * 10.0f;
+    while (t > 1.0f && node != nullptr) {
+      t -= 1.0f;
+      SplineNode* next = node->next;
+      node = next && next->next && next != &start ? next : nullptr;
+    }
+  }
+  const int target = DrawRunTarget(TrackPieceWorld::Shared().bonus);
+  if (CoinRunCoinCount >= target) {
+    DistanceSinceLastCoinRun = 0.0f;
+    LastArcT = -1.0f;
+  }
+}
+
+void TrackPiece::SpawnACoin(const Vector3& position, float height, bool showShadow) {
+  const int c = CoinRunCoinCount;
+  static constexpr int kKindOfCoin[] = {0, 0, 1, 1, 2};  // A, A, B, B, plain
+  LaidItemType type = LaidItemType::Coin;
+  switch (kKindOfCoin[c % 5]) {
+    case 0: type = CoinTypeA(); break;
+    case 1: type = CoinTypeB(); break;
+    default: type = CoinTypeC; break;
+  }
+  LaidBonusItem item;
+  item.type = type;
+  item.position = position;
+  item.yaw = static_cast<float>(c) * 36.0f - 90.0f;
+  item.showShadow = showShadow;
+  item.shadowHeight = IsBalloon() ? -100.0f : -height;
+  TrackPieceWorld::Shared().Items().Spawn(item);
+  static constexpr void (*kCounted[])() = {StatTracker::CoinLv1Spawned, StatTracker::CoinLv2Spawned,
+                                            StatTracker::CoinLv3Spawned};
+  kCounted[static_cast<int>(type)]();
+  BonusItems.push_back(std::move(item));
+  ++CoinRunCoinCount;
+}
+
+bool TrackPiece::AddBonusItems() {
+  auto& world = TrackPieceWorld::Shared();
+  const auto& bonus = world.bonus;
+  auto& random = engine::GameRandom::Shared();
+  const TrackPiece* next = NextTrackPiece();
+  const TrackPiece* previous = PreviousTrackPiece();
+  if (GeneratedPath.empty() || DistanceSinceLastTurn < bonus.MinDistanceAfterTurn) return false;
+  if (IsTurn() || IsStairs() || IsBalloon() || IsAttackingBaboon() || IsSlideUnder()) return false;
+  if (next && (next->IsSlideUnder() || next->IsJumpOver() || (!world.tutorialMode && next->IsGap()))) return false;
+  if (previous && previous->IsSlideUnder()) return false;
+  if (world.runnerHasBoost || !BonusItems.empty()) return false;
+  if (!bonus.AllowBonusItems || bonus.ProbabilityBonusItem <= std::numeric_limits<float>::min()) return false;
+
+  LaidItemType candidates[5];
+  int count = 0;
+  auto offer = [&](LaidItemType type, float probability) {
+    if (random.Value() < probability) candidates[count++] = type;
+  };
+  offer(LaidItemType::MegaCoin, bonus.ProbabilityCoinBonus);
+  offer(LaidItemType::Vacuum, bonus.ProbabilityVacuum);
+  if (!world.runnerHasFastTravel) {
+    offer(LaidItemType::Boost, bonus.ProbabilityBoost);
+    offer(LaidItemType::Poof, bonus.ProbabilityPoof);
+  }
+  offer(LaidItemType::ScoreBonus, bonus.ProbabilityScoreBonus);
+
+  const auto* runner = static_cast<const TrackPiece*>(world.runnerPiece);
+  const bool onTunnelMiddle = runner && (runner->TrackType == PieceType::kTPTransitionTunnelMiddle ||
+                                         runner->TrackType == PieceType::kTPTransitionTunnelMiddle2);
+  const bool specialAllowed = !world.tutorialMode && !onTunnelMiddle;
+  if (random.Value() < world.gemChance && DistanceSinceLastGem > bonus.MinDistanceBetweenGems + gemReductionValue &&
+      specialAllowed) {
+    PlaceBonusItem(LaidItemType::Gem, *this);
+    DistanceSinceLastGem = 0.0f;
+    return true;
+  }
+  if (random.Value() < bonus.ProbablityTornadoBonus &&
+      DistanceSinceLastTornadoToken > bonus.MinDistanceBetweenTornadoTokens &&
+      world.chanceTokensCollectedThisRun < bonus.MaxChanceTokensPerRun && world.chanceTokensHeld < 2 &&
+      specialAllowed) {
+    PlaceBonusItem(LaidItemType::TornadoToken, *this);
+    DistanceSinceLastTornadoToken = 0.0f;
+    return true;
+  }
+  if (count > 0 && random.Value() < bonus.ProbabilityBonusItem &&
+      DistanceSinceLastBonusItem > bonus.MinDistanceBetweenBonusItems && !onTunnelMiddle) {
+    PlaceBonusItem(candidates[random.Range(0, count)], *this);
+    DistanceSinceLastBonusItem = 0.0f;
+    return true;
+  }
+  return false;
+}
+
+void TrackPiece::PlaceBonusItem(LaidItemType type, TrackPiece& host) {
+  if (GeneratedPath.empty()) return;
+  const float lift = TrackPieceWorld::Shared().bonus.BonusItemPlacementHeight;
+  const std::size_t middle = GeneratedPath.size() / 2;
+  const Vector3 facing = middle > 0 ? GeneratedPath[middle - 1] - GeneratedPath[middle] : engine::kForward;
+  LaidBonusItem item;
+  item.type = type;
+  item.position = GeneratedPath[middle] + Vector3(0.0f, lift, 0.0f);
+  item.yaw = engine::QuatToEuler(engine::LookRotation(facing)).y;
+  item.shadowHeight = 0.15f - lift;
+  TrackPieceWorld::Shared().Items().Spawn(item);
+  if (type == LaidItemType::Gem) StatTracker::GemSpawned();
+  else StatTracker::BonusItemSpawned(static_cast<int>(type));
+  host.BonusItems.push_back(std::move(item));
+}
