@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
   app.add_option("--screenshot", window.screenshotPath, "Play with the autopilot and write the last frame as a PNG");
   app.add_option("--size", window.width, "Window width (the height follows at 16:9)")->check(CLI::Range(160, 7680));
   app.add_option("--autopilot-frames", window.autopilotFrames, "Frames the screenshot autopilot plays before letting go");
+  app.add_option("--pause-at", window.pauseAtFrame, "Frame at which the screenshot run presses pause");
   app.add_flag("--no-vsync", [&window](std::int64_t) { window.vsync = false; }, "Draw as fast as possible");
   int trackSet = 1;
   std::uint32_t trackSeed = 0;
