@@ -143,30 +143,43 @@ struct LayoutPlan {
   int difficulty;
   const char* coinLanes;
   std::vector<Placement> enemies;
-  bool coinLine = false;      // coins on a two-node curve leading up to the enemies
-  bool coinWeave = false;     // coins on a full curve weaving between them
+  bool coinLine = false;      // coins on a two-node curve in `lineLane`
+  float lineLane = 0.0f;
+  bool coinWeave = false;     // coins on a full curve weaving between the enemies
   bool arcOverEnemy = false;  // coins hop over the obstacle
   bool gemSpots = false;
 };
 
+// A spawner's authored coin curve takes every coin of the piece, so pieces whose coins hop
+// over their enemies along the path have none, and every coin-bearing layout of the others
+// shapes the curve.
+struct SpawnerPlan {
+  bool curveNodes;
+  std::vector<LayoutPlan> layouts;
+};
+
 // Easy layouts leave a clear lane with coins on it; harder ones close lanes and take coins away.
-std::vector<LayoutPlan> PlansFor(const TrackPieceTypeDefinition& d) {
+SpawnerPlan PlanFor(const TrackPieceTypeDefinition& d) {
   using K = EnemyKind;
   const std::string type(PieceTypeName(d.TrackType));
   if (type.find("Monkey") != std::string::npos)
-    return {{0, "All", {{K::Monkey, 0.6f, 0.0f}}, true},
-            {1, "RightOnly", {{K::Monkey, 0.55f, kLeftLane}}},
-            {2, "None", {{K::Monkey, 0.5f, kLeftLane}, {K::Monkey, 0.65f, kRightLane}}, false, false, false, true},
-            {3, "All", {{K::Monkey, 0.4f, kLeftLane}, {K::Monkey, 0.55f, kRightLane}, {K::Monkey, 0.7f, 0.0f}},
-             false, true}};
+    return {true,
+            {{0, "All", {{K::Monkey, 0.6f, 0.0f}}, true, 0.0f},
+             {1, "RightOnly", {{K::Monkey, 0.55f, kLeftLane}}, true, kRightLane},
+             {2, "None", {{K::Monkey, 0.5f, kLeftLane}, {K::Monkey, 0.65f, kRightLane}}, false, 0.0f, false, false, true},
+             {3, "All", {{K::Monkey, 0.4f, kLeftLane}, {K::Monkey, 0.55f, kRightLane}, {K::Monkey, 0.7f, 0.0f}},
+              false, 0.0f, true}}};
   if (type.find("SnapDragon") != std::string::npos)
-    return {{0, "All", {{K::SnapDragon, 0.5f, 0.0f}}, false, false, true},
-            {1, "All", {{K::SnapDragon, 0.5f, kLeftLane}, {K::SnapDragon, 0.5f, kRightLane}}, false, false, true},
-            {2, "RightOnly", {{K::SnapDragon, 0.5f, 0.0f}, {K::SnapDragon, 0.7f, kLeftLane}}, false, false, true},
-            {3, "None", {{K::SnapDragon, 0.45f, kLeftLane}, {K::SnapDragon, 0.5f, 0.0f}, {K::SnapDragon, 0.55f, kRightLane}}}};
-  return {{0, "All", {{K::SnapDragon, 0.5f, 0.0f}}, false, false, true},
-          {1, "LeftOnly", {{K::SnapDragon, 0.5f, kRightLane}}, false, false, true},
-          {2, "All", {{K::Monkey, 0.6f, kLeftLane}, {K::SnapDragon, 0.4f, kRightLane}}, false, true, false, true}};
+    return {false,
+            {{0, "All", {{K::SnapDragon, 0.5f, 0.0f}}, false, 0.0f, false, true},
+             {1, "All", {{K::SnapDragon, 0.5f, kLeftLane}, {K::SnapDragon, 0.5f, kRightLane}}, false, 0.0f, false, true},
+             {2, "RightOnly", {{K::SnapDragon, 0.5f, 0.0f}, {K::SnapDragon, 0.7f, kLeftLane}}, false, 0.0f, false, true},
+             {3, "None", {{K::SnapDragon, 0.45f, kLeftLane}, {K::SnapDragon, 0.5f, 0.0f}, {K::SnapDragon, 0.55f, kRightLane}}}}};
+  return {false,
+          {{0, "All", {{K::SnapDragon, 0.5f, 0.0f}}, false, 0.0f, false, true},
+           {1, "LeftOnly", {{K::SnapDragon, 0.5f, kRightLane}}, false, 0.0f, false, true},
+           {2, "RightOnly", {{K::Monkey, 0.6f, kLeftLane}, {K::SnapDragon, 0.4f, kLeftLane}}, false, 0.0f, false, true,
+            true}}};
 }
 
 template <typename Along>
@@ -180,35 +193,39 @@ Json Marker(const std::string& name, Along&& along, float fraction, float latera
 template <typename Along>
 Json EnemySpawner(const TrackPieceTypeDefinition& d, const PieceShape& shape, Along&& along) {
   Json spawner = Node("enemy_spawner", Vec(0, 0, 0));
-  Json curve = Node("coin_curve", Vec(0, 0, 0));
-  curve["children"].push_back(Marker("node_0", along, 0.1f, 0.0f));
-  curve["children"].push_back(Marker("node_1", along, 0.3f, 0.0f));
-  spawner["children"].push_back(curve);
+  const SpawnerPlan plan = PlanFor(d);
+  Json curveNodes = Json::array();
+  if (plan.curveNodes) {
+    Json curve = Node("coin_curve", Vec(0, 0, 0));
+    curve["children"].push_back(Marker("node_0", along, 0.1f, 0.0f));
+    curve["children"].push_back(Marker("node_1", along, 0.3f, 0.0f));
+    spawner["children"].push_back(curve);
+    curveNodes = Json::array({"coin_curve/node_0", "coin_curve/node_1"});
+  }
   const float obstacle = shape.obstacleCentre >= 0.0f ? shape.obstacleCentre : shape.length * 0.5f;
   Json layouts = Json::array();
-  const auto plans = PlansFor(d);
-  for (std::size_t l = 0; l < plans.size(); ++l) {
-    const LayoutPlan& plan = plans[l];
+  for (std::size_t l = 0; l < plan.layouts.size(); ++l) {
+    const LayoutPlan& layoutPlan = plan.layouts[l];
     const std::string group = "layout_" + std::to_string(l);
     Json holder = Node(group, Vec(0, 0, 0));
     Json layout{{"list", Json::array()},     {"prefabs", Json::array()}, {"CoinStart", ""},
                 {"CoinEnd", ""},             {"CoinSplineFull", Json::array()}, {"GemSpawns", Json::array()},
-                {"Difficulty", plan.difficulty}, {"coinLanes", plan.coinLanes}, {"CoinArcs", Json::array()}};
-    for (std::size_t i = 0; i < plan.enemies.size(); ++i) {
-      const Placement& e = plan.enemies[i];
+                {"Difficulty", layoutPlan.difficulty}, {"coinLanes", layoutPlan.coinLanes}, {"CoinArcs", Json::array()}};
+    for (std::size_t i = 0; i < layoutPlan.enemies.size(); ++i) {
+      const Placement& e = layoutPlan.enemies[i];
       const std::string name = "spawn_" + std::to_string(i);
       // Monkeys hover above the path; plants root beside it.
       holder["children"].push_back(Marker(name, along, e.fraction, e.lateral, e.kind == EnemyKind::Monkey ? 1.5f : 0.0f));
       layout["list"].push_back(group + "/" + name);
       layout["prefabs"].push_back(e.kind == EnemyKind::Monkey ? "monkey" : "snap_dragon");
     }
-    if (plan.coinLine) {
-      holder["children"].push_back(Marker("coin_start", along, 0.1f, 0.0f));
-      holder["children"].push_back(Marker("coin_end", along, plan.enemies.front().fraction - 0.15f, 0.0f));
+    if (layoutPlan.coinLine) {
+      holder["children"].push_back(Marker("coin_start", along, 0.1f, layoutPlan.lineLane));
+      holder["children"].push_back(Marker("coin_end", along, 0.9f, layoutPlan.lineLane));
       layout["CoinStart"] = group + "/coin_start";
       layout["CoinEnd"] = group + "/coin_end";
     }
-    if (plan.coinWeave) {
+    if (layoutPlan.coinWeave) {
       static constexpr float kWeave[][2] = {{0.1f, 0.0f}, {0.3f, kRightLane}, {0.5f, kLeftLane}, {0.8f, 0.0f}};
       for (std::size_t i = 0; i < std::size(kWeave); ++i) {
         const std::string name = "coin_" + std::to_string(i);
@@ -216,13 +233,13 @@ Json EnemySpawner(const TrackPieceTypeDefinition& d, const PieceShape& shape, Al
         layout["CoinSplineFull"].push_back(group + "/" + name);
       }
     }
-    if (plan.gemSpots)
+    if (layoutPlan.gemSpots)
       for (int i = 0; i < 2; ++i) {
         const std::string name = "gem_" + std::to_string(i);
         holder["children"].push_back(Marker(name, along, 0.8f, i == 0 ? kLeftLane : kRightLane));
         layout["GemSpawns"].push_back(group + "/" + name);
       }
-    if (plan.arcOverEnemy) layout["CoinArcs"].push_back(std::max(0.0f, obstacle - 4.0f));
+    if (layoutPlan.arcOverEnemy) layout["CoinArcs"].push_back(std::max(0.0f, obstacle - 4.0f));
     spawner["children"].push_back(holder);
     layouts.push_back(layout);
   }
@@ -230,7 +247,7 @@ Json EnemySpawner(const TrackPieceTypeDefinition& d, const PieceShape& shape, Al
                                        {"enabled", true},
                                        {"WaitToEnable", false},
                                        {"ParentToPiece", true},
-                                       {"coinNodes", Json::array({"coin_curve/node_0", "coin_curve/node_1"})},
+                                       {"coinNodes", curveNodes},
                                        {"SpawnPointLists", layouts}});
   return spawner;
 }

@@ -93,6 +93,9 @@ void PieceEnemySpawner::RefreshFromModel() {
     const SpawnPoint at = PointAt(path);
     node->position = at.position;
     node->yawDegrees = at.yawDegrees;
+    // Authored nodes hand the curve on along their own heading.
+    node->cpNext = glm::vec3(0.0f, 0.0f, 1.0f);
+    node->cpLast = glm::vec3(0.0f, 0.0f, -1.0f);
     if (!spawner.splineNodes.empty()) spawner.splineNodes.back()->Connect(node.get());
     spawner.splineNodes.push_back(std::move(node));
   }
