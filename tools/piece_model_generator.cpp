@@ -124,6 +124,171 @@ Json Collider(const std::string& name, const char* layer, const char* tag, float
   return node;
 }
 
+// --- enemies ---
+
+// Where enemies stand across the track: the two coin lanes and the middle.
+constexpr float kLeftLane = -0.85f;
+constexpr float kRightLane = 0.85f;
+
+enum class EnemyKind { Monkey, SnapDragon };
+
+struct Placement {
+  EnemyKind kind;
+  float fraction;  // of the main route
+  float lateral;
+};
+
+// One layout as the generator authors it; markers are named after the layout.
+struct LayoutPlan {
+  int difficulty;
+  const char* coinLanes;
+  std::vector<Placement> enemies;
+  bool coinLine = false;      // coins on a two-node curve in `lineLane`
+  float lineLane = 0.0f;
+  bool coinWeave = false;     // coins on a full curve weaving between the enemies
+  bool arcOverEnemy = false;  // coins hop over the obstacle
+  bool gemSpots = false;
+};
+
+// A spawner's authored coin curve takes every coin of the piece, so pieces whose coins hop
+// over their enemies along the path have none, and every coin-bearing layout of the others
+// shapes the curve.
+struct SpawnerPlan {
+  bool curveNodes;
+  std::vector<LayoutPlan> layouts;
+};
+
+// Easy layouts leave a clear lane with coins on it; harder ones close lanes and take coins away.
+SpawnerPlan PlanFor(const TrackPieceTypeDefinition& d) {
+  using K = EnemyKind;
+  const std::string type(PieceTypeName(d.TrackType));
+  if (type.find("Monkey") != std::string::npos)
+    return {true,
+            {{0, "All", {{K::Monkey, 0.6f, 0.0f}}, true, 0.0f},
+             {1, "RightOnly", {{K::Monkey, 0.55f, kLeftLane}}, true, kRightLane},
+             {2, "None", {{K::Monkey, 0.5f, kLeftLane}, {K::Monkey, 0.65f, kRightLane}}, false, 0.0f, false, false, true},
+             {3, "All", {{K::Monkey, 0.4f, kLeftLane}, {K::Monkey, 0.55f, kRightLane}, {K::Monkey, 0.7f, 0.0f}},
+              false, 0.0f, true}}};
+  if (type.find("SnapDragon") != std::string::npos)
+    return {false,
+            {{0, "All", {{K::SnapDragon, 0.5f, 0.0f}}, false, 0.0f, false, true},
+             {1, "All", {{K::SnapDragon, 0.5f, kLeftLane}, {K::SnapDragon, 0.5f, kRightLane}}, false, 0.0f, false, true},
+             {2, "RightOnly", {{K::SnapDragon, 0.5f, 0.0f}, {K::SnapDragon, 0.7f, kLeftLane}}, false, 0.0f, false, true},
+             {3, "None", {{K::SnapDragon, 0.45f, kLeftLane}, {K::SnapDragon, 0.5f, 0.0f}, {K::SnapDragon, 0.55f, kRightLane}}}}};
+  return {false,
+          {{0, "All", {{K::SnapDragon, 0.5f, 0.0f}}, false, 0.0f, false, true},
+           {1, "LeftOnly", {{K::SnapDragon, 0.5f, kRightLane}}, false, 0.0f, false, true},
+           {2, "RightOnly", {{K::Monkey, 0.6f, kLeftLane}, {K::SnapDragon, 0.4f, kLeftLane}}, false, 0.0f, false, true,
+            true}}};
+}
+
+template <typename Along>
+Json Marker(const std::string& name, Along&& along, float fraction, float lateral, float lift = 0.0f) {
+  const auto at = along(fraction);
+  return Node(name, Vec(at.x + lateral, at.y + lift, at.z));
+}
+
+// The spawner with every layout of the piece: spawn points, template names, coin markers,
+// gem spots, permitted lanes and arc starts.
+template <typename Along>
+Json EnemySpawner(const TrackPieceTypeDefinition& d, const PieceShape& shape, Along&& along) {
+  Json spawner = Node("enemy_spawner", Vec(0, 0, 0));
+  const SpawnerPlan plan = PlanFor(d);
+  Json curveNodes = Json::array();
+  if (plan.curveNodes) {
+    Json curve = Node("coin_curve", Vec(0, 0, 0));
+    curve["children"].push_back(Marker("node_0", along, 0.1f, 0.0f));
+    curve["children"].push_back(Marker("node_1", along, 0.3f, 0.0f));
+    spawner["children"].push_back(curve);
+    curveNodes = Json::array({"coin_curve/node_0", "coin_curve/node_1"});
+  }
+  const float obstacle = shape.obstacleCentre >= 0.0f ? shape.obstacleCentre : shape.length * 0.5f;
+  Json layouts = Json::array();
+  for (std::size_t l = 0; l < plan.layouts.size(); ++l) {
+    const LayoutPlan& layoutPlan = plan.layouts[l];
+    const std::string group = "layout_" + std::to_string(l);
+    Json holder = Node(group, Vec(0, 0, 0));
+    Json layout{{"list", Json::array()},     {"prefabs", Json::array()}, {"CoinStart", ""},
+                {"CoinEnd", ""},             {"CoinSplineFull", Json::array()}, {"GemSpawns", Json::array()},
+                {"Difficulty", layoutPlan.difficulty}, {"coinLanes", layoutPlan.coinLanes}, {"CoinArcs", Json::array()}};
+    for (std::size_t i = 0; i < layoutPlan.enemies.size(); ++i) {
+      const Placement& e = layoutPlan.enemies[i];
+      const std::string name = "spawn_" + std::to_string(i);
+      // Monkeys hover above the path; plants root beside it.
+      holder["children"].push_back(Marker(name, along, e.fraction, e.lateral, e.kind == EnemyKind::Monkey ? 1.5f : 0.0f));
+      layout["list"].push_back(group + "/" + name);
+      layout["prefabs"].push_back(e.kind == EnemyKind::Monkey ? "monkey" : "snap_dragon");
+    }
+    if (layoutPlan.coinLine) {
+      holder["children"].push_back(Marker("coin_start", along, 0.1f, layoutPlan.lineLane));
+      holder["children"].push_back(Marker("coin_end", along, 0.9f, layoutPlan.lineLane));
+      layout["CoinStart"] = group + "/coin_start";
+      layout["CoinEnd"] = group + "/coin_end";
+    }
+    if (layoutPlan.coinWeave) {
+      static constexpr float kWeave[][2] = {{0.1f, 0.0f}, {0.3f, kRightLane}, {0.5f, kLeftLane}, {0.8f, 0.0f}};
+      for (std::size_t i = 0; i < std::size(kWeave); ++i) {
+        const std::string name = "coin_" + std::to_string(i);
+        holder["children"].push_back(Marker(name, along, kWeave[i][0], kWeave[i][1]));
+        layout["CoinSplineFull"].push_back(group + "/" + name);
+      }
+    }
+    if (layoutPlan.gemSpots)
+      for (int i = 0; i < 2; ++i) {
+        const std::string name = "gem_" + std::to_string(i);
+        holder["children"].push_back(Marker(name, along, 0.8f, i == 0 ? kLeftLane : kRightLane));
+        layout["GemSpawns"].push_back(group + "/" + name);
+      }
+    if (layoutPlan.arcOverEnemy) layout["CoinArcs"].push_back(std::max(0.0f, obstacle - 4.0f));
+    spawner["children"].push_back(holder);
+    layouts.push_back(layout);
+  }
+  spawner["components"].push_back(Json{{"type", "SpawnEnemyFromPiece"},
+                                       {"enabled", true},
+                                       {"WaitToEnable", false},
+                                       {"ParentToPiece", true},
+                                       {"coinNodes", curveNodes},
+                                       {"SpawnPointLists", layouts}});
+  return spawner;
+}
+
+Json Part(const std::string& name, Json position, const char* material, const float colour[3], const char* shape,
+          Json size) {
+  MeshCount ignored;
+  Json node = Node(name, position);
+  node["components"].push_back(Renderer(material, colour, shape, size, Vec(0, 0, 0), ignored));
+  return node;
+}
+
+// The templates of the pool "Enemies": primitive bodies the front-end can draw, the enemy
+// logic, and the trigger the runner meets.
+Json EnemyTemplate(EnemyKind kind) {
+  static constexpr float kFur[3] = {0.45f, 0.3f, 0.2f};
+  static constexpr float kWing[3] = {0.55f, 0.55f, 0.6f};
+  static constexpr float kStem[3] = {0.2f, 0.55f, 0.2f};
+  static constexpr float kJaws[3] = {0.8f, 0.2f, 0.25f};
+  const bool monkey = kind == EnemyKind::Monkey;
+  Json root = Node(monkey ? "monkey" : "snap_dragon", Vec(0, 0, 0), 0.0f, monkey ? "Default" : "obstacleColliders",
+                   monkey ? "Monkey" : "impact_Crystal");
+  root["components"].push_back(Json{{"type", "EnemyObject"},
+                                    {"enabled", true},
+                                    {"kind", monkey ? "Monkey" : "SnapDragon"},
+                                    {"GemChance", 0.3f},
+                                    {"CoinChance", 1.0f}});
+  Json trigger = Box(monkey ? Vec(0, 0, 0) : Vec(0, 0.6f, 0), monkey ? Vec(1.2f, 1.2f, 1.2f) : Vec(1.0f, 1.2f, 0.8f));
+  root["components"].push_back(trigger);
+  if (monkey) {
+    root["children"].push_back(Part("body", Vec(0, 0, 0), "enemy_monkey", kFur, "box", Vec(0.6f, 0.8f, 0.5f)));
+    root["children"].push_back(Part("head", Vec(0, 0.6f, 0.05f), "enemy_monkey", kFur, "box", Vec(0.45f, 0.4f, 0.4f)));
+    root["children"].push_back(Part("wing_left", Vec(-0.7f, 0.2f, 0), "enemy_wing", kWing, "plane", Vec(0.9f, 0, 0.5f)));
+    root["children"].push_back(Part("wing_right", Vec(0.7f, 0.2f, 0), "enemy_wing", kWing, "plane", Vec(0.9f, 0, 0.5f)));
+  } else {
+    root["children"].push_back(Part("stem", Vec(0, 0.4f, 0), "enemy_plant", kStem, "cylinder", Vec(0.15f, 0.8f, 0.15f)));
+    root["children"].push_back(Part("head", Vec(0, 1.0f, 0.1f), "enemy_plant_jaws", kJaws, "box", Vec(0.6f, 0.4f, 0.5f)));
+  }
+  return root;
+}
+
 void AddObstacles(Json& root, const TrackPieceTypeDefinition& d, const PieceShape& shape, int variation,
                   const SetLook& look, MeshCount& count) {
   const auto& path = shape.main;
@@ -170,7 +335,7 @@ void AddObstacles(Json& root, const TrackPieceTypeDefinition& d, const PieceShap
     drop["position"] = Vec(0, 0, 0);
     root["children"].push_back(drop);
   }
-  if (d.IsEnemy) place(Node("enemy_spawner", Vec(0, 0, 0)), 0.5f);
+  if (d.IsEnemy) root["children"].push_back(EnemySpawner(d, shape, along));
   if (d.IsZipLine) {
     Json wire = Node("extra2_zipline_wire", Vec(0, 4.0f, shape.length * 0.5f));
     wire["components"].push_back(Renderer(std::string(look.material) + "_extra2", look.extra, "cylinder",
@@ -306,6 +471,11 @@ int main(int argc, char** argv) {
         ++variation;
       }
     }
+  }
+  for (EnemyKind kind : {EnemyKind::Monkey, EnemyKind::SnapDragon}) {
+    const auto file = out / (kind == EnemyKind::Monkey ? "Prefabs/Enemies/monkey.json" : "Prefabs/Enemies/snap_dragon.json");
+    std::filesystem::create_directories(file.parent_path());
+    if (!engine::Files::WriteAtomic(file, engine::WriteJson(EnemyTemplate(kind)))) ++failures;
   }
   const auto generic = out / "Prefabs/TrackPiece.json";
   std::filesystem::create_directories(generic.parent_path());

@@ -8,12 +8,18 @@
 #include "run/game_player.h"
 #include "run/run_hud.h"
 
-RunChaserPack::RunChaserPack(GamePlayer& player) : player_(player) { Pack.Host = this; }
+RunChaserPack::RunChaserPack(GamePlayer& player) : player_(player) {
+  Pack.Host = this;
+  // The formation: the leader in the middle, the other two a little back on either side.
+  Pack.models[Enemy::kLeft].offset = glm::vec3(-1.2f, 0.0f, -0.6f);
+  Pack.models[Enemy::kRight].offset = glm::vec3(1.2f, 0.0f, -0.6f);
+}
 
 void RunChaserPack::Step(float followDistance, float dt) {
   const float timeScale = player_.Controller != nullptr ? player_.Controller->TimeScale : 1.0f;
   Pack.StepRoutines(dt);
   Pack.doUpdate(dt, dt, timeScale, followDistance);
+  View.Follow(Pack);
   Routines_.Step(dt);
 }
 

@@ -5,6 +5,7 @@
 #include <glm/vec3.hpp>
 
 #include "run/run_chasers.h"
+#include "track/chaser_pack_view.h"
 #include "track/enemy.h"
 #include "track/runner_routines.h"
 
@@ -19,6 +20,8 @@ class RunChaserPack : public RunChasers, public ChaserHost {
 
   Enemy Pack;
   RunnerRoutines Routines_;
+  // The pack's three models in the scene, posed after every chase step.
+  ChaserPackView View;
 
   // RunChasers
   void Reset() override { Pack.Reset(); }

@@ -7,6 +7,7 @@
 #include "engine/mesh_renderer.h"
 #include "engine/resources.h"
 #include "profile/stat_tracker.h"
+#include "track/piece_enemy_spawner.h"
 #include "track/piece_model_paths.h"
 #include "track/track_builder.h"
 #include "track/track_piece_data.h"
@@ -88,6 +89,8 @@ void TrackPiece::ClearAllChildren() {
   model_ = nullptr;
   modelHandle_.Reset();
   trackPieceData = nullptr;
+  cachedSpawners.clear();
+  spawnersCached_ = false;
   OpaqueRenderers.clear();
   DecalRenderers.clear();
   OpaqueForceFadeRenderers.clear();
@@ -231,6 +234,21 @@ bool TrackPiece::SetType(PieceType type) {
   PieceIndex = COUNT;
   gameObject().SetName("TP-" + std::to_string(COUNT));
   return true;
+}
+
+const std::vector<PieceEnemySpawner*>& TrackPiece::CurrentSpawners() {
+  if (!spawnersCached_ && model_ != nullptr && modelHandle_.Get() != nullptr) {
+    spawnersCached_ = true;
+    model_->GetComponentsInChildren<PieceEnemySpawner>(cachedSpawners, true);
+  }
+  return cachedSpawners;
+}
+
+void TrackPiece::SpawnPieceEnemies() {
+  for (PieceEnemySpawner* spawner : CurrentSpawners()) {
+    spawner->RefreshFromModel();
+    if (!spawner->spawner.WaitToEnable) spawner->spawner.SpawnEnemies(true);
+  }
 }
 
 // --- models ---

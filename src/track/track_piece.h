@@ -10,6 +10,7 @@
 #include "engine/handle.h"
 #include "engine/math.h"
 #include "track/piece_type.h"
+#include "track/track_piece_attatchment.h"
 #include "track/track_choice_context.h"
 #include "track/track_piece_enums.h"
 #include "track/track_piece_world.h"
@@ -18,14 +19,17 @@ class TrackPieceData;
 class TrackPieceTypeDefinition;
 class TrackBuilder;
 class SplineNode;
+class LayoutSplineNode;
+class PieceEnemySpawner;
 namespace engine {
 class MeshRenderer;
 }
 
 // One placed piece of track: an authored model joined end to end with its neighbours, the
 // path the runner follows across it, its running distances and the coins lying on it.
-// Pieces come from the pool "TrackPiece" and their models from "TrackMesh".
-class TrackPiece : public engine::Component {
+// Pieces come from the pool "TrackPiece" and their models from "TrackMesh". The components
+// inside its model (enemy spawners) see it as their piece.
+class TrackPiece : public engine::Component, public AttachmentPiece {
  public:
   using Vector3 = engine::Vector3;
   using PieceEvent = engine::Event<TrackPiece*, int>;
@@ -41,8 +45,8 @@ class TrackPiece : public engine::Component {
   PieceType TrackType = PieceType::kTPMaxx;
   std::int32_t PieceIndex = -1;
   bool IsAZipLine = false;
-  TrackPiece* PreviousTrackPiece() const { return previous_.Get(); }
-  TrackPiece* NextTrackPiece() const { return next_.Get(); }
+  TrackPiece* PreviousTrackPiece() const override { return previous_.Get(); }
+  TrackPiece* NextTrackPiece() const override { return next_.Get(); }
   TrackPiece* Alternate_NextTrackPiece() const { return alternateNext_.Get(); }
   void SetPreviousTrackPiece(TrackPiece* piece) { previous_ = piece; }
   void SetNextTrackPiece(TrackPiece* piece) { next_ = piece; }
@@ -86,6 +90,8 @@ class TrackPiece : public engine::Component {
   std::int32_t mCurrentSegment = 0;
   bool bUsingOpaque = false;
   float LastArcT = -1.0f;
+  // The enemy spawners in the model (inactive ones included), found on first use.
+  const std::vector<PieceEnemySpawner*>& CurrentSpawners();
   bool LeadingToTransitionTunnel() const { return TransitionTunnelDestinationId != -1; }
 
   // --- shared ---
@@ -124,7 +130,7 @@ class TrackPiece : public engine::Component {
   bool IsTurn() const;
   bool IsJunction() const;
   bool IsObstacle() const;
-  bool IsBalloon() const;
+  bool IsBalloon() const override;
   bool IsTurnLeft() const;
   bool IsTurnRight() const;
   bool IsSlightLeft() const;
@@ -185,12 +191,16 @@ class TrackPiece : public engine::Component {
   void ForgetLinksToMe();
   void LayCoinsAlongPath(CoinPlacement lane, float spacing);
   void LayCoinsAlongCurve(SplineNode& start);
+  void LayCoinsAlongCurve(LayoutSplineNode& start);
+  void SpawnPieceEnemies();
   void PlaceBonusItem(LaidItemType type, TrackPiece& host);
   const std::vector<engine::MeshRenderer*>* AllRendererLists(std::size_t index) const;
 
   engine::Handle<TrackPiece> previous_, next_, alternateNext_;
   engine::GameObject* model_ = nullptr;
   engine::Handle<engine::GameObject> modelHandle_;
+  std::vector<PieceEnemySpawner*> cachedSpawners;
+  bool spawnersCached_ = false;
 };
 
 // Shortest distance from `position` to the path sampled at a distance along it.

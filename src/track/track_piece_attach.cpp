@@ -179,6 +179,7 @@ void TrackPiece::PlaceItemsOnPredecessor() {
   }
   DistanceSinceLastCoinRun = q.DistanceSinceLastCoinRun + q.EstimatedPathLength;
   AddBonusItems();
+  SpawnPieceEnemies();
   if (world.tutorialMode) return;
   const bool runWasOpen = CoinRunCoinCount != 0;
   if (AddCoinsToTrack()) {

@@ -6,6 +6,8 @@
 #include "engine/random.h"
 #include "profile/settings.h"
 #include "profile/stat_tracker.h"
+#include "track/layout_spline_node.h"
+#include "track/piece_enemy_spawner.h"
 #include "track/spline_node.h"
 #include "track/track_piece.h"
 #include "track/track_piece_data.h"
@@ -57,6 +59,16 @@ bool TrackPiece::AddCoinsToTrack() {
   } else {
     lane = static_cast<CoinPlacement>(engine::GameRandom::Shared().Range(0, 3));
   }
+  // The enemies' layout may keep the coins off the piece or on the lane they leave free.
+  for (PieceEnemySpawner* spawner : CurrentSpawners()) {
+    switch (spawner->spawner.CurrentCoinPermission()) {
+      case CoinLanePermission::None: return false;
+      case CoinLanePermission::LeftOnly: lane = CoinPlacement::Left; break;
+      case CoinLanePermission::RightOnly: lane = CoinPlacement::Right; break;
+      default: break;
+    }
+    break;
+  }
   return AddCoinsToTrack(lane);
 }
 
@@ -76,8 +88,15 @@ bool TrackPiece::AddCoinsToTrack(CoinPlacement lane) {
 
   const float spacing = std::max(0.1f, IsBalloon() ? world.DistBetweenBalloonCoins : world.DistBetweenCoins);
   LastCoinPlacement = lane;
+  LayoutSplineNode* enemyCurve = nullptr;
+  for (PieceEnemySpawner* spawner : CurrentSpawners())
+    if (LayoutSplineNode* start = spawner->spawner.CoinSpline()) {
+      enemyCurve = start;
+      break;
+    }
   SplineNode* curve = trackPieceData ? trackPieceData->CoinCurveStart() : nullptr;
-  if (curve == nullptr && !IsBalloon()) LayCoinsAlongPath(lane, spacing);
+  if (enemyCurve != nullptr) LayCoinsAlongCurve(*enemyCurve);
+  else if (curve == nullptr && !IsBalloon()) LayCoinsAlongPath(lane, spacing);
   else if (curve != nullptr) LayCoinsAlongCurve(*curve);
   return true;
 }
@@ -90,9 +109,17 @@ void TrackPiece::LayCoinsAlongPath(CoinPlacement lane, float spacing) {
   bool arcRunning = LastArcT >= 0.0f;
   float arcStart = arcRunning ? -LastArcT : 0.0f;
   std::vector<float> starts;
-  if (trackPieceData && trackPieceData->arcStartDist >= 0.0f) starts.push_back(trackPieceData->arcStartDist);
+  const auto& spawners = CurrentSpawners();
+  if (!spawners.empty()) {
+    // The enemies decide where the coins hop over them.
+    starts = spawners.front()->spawner.CurrentCoinArcs();
+    std::sort(starts.begin(), starts.end());
+  } else if (trackPieceData && trackPieceData->arcStartDist >= 0.0f) {
+    starts.push_back(trackPieceData->arcStartDist);
+  }
+  const bool enemyArcs = !spawners.empty() && !starts.empty();
   const bool obstacleArc = IsJumpOver() || IsStumble() || IsGap();
-  if (obstacleArc) {
+  if (obstacleArc || enemyArcs) {
     LastArcT = -1.0f;
     arcRunning = false;
     if (starts.empty()) starts.push_back(std::max(0.0f, GeneratedPathLength * 0.5f - kArcLength * 0.5f));
@@ -125,29 +152,69 @@ void TrackPiece::LayCoinsAlongPath(CoinPlacement lane, float spacing) {
   }
 }
 
-void TrackPiece::LayCoinsAlongCurve(SplineNode& start) {
-  const float ground = PathLocations.empty() ? transform().position().y : PathLocations.front()->position().y;
-  for (SplineNode* node = &start; node != nullptr; node = node->next) {
+namespace {
+
+// The scene's curve nodes and the enemy layouts' plain ones walk the same way.
+engine::Vector3 CurvePoint(const SplineNode& node, float t) { return node.Bezier(t); }
+engine::Vector3 CurveTangent(const SplineNode& node, float t) { return node.BezierTangent(t); }
+void Lift(SplineNode& node, const engine::Vector3& at) { node.transform().SetPosition(at); }
+
+engine::Vector3 CurvePoint(const LayoutSplineNode& node, float t) {
+  if (node.next == nullptr) return node.Pos();
+  const Vector3 p1 = node.Pos(), c1 = node.NextPos(), c2 = node.next->LastPos(), p2 = node.next->Pos();
+  const float u = 1.0f - t;
+  return u * u * u * p1 + 3.0f * u * u * t * c1 + 3.0f * u * t * t * c2 + t * t * t * p2;
+}
+engine::Vector3 CurveTangent(const LayoutSplineNode& node, float t) {
+  if (node.next == nullptr) return node.Pos();
+  const Vector3 p1 = node.Pos(), c1 = node.NextPos(), c2 = node.next->LastPos(), p2 = node.next->Pos();
+  const float u = 1.0f - t;
+  return 3.0f * u * u * (c1 - p1) + 6.0f * u * t * (c2 - c1) + 3.0f * t * t * (p2 - c2);
+}
+void Lift(LayoutSplineNode& node, const engine::Vector3& at) { node.position = at; }
+
+// Coins one unit of arc length apart along the chain from `start`; returns nothing, lays
+// through `spawn`.
+template <typename Node, typename SpawnFn>
+void WalkCurve(Node& start, float ground, SpawnFn&& spawn) {
+  for (Node* node = &start; node != nullptr; node = node->next) {
     Vector3 at = node->Pos();
     at.y = ground + kCoinBaseHeight;
-    node->transform().SetPosition(at);
+    Lift(*node, at);
     if (node->next == &start) break;
   }
-  const float pieceHeight = transform().position().y;
-  SplineNode* node = &start;
+  Node* node = &start;
   float t = 0.01f;
   for (int laid = 0; node != nullptr && laid < kMostCoinsOnOneCurve; ++laid) {
-    const Vector3 point = node->Bezier(t);
-    SpawnACoin(point, point.y - pieceHeight, true);
-    const float speed = engine::Magnitude(node->BezierTangent(t));
+    spawn(CurvePoint(*node, t));
+    const float speed = engine::Magnitude(CurveTangent(*node, t));
     // A zero tangent (coincident control points) would stall the walk on one spot.
     t += speed > 1e-4f ? std::max(1.0f / speed, kSmallestCurveStep) : kSmallestCurveStep * 10.0f;
     while (t > 1.0f && node != nullptr) {
       t -= 1.0f;
-      SplineNode* next = node->next;
+      Node* next = node->next;
       node = next && next->next && next != &start ? next : nullptr;
     }
   }
+}
+
+}  // namespace
+
+void TrackPiece::LayCoinsAlongCurve(SplineNode& start) {
+  const float ground = PathLocations.empty() ? transform().position().y : PathLocations.front()->position().y;
+  const float pieceHeight = transform().position().y;
+  WalkCurve(start, ground, [&](const Vector3& point) { SpawnACoin(point, point.y - pieceHeight, true); });
+  const int target = DrawRunTarget(TrackPieceWorld::Shared().bonus);
+  if (CoinRunCoinCount >= target) {
+    DistanceSinceLastCoinRun = 0.0f;
+    LastArcT = -1.0f;
+  }
+}
+
+void TrackPiece::LayCoinsAlongCurve(LayoutSplineNode& start) {
+  const float ground = PathLocations.empty() ? transform().position().y : PathLocations.front()->position().y;
+  const float pieceHeight = transform().position().y;
+  WalkCurve(start, ground, [&](const Vector3& point) { SpawnACoin(point, point.y - pieceHeight, true); });
   const int target = DrawRunTarget(TrackPieceWorld::Shared().bonus);
   if (CoinRunCoinCount >= target) {
     DistanceSinceLastCoinRun = 0.0f;

@@ -8,6 +8,8 @@
 #include "engine/game_object.h"
 #include "engine/json_fields.h"
 #include "engine/mesh_renderer.h"
+#include "track/enemy_object.h"
+#include "track/piece_enemy_spawner.h"
 #include "track/spline_node.h"
 #include "track/track_piece.h"
 
@@ -128,4 +130,6 @@ void RegisterTrackComponents() {
   registry.Register<TrackPieceData>("TrackPieceData");
   registry.Register<SplineNode>("SplineNode");
   registry.Register<TrackPiece>("TrackPiece");
+  registry.Register<PieceEnemySpawner>("SpawnEnemyFromPiece");
+  registry.Register<EnemyObject>("EnemyObject");
 }
