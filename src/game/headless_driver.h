@@ -10,6 +10,8 @@
 class GameController;
 class GamePlayer;
 class HeadlessTrack;
+class RunChaserPack;
+class RunPickups;
 class TouchInput;
 
 namespace game {
@@ -30,6 +32,9 @@ struct HeadlessReport {
   int saveMes = 0;
   bool ended = false;
   bool recordsSaved = false;
+  // Powers fired and bonus items other than coins collected (coins are counted above).
+  int powersUsed = 0;
+  int pickups = 0;
 };
 
 // Steps the game without a window, with the fixed time step, and reports what it did.
@@ -57,6 +62,9 @@ class HeadlessDriver {
   GamePlayer* Player();
   HeadlessTrack* Track();
   TouchInput* Input();
+  // The run's pickups, effects and coin meter, and the chasing pack.
+  RunPickups* Pickups();
+  RunChaserPack* Chasers();
 
  private:
   struct World;

@@ -119,6 +119,7 @@ void HeadlessTrack::Place(HeadlessPiece* piece, const glm::vec3& at, float yaw) 
     piece->alternateExitPosition = piece->right.back();
     piece->alternateExitYaw = yaw + shape.right.back().yaw;
   }
+  if (onPiecePlaced) onPiecePlaced(*piece);
 }
 
 RunPiece* HeadlessTrack::CreateTrackRoot(int pieceType) {
