@@ -2,10 +2,11 @@
 
 #include <iostream>
 
+#include "app/save_soak.h"
 #include "engine/resources.h"
 #include "game/game_options.h"
 #include "app/window_game.h"
-#include "game/headless_driver.h"
+#include "game/headless_session.h"
 #include "game/profile_report.h"
 #include "track/placed_track_grower.h"
 #include "track/track_preview.h"
@@ -18,15 +19,22 @@ int main(int argc, char** argv) {
   options.dataDir = engine::DataFolder::DefaultPath();
   std::string dataDir = options.dataDir.string();
   std::uint32_t seed = 0;
-  app.add_option("--data-dir", dataDir, "Folder for saves and device settings")->capture_default_str();
+  auto* dataDirOption = app.add_option("--data-dir", dataDir, "Folder for saves and device settings (headless play keeps progress only when given)")->capture_default_str();
   app.add_flag("--headless", options.headless, "Play without a window, with a fixed time step");
   auto* seedOption = app.add_option("--seed", seed, "Seed of the game's random source");
-  app.add_option("--frames", options.frames, "Frames to step in headless mode")->capture_default_str()->check(CLI::NonNegativeNumber);
+  auto* framesOption = app.add_option("--frames", options.frames, "Frames one headless run may last (default: four hours)")->check(CLI::NonNegativeNumber);
+  app.add_option("--runs", options.runs, "Headless runs played in a row; run i uses seed + i")->capture_default_str()->check(CLI::NonNegativeNumber);
+  app.add_option("--max-distance", options.maxDistance, "Metres after which a headless run stops (0: none)")->check(CLI::NonNegativeNumber);
+  app.add_option("--bot-skill", options.botSkill, "Autopilot skill from 0 to 1 (1 never misses)")->capture_default_str()->check(CLI::Range(0.0f, 1.0f));
+  std::string tutorial = "off";
+  app.add_option("--tutorial", tutorial, "Play the tutorial first")->capture_default_str()->check(CLI::IsMember({"on", "off"}));
+  app.add_flag("--json", options.json, "One JSON line per headless run");
   app.add_option("--fixed-dt", options.fixedDt, "Fixed time step in seconds")->capture_default_str()->check(CLI::PositiveNumber);
   WindowPlayOptions window;
   app.add_option("--screenshot", window.screenshotPath, "Play with the autopilot and write the last frame as a PNG");
   app.add_option("--size", window.width, "Window width (the height follows at 16:9)")->check(CLI::Range(160, 7680));
   app.add_option("--autopilot-frames", window.autopilotFrames, "Frames the screenshot autopilot plays before letting go");
+  app.add_option("--pause-at", window.pauseAtFrame, "Frame at which the screenshot run presses pause");
   app.add_flag("--no-vsync", [&window](std::int64_t) { window.vsync = false; }, "Draw as fast as possible");
   int trackSet = 1;
   std::uint32_t trackSeed = 0;
@@ -44,6 +52,7 @@ int main(int argc, char** argv) {
   auto* profile = app.add_subcommand("profile", "Print the saved profile");
   profile->add_option("--data-dir", dataDir, "Folder for saves and device settings");
   profile->add_flag("--json", profileJson, "Print one JSON object");
+  CLI::App* saveSoak = SaveSoak::AddCommand(app, dataDir);
   CLI11_PARSE(app, argc, argv);
   if (*track && trackSweep) return RunTrackSweep(std::cout);
   if (*track) return RunPlacedTrack(trackSet, trackSeed, trackLength, trackCheck, std::cout);
@@ -54,15 +63,18 @@ int main(int argc, char** argv) {
   }
 
   options.dataDir = dataDir;
+  options.keepProgress = dataDirOption->count() > 0;
   if (*seedOption) options.seed = seed;
+  if (!*framesOption) options.frames = game::kHeadlessRunFrameCap;
+  options.tutorial = tutorial == "on";
   engine::DataFolder::SetPath(options.dataDir);
+  if (*saveSoak) return SaveSoak::Run(std::cout);
 
-  auto* framesOption = app.get_option("--frames");
   if (!options.headless && WindowAvailable()) {
     window.height = window.width * 9 / 16;
     window.frames = (*framesOption || !window.screenshotPath.empty()) ? options.frames : 0;
     return RunWindowGame(options, window, std::cout);
   }
   if (!options.headless) std::cout << "ambertrail: no display, playing headless\n";
-  return game::HeadlessDriver(options).Run(std::cout);
+  return game::HeadlessSession(options).Run(std::cout);
 }

@@ -15,6 +15,7 @@
 #include "frontend/game_window.h"
 #include "frontend/runner_figure.h"
 #include "frontend/scene_collector.h"
+#include "frontend/widget_draw.h"
 #include "game/headless_driver.h"
 #include "game/headless_track.h"
 #include "run/game_controller.h"
@@ -22,11 +23,11 @@
 #include "run/pc_input.h"
 #include "run/qix_game_camera.h"
 #include "run/run_camera.h"
-#include "run/run_hud.h"
 #include "run/run_input_host.h"
 #include "run/touch_input.h"
 #include "track/piece_model_paths.h"
 #include "track/piece_shape.h"
+#include "ui/ui_in_game_view_controller_qix.h"
 
 namespace {
 
@@ -109,39 +110,6 @@ class KeyAutopilot {
   const RunPiece* lastObstacle_ = nullptr;
 };
 
-// The run's HUD until the widget screens are wired in: it remembers what the run asks it to
-// show, and the window draws it.
-class WindowHud : public RunHud {
- public:
-  struct Hint : TutorialPanel {
-    std::string text;
-  };
-  void SetCountdown(int value) override { countdown = value; }
-  void ShowPauseScreen() override { pauseShown = true; }
-  void OpenResurrectMenu() override { runOver = true; }
-  TutorialPanel* ShowJumpInstruction() override { return Panel("Swipe up to jump"); }
-  TutorialPanel* ShowKestorInstruction() override { return Panel("Take the boost"); }
-  TutorialPanel* ShowTurnInstruction() override { return Panel("Swipe left or right to turn"); }
-  TutorialPanel* ShowSlideInstruction() override { return Panel("Swipe down to slide"); }
-  TutorialPanel* ShowAvoidInstruction() override { return Panel("Stay ahead of the pack"); }
-  TutorialPanel* ShowTiltInstruction(bool balloon) override { return Panel(balloon ? "Tilt to steer" : "Tilt to collect"); }
-  TutorialPanel* ShowMeterInstruction() override { return Panel("Double tap for the power"); }
-  TutorialPanel* ShowBalloonInstruction() override { return Panel("Swipe left for the balloon"); }
-
-  int countdown = -1;
-  bool pauseShown = false;
-  bool runOver = false;
-  Hint hint;
-
- private:
-  TutorialPanel* Panel(const char* text) {
-    hint.text = text;
-    hint.alpha = 0.0f;
-    hint.visible = false;
-    return &hint;
-  }
-};
-
 class WindowGame : public frontend::FrameSource {
  public:
   WindowGame(const game::GameOptions& options, const WindowPlayOptions& window)
@@ -164,8 +132,15 @@ class WindowGame : public frontend::FrameSource {
     host_->SetFrame(static_cast<float>(kStep), 1.0f, 96.0f);
     pcInput_.init(host_.get());
     c.MainCamera = &link_;
-    c.Hud = &hud_;
     p.Camera = &link_;
+    hud_ = std::make_unique<UIInGameViewControllerQix>(ui_);
+    hud_->Bind(c, p);
+    hud_->PayForSaveMe = [this](int gems) {
+      if (gemPurse_ < gems) return false;
+      gemPurse_ -= gems;
+      return true;
+    };
+    hud_->onRunAgain.Connect([this] { camera_.reset(); });
     camera_.PlayerTarget = &runnerView_;
     camera_.Start();
     camera_.StartMenuAniamtion(true);
@@ -190,10 +165,13 @@ class WindowGame : public frontend::FrameSource {
     SyncPieces();
     collector_.Collect(engine::Engine::Shared(), list);
     DrawActors(list);
-    DrawHud(list, width, height);
+    mapping_ = frontend::ScreenMapping::For(width, height);
+    ui_.CollectDrawList(widgetItems_);
+    frontend::AppendWidgets(widgetItems_, mapping_, list);
   }
 
   bool WantsQuit() const override { return engine::Input::Shared().GetKey(engine::KeyCode::Escape); }
+  frontend::PointerSink* Pointer() override { return &pointer_; }
 
  private:
   void SetUpLook() {
@@ -211,23 +189,29 @@ class WindowGame : public frontend::FrameSource {
   void BeforeFrame(int frame) {
     engine::Input& input = engine::Input::Shared();
     GameController& c = *driver_.Controller();
-    // Space pauses and un-pauses through the run controller, so un-pausing counts down.
-    if (input.GetKeyDown(engine::KeyCode::Space) && !driver_.Player()->IsDead) {
-      if (c.IsPaused) {
-        hud_.pauseShown = false;
-        c.OnUnPauseClickedUI();
+    // Keys work the HUD as its buttons do: space pauses and resumes (through the countdown),
+    // return answers the save-me offer with no and runs again, backspace is the back key.
+    if (input.GetKeyDown(engine::KeyCode::Space) || frame == window_.pauseAtFrame) {
+      if (hud_->IsPauseMenuShowing()) {
+        hud_->Unpause();
       } else {
-        c.OnPauseClickedUI();
+        hud_->OnPause();
       }
     }
-    if (input.GetKeyDown(engine::KeyCode::Return) && driver_.Player()->IsDead) {
-      hud_.runOver = false;
-      c.OnRestartClickedUI();
-      camera_.reset();
+    if (input.GetKeyDown(engine::KeyCode::Return)) {
+      if (hud_->IsResurrectMenuShowing()) {
+        hud_->DeclineSaveMe();
+      } else if (hud_->IsRunOverShowing()) {
+        hud_->RunAgain();
+      }
     }
+    if (input.GetKeyDown(engine::KeyCode::Backspace)) ui_.PressBack();
     const bool autopilot = !window_.screenshotPath.empty() &&
                            (window_.autopilotFrames < 0 || frame < window_.autopilotFrames);
     if (autopilot) autopilot_.Drive(*driver_.Player(), c);
+    // A screenshot run says no to the save-me a second after it opens, to show the results.
+    offerFrames_ = hud_->IsResurrectMenuShowing() ? offerFrames_ + 1 : 0;
+    if (!window_.screenshotPath.empty() && offerFrames_ > 60) hud_->DeclineSaveMe();
     // Whichever the player used last drives the run: keys, or the mouse and fingers.
     if (input.touchCount() > 0) c.InputController = driver_.Input();
     for (engine::KeyCode key : {engine::KeyCode::W, engine::KeyCode::A, engine::KeyCode::S, engine::KeyCode::D,
@@ -243,7 +227,9 @@ class WindowGame : public frontend::FrameSource {
     GameController& c = *driver_.Controller();
     GamePlayer& p = *driver_.Player();
     host_->SetFrame(static_cast<float>(kStep) * c.TimeScale, c.TimeScale, 96.0f);
+    const float scale = c.TimeScale;
     driver_.StepFrame();
+    ui_.Update(static_cast<float>(kStep) * scale, static_cast<float>(kStep));
     if (p.OnTrackPiece) camera_.SmoothRotationSpeed = p.OnTrackPiece->IsTurn() ? 8.0f : 3.5f;
     RefreshRunnerView();
     camera_.LateUpdate({static_cast<float>(kStep) * c.TimeScale, static_cast<float>(kStep), c.TimeSinceGameStart});
@@ -359,40 +345,6 @@ class WindowGame : public frontend::FrameSource {
     }
   }
 
-  void DrawHud(frontend::DrawList& list, int width, int height) {
-    GamePlayer& p = *driver_.Player();
-    GameController& c = *driver_.Controller();
-    const float h = static_cast<float>(height);
-    const float w = static_cast<float>(width);
-    list.sprites.push_back({{0.0f, h - 56.0f}, {w, 56.0f}, {0.05f, 0.07f, 0.1f, 0.45f}});
-    list.texts.push_back({"Score " + std::to_string(p.Score), {20.0f, h - 42.0f}, 28.0f, {1, 1, 1, 1}, frontend::TextAlign::Left});
-    list.texts.push_back({"Coins " + std::to_string(p.CoinCountTotal), {w * 0.5f, h - 42.0f}, 28.0f, {1.0f, 0.85f, 0.3f, 1.0f},
-                          frontend::TextAlign::Centre});
-    list.texts.push_back({std::to_string(static_cast<int>(c.DistanceTraveled)) + " m", {w - 20.0f, h - 42.0f}, 28.0f,
-                          {1, 1, 1, 1}, frontend::TextAlign::Right});
-    if (hud_.countdown >= 0 && hud_.countdown <= 3) {
-      list.texts.push_back({std::to_string(hud_.countdown), {w * 0.5f, h * 0.5f}, 96.0f, {1, 1, 1, 1}, frontend::TextAlign::Centre});
-    }
-    if (c.IsPaused && hud_.pauseShown) {
-      list.sprites.push_back({{0.0f, 0.0f}, {w, h}, {0.0f, 0.0f, 0.0f, 0.45f}});
-      list.texts.push_back({"Paused - space to go on", {w * 0.5f, h * 0.5f}, 40.0f, {1, 1, 1, 1}, frontend::TextAlign::Centre});
-    }
-    if (hud_.hint.visible && hud_.hint.alpha > 0.0f) {
-      float a = hud_.hint.alpha;
-      list.sprites.push_back({{w * 0.5f - 260.0f, h * 0.62f}, {520.0f, 64.0f}, {0.1f, 0.2f, 0.35f, 0.75f * a}});
-      list.texts.push_back({hud_.hint.text, {w * 0.5f, h * 0.62f + 16.0f}, 30.0f, {1, 1, 1, a}, frontend::TextAlign::Centre});
-    }
-    if (p.IsDead) {
-      list.sprites.push_back({{w * 0.5f - 240.0f, h * 0.5f - 120.0f}, {480.0f, 240.0f}, {0.05f, 0.05f, 0.08f, 0.75f}});
-      list.texts.push_back({"Run over", {w * 0.5f, h * 0.5f + 60.0f}, 44.0f, {1, 1, 1, 1}, frontend::TextAlign::Centre});
-      list.texts.push_back({std::to_string(static_cast<int>(c.DistanceTraveled)) + " m   score " + std::to_string(p.Score) +
-                                "   coins " + std::to_string(p.CoinCountTotal),
-                            {w * 0.5f, h * 0.5f}, 26.0f, {1, 1, 1, 1}, frontend::TextAlign::Centre});
-      list.texts.push_back({"Return: run again", {w * 0.5f, h * 0.5f - 70.0f}, 26.0f, {1.0f, 0.85f, 0.3f, 1.0f},
-                            frontend::TextAlign::Centre});
-    }
-  }
-
   struct Shown {
     engine::GameObject* object = nullptr;
     std::string path;
@@ -401,7 +353,14 @@ class WindowGame : public frontend::FrameSource {
   game::HeadlessDriver driver_;
   WindowPlayOptions window_;
   QixGameCamera camera_;
-  WindowHud hud_;
+  engine::ui::UiRoot ui_;
+  std::unique_ptr<UIInGameViewControllerQix> hud_;
+  frontend::ScreenMapping mapping_;
+  frontend::WidgetPointer pointer_{ui_, mapping_};
+  std::vector<engine::ui::DrawItem> widgetItems_;
+  // The player's gems for the save-me until the profile is wired into the window.
+  int gemPurse_ = 3;
+  int offerFrames_ = 0;
   ChaseCameraLink link_;
   CameraRunner runnerView_;
   PCInput pcInput_;

@@ -7,7 +7,7 @@
 #include "game/game_options.h"
 
 // Plays the game in a window: the headless world's run, drawn through the engine's scene
-// with the chase camera, and a small HUD. With a screenshot path an autopilot plays and the
+// with the chase camera, and the in-run HUD's widgets. With a screenshot path an autopilot plays and the
 // last frame is written as a PNG.
 struct WindowPlayOptions {
   int width = 1280;
@@ -16,6 +16,8 @@ struct WindowPlayOptions {
   int frames = 0;
   // The autopilot lets go after this many frames, so the run ends (for a picture of a death).
   int autopilotFrames = -1;
+  // Presses pause at this frame (a picture of the pause menu); -1 never.
+  int pauseAtFrame = -1;
   bool vsync = true;
 };
 

@@ -124,12 +124,13 @@ bool WriteTo(PrefsStore& store) {
   Json prefs = Json::object();
   for (const auto& [key, value] : store.values) {
     Json entry = Json::object();
+    const std::string tag(kTags[value.index()]);  // clang 14 cannot capture a structured binding
     std::visit([&](const auto& v) {
       using T = std::decay_t<decltype(v)>;
       if constexpr (std::is_same_v<T, float>) {
-        entry[std::string(kTags[value.index()])] = static_cast<double>(v);  // exact, so it reads back bit for bit
+        entry[tag] = static_cast<double>(v);  // exact, so it reads back bit for bit
       } else {
-        entry[std::string(kTags[value.index()])] = v;
+        entry[tag] = v;
       }
     }, value);
     prefs[key] = std::move(entry);

@@ -66,6 +66,16 @@ struct TextDraw {
   float pixelHeight = 24.0f;
   glm::vec4 color{1.0f};
   TextAlign align = TextAlign::Left;
+  // The position's y is the middle of the line rather than its bottom (labels centred in a box).
+  bool middle = false;
+};
+
+// One element of the interface layer: a rectangle or a line of text, drawn in list order
+// so a dialog's backdrop covers the labels behind it.
+struct ScreenDraw {
+  bool isText = false;
+  SpriteDraw sprite;
+  TextDraw text;
 };
 
 // Everything one frame draws: the world, then the screen-space layer on top in order.
@@ -74,12 +84,14 @@ struct DrawList {
   std::vector<MeshDraw> meshes;
   std::vector<SpriteDraw> sprites;  // drawn before the texts
   std::vector<TextDraw> texts;
+  std::vector<ScreenDraw> screen;  // the widget tree, after the sprites and texts
 
   // Keeps the capacity, so a frame after the first allocates nothing.
   void Clear() {
     meshes.clear();
     sprites.clear();
     texts.clear();
+    screen.clear();
   }
 };
 

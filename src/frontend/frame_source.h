@@ -4,6 +4,19 @@
 
 namespace frontend {
 
+// Where presses go before they become touches: a press that lands on one of the game's
+// widgets stays with the widgets until it is released, so the run never sees it as a swipe.
+class PointerSink {
+ public:
+  virtual ~PointerSink() = default;
+  // Window pixels from the bottom left, y up. True when the widgets took the press.
+  virtual bool PointerDown(glm::vec2 pixel) = 0;
+  // Every move, pressed or not (the widgets show what the pointer hovers).
+  virtual void PointerMove(glm::vec2 pixel) = 0;
+  // The end of a press the widgets took.
+  virtual void PointerUp(glm::vec2 pixel) = 0;
+};
+
 // The game as the window sees it: stepped once per frame, then asked what to draw.
 // The front-end feeds input events before Step; the game starts its own input frame.
 class FrameSource {
@@ -11,9 +24,9 @@ class FrameSource {
   virtual ~FrameSource() = default;
   virtual void Step(double unscaledDelta) = 0;
   virtual void Fill(DrawList& list, int width, int height) = 0;
-  // Where a pointer press lands on the screen's widgets is the game's business; the
-  // front-end only asks whether the game wants to close.
   virtual bool WantsQuit() const { return false; }
+  // The game's widgets, offered every press first; none lets every press through.
+  virtual PointerSink* Pointer() { return nullptr; }
 };
 
 // Plays for nobody: feeds scripted input before each frame of a screenshot run.

@@ -58,6 +58,7 @@ int RunWindow(FrameSource& source, Autopilot* autopilot, const FrontendOptions& 
   if (!renderer.Init(options.fontFile)) return 2;
   SdlInputFeed feed(engine::Input::Shared());
   feed.SetWindowSize(window.width(), window.height());
+  feed.SetPointerSink(source.Pointer());
 
   DrawList list;
   FrameStats stats;

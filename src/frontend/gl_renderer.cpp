@@ -331,18 +331,28 @@ void GlRenderer::DrawOverlay(const DrawList& list, int width, int height) {
   for (const SpriteDraw& sprite : list.sprites) {
     if (sprite.color.a > 0.0f) DrawQuad(sprite.position, sprite.size, sprite.color, 0, width, height);
   }
-  for (const TextDraw& text : list.texts) {
-    if (text.color.a <= 0.0f) continue;
-    const TextCache::Entry* entry = text_->Get(text.text, static_cast<int>(text.pixelHeight + 0.5f));
-    if (!entry) continue;
-    glm::vec2 size{static_cast<float>(entry->width), static_cast<float>(entry->height)};
-    glm::vec2 at = text.position;
-    if (text.align == TextAlign::Centre) at.x -= size.x * 0.5f;
-    if (text.align == TextAlign::Right) at.x -= size.x;
-    DrawQuad(glm::round(at), size, text.color, entry->texture, width, height);
+  for (const TextDraw& text : list.texts) DrawText(text, width, height);
+  for (const ScreenDraw& item : list.screen) {
+    if (item.isText) {
+      DrawText(item.text, width, height);
+    } else if (item.sprite.color.a > 0.0f) {
+      DrawQuad(item.sprite.position, item.sprite.size, item.sprite.color, 0, width, height);
+    }
   }
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::DrawText(const TextDraw& text, int width, int height) {
+  if (text.color.a <= 0.0f) return;
+  const TextCache::Entry* entry = text_->Get(text.text, static_cast<int>(text.pixelHeight + 0.5f));
+  if (!entry) return;
+  glm::vec2 size{static_cast<float>(entry->width), static_cast<float>(entry->height)};
+  glm::vec2 at = text.position;
+  if (text.align == TextAlign::Centre) at.x -= size.x * 0.5f;
+  if (text.align == TextAlign::Right) at.x -= size.x;
+  if (text.middle) at.y -= size.y * 0.5f;
+  DrawQuad(glm::round(at), size, text.color, entry->texture, width, height);
 }
 
 void GlRenderer::DrawQuad(glm::vec2 position, glm::vec2 size, glm::vec4 color, unsigned texture, int, int) {

@@ -40,6 +40,7 @@ class GlRenderer {
   void DrawWorld(const DrawList& list, const glm::mat4& viewProj);
   void DrawOverlay(const DrawList& list, int width, int height);
   void DrawMesh(const MeshDraw& draw);
+  void DrawText(const TextDraw& text, int width, int height);
   void DrawQuad(glm::vec2 position, glm::vec2 size, glm::vec4 color, unsigned texture, int width, int height);
 
   unsigned worldProgram_ = 0;

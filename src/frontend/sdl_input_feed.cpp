@@ -75,6 +75,17 @@ bool SdlInputFeed::HandleFinger(const SDL_TouchFingerEvent& finger, std::uint32_
   int slot = FingerSlot(finger.fingerId, type == SDL_FINGERDOWN);
   if (slot < 0) return false;
   int id = slot + 1;
+  bool& claimed = fingerClaimed_[static_cast<std::size_t>(slot)];
+  if (type == SDL_FINGERDOWN && sink_ && sink_->PointerDown(position)) claimed = true;
+  if (claimed) {
+    if (type == SDL_FINGERMOTION) sink_->PointerMove(position);
+    if (type == SDL_FINGERUP) {
+      sink_->PointerUp(position);
+      claimed = false;
+      fingers_[static_cast<std::size_t>(slot)].reset();
+    }
+    return true;
+  }
   if (type == SDL_FINGERDOWN) {
     // A second tap close by in time and place counts as a double tap (the power).
     int taps = 1;
@@ -94,13 +105,24 @@ bool SdlInputFeed::HandleFinger(const SDL_TouchFingerEvent& finger, std::uint32_
   return true;
 }
 
+bool SdlInputFeed::ClaimMousePress(bool down, glm::vec2 position) {
+  if (down && !mouseFingerDown_ && !mouseClaimed_ && sink_ && sink_->PointerDown(position)) mouseClaimed_ = true;
+  if (!mouseClaimed_) return false;
+  if (!down) {
+    sink_->PointerUp(position);
+    mouseClaimed_ = false;
+  }
+  return true;
+}
+
 bool SdlInputFeed::Handle(const SDL_Event& event) {
   switch (event.type) {
     case SDL_MOUSEMOTION: {
       if (event.motion.which == SDL_TOUCH_MOUSEID) return false;
       glm::vec2 position = FromWindow(event.motion.x, event.motion.y);
       input_.FeedMouseMove(position);
-      if (mouseFingerDown_) input_.FeedTouch(kMouseFinger, engine::TouchPhase::Moved, position);
+      if (sink_) sink_->PointerMove(position);
+      if (mouseFingerDown_ && !mouseClaimed_) input_.FeedTouch(kMouseFinger, engine::TouchPhase::Moved, position);
       return true;
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -111,6 +133,7 @@ bool SdlInputFeed::Handle(const SDL_Event& event) {
       bool down = event.type == SDL_MOUSEBUTTONDOWN;
       glm::vec2 position = FromWindow(event.button.x, event.button.y);
       input_.FeedMouseMove(position);
+      if (*button == engine::MouseButton::Left && ClaimMousePress(down, position)) return true;
       input_.FeedMouseButton(*button, down, event.button.clicks);
       if (*button == engine::MouseButton::Left) {
         if (down && !mouseFingerDown_) {

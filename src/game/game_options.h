@@ -19,6 +19,18 @@ struct GameOptions {
   int buySaveMes = 0;
   // Headless run: play the tutorial as a new profile would.
   bool tutorial = false;
+  // Headless session: runs played in a row by the autopilot, its skill (1.0 never misses an
+  // action the track leaves room for), and one JSON line per run instead of plain text.
+  int runs = 1;
+  float botSkill = 0.85f;
+  bool json = false;
+  // Headless session: load and save the profile in `dataDir`. Without an explicit
+  // --data-dir the autopilot plays on a fresh profile in a scratch folder, so bot runs never
+  // touch the player's progress and identical invocations print identical bytes.
+  bool keepProgress = false;
 };
+
+// Frames one autopiloted run may last when no limit is given: four hours of play.
+inline constexpr int kHeadlessRunFrameCap = 4 * 60 * 60 * 60;
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "game/headless_items.h"
 #include "game/headless_track.h"
 #include "run/game_controller.h"
+#include "run/direct_swipe_detector.h"
 #include "run/game_player.h"
 #include "pickups/bonus_buttons.h"
 #include "run/run_chaser_pack.h"
@@ -48,6 +49,7 @@ struct HeadlessDriver::World {
   HeadlessItemLayer items{bonus, player};
   RunInputHost host{&controller, &player};
   TouchInput input;
+  DirectSwipeDetector swipes{&input};
 };
 
 HeadlessDriver::HeadlessDriver(GameOptions options) : options_(std::move(options)) {}
@@ -68,6 +70,7 @@ void HeadlessDriver::Start() {
   world_ = std::make_unique<World>();
   report_ = HeadlessReport{};
   frame_ = 0;
+  piecesAtStart_ = 0;
   World& w = *world_;
   GameController& c = w.controller;
   GamePlayer& p = w.player;
@@ -120,6 +123,7 @@ void HeadlessDriver::StepFrame() {
   w.host.SetFrame(scaled, c.TimeScale, 160.0f);
   if (beforeFrame) beforeFrame(frame_);
   engine::Input::Shared().BeginFrame();
+  w.swipes.Update();
   w.pickups.BeforeFrame();
   c.Update(time);
   p.Update(scaled, c.TimeScale);
@@ -142,7 +146,7 @@ HeadlessReport HeadlessDriver::Report() const {
     r.deathName = std::string(DeathTypeName(w.player.DeathType));
   }
   r.stumbles = w.controller.StumblesThisRun;
-  r.pieces = w.track.PiecesPlaced();
+  r.pieces = w.track.PiecesPlaced() - piecesAtStart_;
   r.powersUsed = w.controller.PowersUsedThisRun;
   r.pickups = w.pickups.PickupsThisRun();
   return r;
@@ -150,11 +154,35 @@ HeadlessReport HeadlessDriver::Report() const {
 
 HeadlessReport HeadlessDriver::Play() {
   Start();
-  while (frame_ < options_.frames && !report_.ended) {
+  return PlayOn(options_.frames);
+}
+
+HeadlessReport HeadlessDriver::PlayOn(int frames) {
+  while (frame_ < frames && !report_.ended) {
     StepFrame();
     if (options_.maxDistance > 0.0f && world_->controller.DistanceTraveled >= options_.maxDistance) break;
   }
   return Report();
+}
+
+void HeadlessDriver::NextRun(std::uint32_t seed) {
+  if (!world_) {
+    options_.seed = seed;
+    Start();
+    return;
+  }
+  engine::GameRandom::Shared().Seed(seed);
+  engine::Input::Shared().Reset();
+  report_ = HeadlessReport{};
+  frame_ = 0;
+  piecesAtStart_ = world_->track.PiecesPlaced();
+  world_->controller.OnRestartClickedUI();
+  if (session_ != nullptr) session_->OnRunStarted();
+}
+
+float HeadlessDriver::ObstacleAlong(const RunPiece& piece) {
+  const auto* headless = dynamic_cast<const HeadlessPiece*>(&piece);
+  return headless != nullptr ? headless->obstacleCentre : -1.0f;
 }
 
 int HeadlessDriver::Run(std::ostream& out) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <memory>
@@ -12,6 +13,7 @@ class GamePlayer;
 class HeadlessTrack;
 class RunChaserPack;
 class RunPickups;
+class RunPiece;
 class TouchInput;
 
 namespace game {
@@ -50,6 +52,13 @@ class HeadlessDriver {
   void Start();
   void StepFrame();
   HeadlessReport Report() const;
+  // The next run in the same world, as the play button after a run: the game's random source
+  // is seeded afresh, the run restarts and the report starts over.
+  void NextRun(std::uint32_t seed);
+  // Stepped until the run ends, the distance limit is reached or `frames` frames have passed.
+  HeadlessReport PlayOn(int frames);
+  // Where the obstacle of a headless piece stands along its path; negative for none.
+  static float ObstacleAlong(const RunPiece& piece);
 
   // Called every frame before the input is read: an autopilot feeds touches here and reads
   // the runner, its piece and the pieces ahead through the accessors below.
@@ -73,6 +82,7 @@ class HeadlessDriver {
   HeadlessReport report_;
   int frame_ = 0;
   GameSession* session_ = nullptr;
+  int piecesAtStart_ = 0;
 };
 
 }  // namespace game

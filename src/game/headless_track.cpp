@@ -90,7 +90,13 @@ HeadlessPiece* HeadlessTrack::Spawn(PieceType type) {
     pool_.push_back(std::make_unique<HeadlessPiece>());
     piece = pool_.back().get();
   }
+  // A reused piece keeps the room its paths had, so laying track does not allocate.
+  std::vector<glm::vec3> main = std::move(piece->main), right = std::move(piece->right);
   *piece = HeadlessPiece{};
+  main.clear();
+  right.clear();
+  piece->main = std::move(main);
+  piece->right = std::move(right);
   piece->inUse = true;
   piece->type = type;
   piece->def = builder_.GetTypesFromTrackType(type);
@@ -104,9 +110,7 @@ HeadlessPiece* HeadlessTrack::Spawn(PieceType type) {
 }
 
 void HeadlessTrack::Place(HeadlessPiece* piece, const glm::vec3& at, float yaw) {
-  PieceShape shape;
-  if (piece->def != nullptr) shape = PieceShape::For(*piece->def);
-  if (shape.main.size() < 2) shape.main = {PiecePathNode{0, 0, 0, 0}, PiecePathNode{0, 0, shape.length, 0}};
+  const PieceShape& shape = ShapeOf(piece->def);
   for (const auto& node : shape.main) piece->main.push_back(at + Rotate(node, yaw));
   if (piece->IsJunction()) {
     for (const auto& node : shape.right) piece->right.push_back(at + Rotate(node, yaw));
@@ -122,6 +126,17 @@ void HeadlessTrack::Place(HeadlessPiece* piece, const glm::vec3& at, float yaw) 
   if (onPiecePlaced) onPiecePlaced(*piece);
 }
 
+// Shapes are worked out once per definition: a piece is laid many times over a long run.
+const PieceShape& HeadlessTrack::ShapeOf(const TrackPieceTypeDefinition* def) {
+  auto [it, added] = shapes_.try_emplace(def);
+  if (added) {
+    PieceShape& shape = it->second;
+    if (def != nullptr) shape = PieceShape::For(*def);
+    if (shape.main.size() < 2) shape.main = {PiecePathNode{0, 0, 0, 0}, PiecePathNode{0, 0, shape.length, 0}};
+  }
+  return it->second;
+}
+
 RunPiece* HeadlessTrack::CreateTrackRoot(int pieceType) {
   HeadlessPiece* root = Spawn(static_cast<PieceType>(pieceType));
   Place(root, glm::vec3(0.0f), 0.0f);
@@ -134,11 +149,11 @@ HeadlessPiece* HeadlessTrack::AttachAfter(HeadlessPiece* parent, bool alternateR
   PieceType type;
   const bool fromPending = !alternateRoute && !pending_.empty();
   if (fromPending) {
-    type = pending_.front();
-    pending_.pop_front();
+    type = pending_.back();
+    pending_.pop_back();
   } else {
-    std::vector<PieceType> q;
-    q.reserve(queue_.size());
+    std::vector<PieceType>& q = choiceQueue_;
+    q.clear();
     for (int t : queue_) q.push_back(static_cast<PieceType>(t));
     type = builder_.ChooseNextTrackPiece(parent->running, &q, turn);
     queue_.clear();
@@ -150,10 +165,10 @@ HeadlessPiece* HeadlessTrack::AttachAfter(HeadlessPiece* parent, bool alternateR
     return nullptr;
   }
   if (!fromPending && !alternateRoute) {
-    for (auto it = def->PostPieces.rbegin(); it != def->PostPieces.rend(); ++it) pending_.push_front(*it);
+    for (auto it = def->PostPieces.rbegin(); it != def->PostPieces.rend(); ++it) pending_.push_back(*it);
     if (!def->PrePieces.empty()) {
-      pending_.push_front(type);
-      for (auto it = def->PrePieces.rbegin(); it != def->PrePieces.rend() - 1; ++it) pending_.push_front(*it);
+      pending_.push_back(type);
+      for (auto it = def->PrePieces.rbegin(); it != def->PrePieces.rend() - 1; ++it) pending_.push_back(*it);
       type = def->PrePieces.front();
     }
   }
@@ -219,7 +234,9 @@ void HeadlessTrack::ReturnPiece(RunPiece* piece) {
 
 void HeadlessTrack::ReturnBranch(RunPiece* branchRoot) {
   auto* root = static_cast<HeadlessPiece*>(branchRoot);
-  std::vector<HeadlessPiece*> todo{root};
+  std::vector<HeadlessPiece*>& todo = branchScratch_;
+  todo.clear();
+  todo.push_back(root);
   for (std::size_t i = 0; i < todo.size() && i < pool_.size() + 1; ++i) {
     HeadlessPiece* p = todo[i];
     if (p == nullptr || !p->inUse) continue;

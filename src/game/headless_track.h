@@ -1,9 +1,9 @@
 #pragma once
 
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -112,12 +112,17 @@ class HeadlessTrack : public RunTrack {
   void Place(HeadlessPiece* piece, const glm::vec3& at, float yaw);
   void Unlink(HeadlessPiece* piece);
   float DistanceAlong(HeadlessPiece* piece, const glm::vec3& position, int segment) const;
+  const PieceShape& ShapeOf(const TrackPieceTypeDefinition* def);
 
   TrackBuilder& builder_;
   std::vector<std::unique_ptr<HeadlessPiece>> pool_;
   std::vector<int> queue_;
-  std::deque<PieceType> pending_;
+  // Pieces promised by the last choice (pre and post pieces), the next one at the back.
+  std::vector<PieceType> pending_;
   int placed_ = 0;
   float lastAlong_ = 0.0f;
   HeadlessPiece* lastProbePiece_ = nullptr;
+  std::unordered_map<const TrackPieceTypeDefinition*, PieceShape> shapes_;
+  std::vector<PieceType> choiceQueue_;
+  std::vector<HeadlessPiece*> branchScratch_;
 };

@@ -229,8 +229,14 @@ class SerializationUtils {
 
   template <typename K, typename W>
   static engine::Json Write(const std::map<K, W>& map) {
+    if constexpr (std::is_same_v<W, engine::Json>) {
+      static_assert(std::is_same_v<K, std::string>, "a table of any values is keyed by text");
+      return serialization_detail::FieldCodec<AnyMap>::Write(map);
+    }
     engine::Json object = engine::Json::object();
-    for (const auto& [key, value] : map) object[serialization_detail::KeyText(key)] = Write(value);
+    if constexpr (!std::is_same_v<W, engine::Json>) {
+      for (const auto& [key, value] : map) object[serialization_detail::KeyText(key)] = Write(value);
+    }
     return object;
   }
 
@@ -267,6 +273,15 @@ class SerializationUtils {
 
   template <typename K, typename W>
   static bool Read(std::map<K, W>& target, const engine::Json& v) {
+    if constexpr (std::is_same_v<W, engine::Json>) {
+      return serialization_detail::FieldCodec<AnyMap>::Read(target, v);
+    } else {
+      return ReadTable(target, v);
+    }
+  }
+
+  template <typename K, typename W>
+  static bool ReadTable(std::map<K, W>& target, const engine::Json& v) {
     if (!v.is_object()) return false;
     std::map<K, W> map;
     for (const auto& [name, value] : v.items()) {

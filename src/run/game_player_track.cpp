@@ -129,9 +129,13 @@ void GamePlayer::ChooseNextTrackPiece(RunPiece* next) {
 }
 
 void GamePlayer::RaisePieceChanged(RunPiece* oldPiece, RunPiece* newPiece) {
-  // A listener may register another while the event runs; walk a copy.
-  const auto handlers = pieceChangedHandlers;
-  for (const auto& handler : handlers) handler(oldPiece, newPiece);
+  // A listener may register another while the event runs: only those there when it was
+  // raised hear it, and each is called through its own copy in case the list grows.
+  const std::size_t count = pieceChangedHandlers.size();
+  for (std::size_t i = 0; i < count && i < pieceChangedHandlers.size(); ++i) {
+    const OnTrackPieceChangedHandler handler = pieceChangedHandlers[i];
+    handler(oldPiece, newPiece);
+  }
 }
 
 void GamePlayer::TrimHistory() {

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <filesystem>
+#include <map>
 
 #include "profile/save_load.h"
 #include "profile_fixture.h"
@@ -133,7 +134,8 @@ TEST_F(SaveFileTest, SaveThenLoadGivesTheSameProfileAndTheSameBytes) {
 // Each row damages the primary and/or the backup, then loads. The primary holds 1111 coins,
 // the backup 2222, so the loaded balance tells which file was used.
 enum class Damage { None, Missing, Empty, Truncated, ZeroFilled, BitFlipped, WrongHash, Version9, Version7, Version7WrongHash, Version7WrongHashNoRecords };
-enum class Source { Primary, Backup, Nothing };
+// BackupAsFlipped: the backup with its flipped digit (2222 -> 2322) is applied, unverified.
+enum class Source { Primary, Backup, BackupAsFlipped, Nothing };
 
 struct CorruptionCase {
   const char* name;
@@ -196,11 +198,13 @@ TEST_P(SaveCorruptionTest, LoadsTheUsableCopyAndKeepsEveryUnusableOneAside) {
 
   LogCapture log;
   GameProfile& profile = Restart();
-  const int expectedCoins = c.expected == Source::Primary ? 1111 : c.expected == Source::Backup ? 2222 : 1500;
+  const std::map<Source, int> coinsBySource{
+      {Source::Primary, 1111}, {Source::Backup, 2222}, {Source::BackupAsFlipped, 2322}, {Source::Nothing, 1500}};
+  const int expectedCoins = coinsBySource.at(c.expected);
   EXPECT_EQ(profile.Player().coinCount, expectedCoins);
 
   const bool primaryUsed = c.expected == Source::Primary;
-  const bool backupUsed = c.expected == Source::Backup;
+  const bool backupUsed = c.expected == Source::Backup || c.expected == Source::BackupAsFlipped;
   const bool primaryExamined = c.primary != Damage::Missing;
   const bool backupExamined = c.backup != Damage::Missing && !primaryUsed;
   const auto asidePrimary = folder_ / "stats.sav.unreadable-1";
@@ -222,6 +226,9 @@ INSTANTIATE_TEST_SUITE_P(
     Table, SaveCorruptionTest,
     ::testing::Values(
         CorruptionCase{"BothIntact", Damage::None, Damage::None, Source::Primary},
+        CorruptionCase{"BothMissing", Damage::Missing, Damage::Missing, Source::Nothing},
+        CorruptionCase{"PrimaryIntactBackupMissing", Damage::None, Damage::Missing, Source::Primary},
+        CorruptionCase{"PrimaryIntactBackupZeroFilled", Damage::None, Damage::ZeroFilled, Source::Primary},
         CorruptionCase{"PrimaryMissing", Damage::Missing, Damage::None, Source::Backup},
         CorruptionCase{"PrimaryEmpty", Damage::Empty, Damage::None, Source::Backup},
         CorruptionCase{"PrimaryTruncated", Damage::Truncated, Damage::None, Source::Backup},
@@ -232,6 +239,7 @@ INSTANTIATE_TEST_SUITE_P(
         CorruptionCase{"PrimaryVersion7", Damage::Version7, Damage::Version7, Source::Backup},
         CorruptionCase{"BackupWrongHashStillLoads", Damage::Truncated, Damage::WrongHash, Source::Backup},
         CorruptionCase{"BackupAloneWrongHash", Damage::Missing, Damage::WrongHash, Source::Backup},
+        CorruptionCase{"BackupBitFlippedStillLoads", Damage::Truncated, Damage::BitFlipped, Source::BackupAsFlipped},
         CorruptionCase{"BothTruncated", Damage::Truncated, Damage::Truncated, Source::Nothing},
         CorruptionCase{"BackupAloneZeroFilled", Damage::Missing, Damage::ZeroFilled, Source::Nothing},
         CorruptionCase{"BackupEmpty", Damage::BitFlipped, Damage::Empty, Source::Nothing},

@@ -39,6 +39,29 @@ struct Sample {
   }
 };
 
+// A table of any values is stored as it stands; such a field once failed to build at all.
+struct Loose {
+  AnyMap extras;
+  std::int32_t kept = 1;
+
+  static const RecordFields<Loose>& Fields() {
+    static const RecordFields<Loose> fields{SerializationUtils::Field("extras", &Loose::extras),
+                                            SerializationUtils::Field("kept", &Loose::kept)};
+    return fields;
+  }
+};
+
+TEST(SerializationUtils, ATableOfAnyValuesRoundTripsAndIgnoresOtherTypes) {
+  Loose record;
+  ASSERT_TRUE(SerializationUtils::FromJson(record, R"({"extras":{"b":[1,"x"],"a":{"n":null}},"kept":2})"));
+  EXPECT_EQ(record.extras.size(), 2u);
+  EXPECT_EQ(record.extras.at("b"), engine::Json::parse(R"([1,"x"])"));
+  EXPECT_EQ(SerializationUtils::ToJson(record), R"({"extras":{"a":{"n":null},"b":[1,"x"]},"kept":2})");
+
+  ASSERT_TRUE(SerializationUtils::FromJson(record, R"({"extras":[1,2]})"));
+  EXPECT_EQ(record.extras.size(), 2u);  // not an object: the field keeps its table
+}
+
 TEST(SerializationUtils, TakesOnlyValuesOfTheFieldsOwnType) {
   Sample s;
   ASSERT_TRUE(SerializationUtils::FromJson(

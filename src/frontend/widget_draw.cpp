@@ -1,0 +1,193 @@
+#include "frontend/widget_draw.h"
+
+#include <algorithm>
+
+#include "engine/ui/button.h"
+#include "engine/ui/label.h"
+#include "engine/ui/progress_bar.h"
+#include "engine/ui/sprite.h"
+
+namespace frontend {
+namespace {
+
+using engine::ui::DrawItem;
+using engine::ui::Rect;
+
+struct PictureColour {
+  std::string_view prefix;
+  glm::vec4 colour;
+};
+
+// First matching prefix wins, so the specific names come before the families.
+constexpr PictureColour kPictures[] = {
+    {"black", {0.0f, 0.0f, 0.0f, 1.0f}},
+    {"hud_bar", {0.05f, 0.08f, 0.13f, 0.62f}},
+    {"currency_coin", {1.0f, 0.8f, 0.2f, 1.0f}},
+    {"currency_gem", {0.35f, 0.9f, 1.0f, 1.0f}},
+    {"icon_stats", {0.92f, 0.92f, 1.0f, 1.0f}},
+    {"icon_power", {1.0f, 0.62f, 0.2f, 1.0f}},
+    {"icon_map", {0.5f, 0.8f, 0.45f, 1.0f}},
+    {"meter_back", {0.05f, 0.08f, 0.13f, 0.62f}},
+    {"meter_fill", {1.0f, 1.0f, 1.0f, 0.9f}},
+    {"fx_glow", {1.0f, 0.92f, 0.45f, 0.55f}},
+    {"btn_pause", {0.12f, 0.17f, 0.27f, 0.85f}},
+    {"btn_power", {0.2f, 0.24f, 0.42f, 0.95f}},
+    {"btn_green", {0.2f, 0.62f, 0.3f, 1.0f}},
+    {"btn_red", {0.72f, 0.24f, 0.2f, 1.0f}},
+    {"btn_video", {0.3f, 0.4f, 0.8f, 1.0f}},
+    {"btn_", {0.3f, 0.35f, 0.45f, 1.0f}},
+    {"banner_back", {0.06f, 0.1f, 0.18f, 0.85f}},
+    {"dialog_back", {0.08f, 0.12f, 0.2f, 0.95f}},
+    {"env_bar_back", {0.05f, 0.08f, 0.13f, 0.7f}},
+    {"env_bar_fill", {0.45f, 0.85f, 0.4f, 1.0f}},
+    {"tut_arrow", {1.0f, 0.88f, 0.3f, 0.95f}},
+    {"tut_finger", {1.0f, 1.0f, 1.0f, 0.9f}},
+    {"tut_", {0.2f, 0.32f, 0.55f, 0.7f}},
+};
+
+constexpr glm::vec4 kUnknownPicture{0.5f, 0.5f, 0.5f, 0.5f};
+
+bool EndsWith(std::string_view text, std::string_view end) {
+  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+Rect Clip(const DrawItem& item, Rect rect) {
+  if (!item.clipped) return rect;
+  return {glm::max(rect.min, item.clip.min), glm::min(rect.max, item.clip.max)};
+}
+
+void AddRect(Rect rect, glm::vec4 colour, const DrawItem& item, const ScreenMapping& mapping, DrawList& list) {
+  rect = Clip(item, rect);
+  const glm::vec2 size = rect.Size();
+  if (size.x <= 0.0f || size.y <= 0.0f || colour.a <= 0.0f) return;
+  ScreenDraw draw;
+  draw.sprite.position = mapping.ToPixels(rect.min);
+  draw.sprite.size = size * mapping.scale;
+  draw.sprite.color = colour;
+  list.screen.push_back(std::move(draw));
+}
+
+void AddPicture(std::string_view name, Rect rect, const DrawItem& item, const ScreenMapping& mapping, DrawList& list) {
+  if (name.empty()) return;
+  AddRect(rect, SpriteColour(name) * item.color, item, mapping, list);
+}
+
+// The part of a picture a meter shows.
+Rect Filled(Rect rect, engine::ui::FillDirection direction, bool invert, float amount) {
+  const glm::vec2 size = rect.Size();
+  switch (direction) {
+    case engine::ui::FillDirection::Horizontal:
+      if (invert) rect.min.x = rect.max.x - size.x * amount;
+      else rect.max.x = rect.min.x + size.x * amount;
+      break;
+    case engine::ui::FillDirection::Vertical:
+      if (invert) rect.min.y = rect.max.y - size.y * amount;
+      else rect.max.y = rect.min.y + size.y * amount;
+      break;
+    case engine::ui::FillDirection::Radial360:
+      break;  // drawn whole; its alpha carries the amount
+  }
+  return rect;
+}
+
+void AddSprite(const engine::ui::Sprite& sprite, const DrawItem& item, const ScreenMapping& mapping, DrawList& list) {
+  if (sprite.spriteName.empty()) return;
+  glm::vec4 colour = SpriteColour(sprite.spriteName) * item.color;
+  if (sprite.fillDirection == engine::ui::FillDirection::Radial360) colour.a *= sprite.FillAmount();
+  AddRect(Filled(item.rect, sprite.fillDirection, sprite.fillInvert, sprite.FillAmount()), colour, item, mapping, list);
+}
+
+void AddButton(const engine::ui::Button& button, const DrawItem& item, const ScreenMapping& mapping, DrawList& list) {
+  const std::string* name = &button.normalSprite;
+  switch (button.State()) {
+    case engine::ui::VisualState::Pressed: name = &button.pressedSprite; break;
+    case engine::ui::VisualState::Disabled: name = &button.disabledSprite; break;
+    case engine::ui::VisualState::Hover: name = &button.hoverSprite; break;
+    case engine::ui::VisualState::Normal: break;
+  }
+  AddPicture(name->empty() ? std::string_view(button.normalSprite) : std::string_view(*name), item.rect, item, mapping,
+             list);
+}
+
+void AddBar(const engine::ui::ProgressBar& bar, const DrawItem& item, const ScreenMapping& mapping, DrawList& list) {
+  AddPicture(bar.backgroundSprite, item.rect, item, mapping, list);
+  AddPicture(bar.foregroundSprite, Filled(item.rect, bar.direction, false, bar.Value()), item, mapping, list);
+}
+
+void AddLabel(const engine::ui::Label& label, const DrawItem& item, const ScreenMapping& mapping, DrawList& list) {
+  if (label.Text().empty() || item.color.a <= 0.0f) return;
+  const float pixels = static_cast<float>(label.fontSize) * label.ChildFrame().scale.y * mapping.scale;
+  if (pixels < 4.0f) return;  // shrunk away
+  const Rect rect = item.rect;
+  glm::vec2 at{rect.Center().x, rect.Center().y};
+  TextAlign align = TextAlign::Centre;
+  if (label.alignment == engine::ui::Alignment::Left) {
+    at.x = rect.min.x;
+    align = TextAlign::Left;
+  } else if (label.alignment == engine::ui::Alignment::Right) {
+    at.x = rect.max.x;
+    align = TextAlign::Right;
+  }
+  if (item.clipped && !item.clip.Contains(rect.Center())) return;
+  ScreenDraw draw;
+  draw.isText = true;
+  draw.text.text = label.Text();
+  draw.text.position = mapping.ToPixels(at);
+  draw.text.pixelHeight = pixels;
+  draw.text.color = item.color;
+  draw.text.align = align;
+  draw.text.middle = true;
+  list.screen.push_back(std::move(draw));
+}
+
+}  // namespace
+
+ScreenMapping ScreenMapping::For(int width, int height, glm::vec2 virtualSize) {
+  ScreenMapping mapping;
+  const glm::vec2 window{static_cast<float>(std::max(width, 1)), static_cast<float>(std::max(height, 1))};
+  mapping.scale = std::min(window.x / virtualSize.x, window.y / virtualSize.y);
+  mapping.offset = (window - virtualSize * mapping.scale) * 0.5f;
+  return mapping;
+}
+
+bool WidgetPointer::PointerDown(glm::vec2 pixel) {
+  const glm::vec2 at = mapping_.ToVirtual(pixel);
+  if (root_.HitTest(at) == nullptr) return false;
+  root_.PointerDown(at);
+  return true;
+}
+
+void WidgetPointer::PointerMove(glm::vec2 pixel) { root_.PointerMove(mapping_.ToVirtual(pixel)); }
+
+void WidgetPointer::PointerUp(glm::vec2 pixel) { root_.PointerUp(mapping_.ToVirtual(pixel)); }
+
+glm::vec4 SpriteColour(std::string_view name) {
+  glm::vec4 colour = kUnknownPicture;
+  for (const PictureColour& picture : kPictures) {
+    if (name.substr(0, picture.prefix.size()) == picture.prefix) {
+      colour = picture.colour;
+      break;
+    }
+  }
+  if (EndsWith(name, "_pressed")) colour = glm::vec4(glm::vec3(colour) * 0.7f, colour.a);
+  if (EndsWith(name, "_disabled")) colour = glm::vec4(glm::vec3(0.4f), colour.a * 0.6f);
+  return colour;
+}
+
+void AppendWidgets(const std::vector<DrawItem>& items, const ScreenMapping& mapping, DrawList& list) {
+  for (const DrawItem& item : items) {
+    const engine::ui::Widget* widget = item.widget;
+    if (widget == nullptr) continue;
+    if (const auto* label = dynamic_cast<const engine::ui::Label*>(widget)) {
+      AddLabel(*label, item, mapping, list);
+    } else if (const auto* sprite = dynamic_cast<const engine::ui::Sprite*>(widget)) {
+      AddSprite(*sprite, item, mapping, list);
+    } else if (const auto* button = dynamic_cast<const engine::ui::Button*>(widget)) {
+      AddButton(*button, item, mapping, list);
+    } else if (const auto* bar = dynamic_cast<const engine::ui::ProgressBar*>(widget)) {
+      AddBar(*bar, item, mapping, list);
+    }
+  }
+}
+
+}  // namespace frontend

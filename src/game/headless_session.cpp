@@ -1,0 +1,161 @@
+#include "game/headless_session.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <cmath>
+#include <ostream>
+#include <string>
+
+#include "engine/input/input.h"
+#include "engine/json.h"
+#include "engine/resources.h"
+#include "engine/text_format.h"
+#include "game/autopilot.h"
+#include "game/game_session.h"
+#include "run/game_controller.h"
+#include "run/game_player.h"
+#include "run/touch_input.h"
+
+namespace game {
+
+namespace {
+
+// A fresh data folder for one session, removed again at its end; the folder in force before
+// comes back. Does nothing when the session keeps its progress in the real data folder.
+class ScratchDataFolder {
+ public:
+  explicit ScratchDataFolder(bool use) {
+    if (!use) return;
+    previous_ = engine::DataFolder::Path();
+    static int sequence = 0;
+    path_ = std::filesystem::temp_directory_path() /
+            ("ambertrail-headless-" + std::to_string(::getpid()) + "-" + std::to_string(sequence++));
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+    engine::DataFolder::SetPath(path_);
+  }
+  ~ScratchDataFolder() {
+    if (path_.empty()) return;
+    engine::DataFolder::SetPath(previous_);
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  ScratchDataFolder(const ScratchDataFolder&) = delete;
+  ScratchDataFolder& operator=(const ScratchDataFolder&) = delete;
+
+ private:
+  std::filesystem::path path_, previous_;
+};
+
+// Rounded to 1/perUnit; dividing keeps the printed text short (0.001 steps would print 429.65000000000003).
+double Rounded(double value, double perUnit) { return std::round(value * perUnit) / perUnit; }
+
+std::string DeathOf(const HeadlessReport& report) { return report.deathName.empty() ? "None" : report.deathName; }
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0.0;
+  std::sort(values.begin(), values.end());
+  const std::size_t mid = values.size() / 2;
+  return values.size() % 2 == 1 ? values[mid] : (values[mid - 1] + values[mid]) * 0.5;
+}
+
+}  // namespace
+
+HeadlessSession::HeadlessSession(GameOptions options) : options_(std::move(options)) {}
+
+std::vector<HeadlessRunResult> HeadlessSession::Play() {
+  const std::uint32_t first = options_.seed.value_or(1);
+  const int runs = std::max(options_.runs, 0);
+  std::vector<HeadlessRunResult> results;
+  results.reserve(static_cast<std::size_t>(runs));
+  GameOptions driverOptions = options_;
+  driverOptions.seed = first;
+  HeadlessDriver driver(driverOptions);
+  // The profile is loaded before the first run and saved after each, so invocations with
+  // the same data folder carry on from each other.
+  ScratchDataFolder scratch(!options_.keepProgress);
+  GameSession session;
+  session.StartUp();
+  driver.AttachSession(&session);
+  std::unique_ptr<Autopilot> pilot;
+  for (int i = 0; i < runs; ++i) {
+    const std::uint32_t seed = SeedOfRun(first, i);
+    if (i == 0) {
+      driver.Start();
+      AutopilotView view;
+      view.controller = driver.Controller();
+      view.runner = driver.Player();
+      view.input = driver.Input();
+      view.obstacleAlong = &HeadlessDriver::ObstacleAlong;
+      view.feed = &engine::Input::Shared();
+      pilot = std::make_unique<Autopilot>(view, options_.botSkill, seed);
+      driver.beforeFrame = [&pilot](int frame) { pilot->Update(frame); };
+    } else {
+      driver.NextRun(seed);
+      pilot->Restart(seed);
+    }
+    HeadlessRunResult r;
+    r.run = i;
+    r.seed = seed;
+    r.report = driver.PlayOn(options_.frames);
+    r.simSeconds = static_cast<double>(r.report.frames) * options_.fixedDt;
+    results.push_back(std::move(r));
+  }
+  driver.AttachSession(nullptr);
+  session.Quit();
+  return results;
+}
+
+int HeadlessSession::Run(std::ostream& out) {
+  const auto results = Play();
+  for (const auto& r : results) Print(r, out);
+  PrintSummary(results, out);
+  return 0;
+}
+
+void HeadlessSession::Print(const HeadlessRunResult& r, std::ostream& out) const {
+  const HeadlessReport& p = r.report;
+  if (options_.json) {
+    engine::Json line = engine::Json::object();
+    line["run"] = r.run;
+    line["seed"] = r.seed;
+    line["distance"] = Rounded(p.distance, 100.0);
+    line["score"] = p.score;
+    line["coins"] = p.coins;
+    line["gems"] = p.gems;
+    line["pickups"] = p.pickups;
+    line["powers_used"] = p.powersUsed;
+    line["death"] = DeathOf(p);
+    line["stumbles"] = p.stumbles;
+    line["pieces"] = p.pieces;
+    line["frames"] = p.frames;
+    line["sim_seconds"] = Rounded(r.simSeconds, 1000.0);
+    out << engine::WriteJson(line) << '\n';
+    return;
+  }
+  out << engine::Format("run {0} (seed {1}): {2} m, score {3}, coins {4}, gems {5}, death {6}, stumbles {7}, {8} pieces, {9} frames\n",
+                        r.run, r.seed, static_cast<long long>(p.distance), p.score, p.coins, p.gems, DeathOf(p),
+                        p.stumbles, p.pieces, p.frames);
+}
+
+void HeadlessSession::PrintSummary(const std::vector<HeadlessRunResult>& results, std::ostream& out) const {
+  std::vector<double> distances;
+  for (const auto& r : results) distances.push_back(r.report.distance);
+  const double best = distances.empty() ? 0.0 : *std::max_element(distances.begin(), distances.end());
+  const double median = Median(distances);
+  if (options_.json) {
+    engine::Json line = engine::Json::object();
+    line["summary"] = true;
+    line["runs"] = results.size();
+    line["median_distance"] = Rounded(median, 100.0);
+    line["best_distance"] = Rounded(best, 100.0);
+    out << engine::WriteJson(line) << '\n';
+    return;
+  }
+  out << engine::Format("{0} runs at skill {1}: median {2} m, best {3} m\n", results.size(), options_.botSkill,
+                        static_cast<long long>(median), static_cast<long long>(best));
+}
+
+}  // namespace game

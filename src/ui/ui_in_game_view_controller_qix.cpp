@@ -1,0 +1,521 @@
+#include "ui/ui_in_game_view_controller_qix.h"
+
+#include <algorithm>
+#include <any>
+#include <cmath>
+
+#include "common/kx.h"
+#include "engine/text_format.h"
+#include "engine/ui/button.h"
+#include "engine/ui/layout_loader.h"
+#include "engine/ui/sprite.h"
+#include "profile/settings.h"
+#include "run/game_controller.h"
+#include "run/game_player.h"
+#include "run/runner_effects.h"
+#include "ui/hud_texts.h"
+
+using engine::ui::Button;
+using engine::ui::Label;
+using engine::ui::Sprite;
+using engine::ui::Vec2;
+using engine::ui::Widget;
+
+UIInGameViewControllerQix* UIInGameViewControllerQix::SharedInstance = nullptr;
+
+namespace {
+
+// Steps the HUD with the interface's frame and takes the back key.
+class HudFrame : public engine::ui::Component {
+ public:
+  explicit HudFrame(UIInGameViewControllerQix& hud) : Component("UIInGameViewControllerQix"), hud_(hud) {
+    On(engine::ui::UiRoot::kBackMessage, [this](const engine::ui::MessageArg& arg) { OnBack(arg); });
+  }
+  void Update(float dt, float unscaledDt) override { hud_.Refresh(dt, unscaledDt); }
+
+ private:
+  void OnBack(const engine::ui::MessageArg& arg) {
+    auto* const* press = std::any_cast<engine::ui::BackKeyPress*>(&arg);
+    if (press == nullptr || *press == nullptr || (*press)->handled) return;
+    // An open menu answers the key first: the pause menu resumes, the save-me offer is
+    // declined; the run-over panel waits for its button.
+    if (hud_.IsPauseMenuShowing()) {
+      hud_.Unpause();
+    } else if (hud_.IsResurrectMenuShowing()) {
+      hud_.DeclineSaveMe();
+    } else if (!hud_.IsRunOverShowing()) {
+      hud_.OnPause();
+    }
+    (*press)->handled = true;
+  }
+
+  UIInGameViewControllerQix& hud_;
+};
+
+// Hint panels in the order of the HUD's Hint enumeration.
+constexpr const char* kHintPaths[] = {
+    "tutorial/turn_panel",  "tutorial/jump_panel",    "tutorial/slide_panel",
+    "tutorial/tilt_panel",  "tutorial/avoid_panel",   "tutorial/env_panel",
+    "tutorial/meter_panel", "tutorial/balloon_panel", "tutorial/companion_panel",
+};
+
+// What shrinks away while the pause menu is up.
+constexpr const char* kPeripheralPaths[] = {"score_bar", "multiplier_label", "coin_meter", "bonus_buttons"};
+
+constexpr engine::ui::Color kMessageColors[] = {
+    {0.55f, 1.0f, 0.45f, 1.0f},  // success
+    {1.0f, 0.45f, 0.4f, 1.0f},   // failure
+    {1.0f, 1.0f, 1.0f, 1.0f},    // plain
+};
+
+constexpr float kSwipeTravel = 120.0f;
+
+}  // namespace
+
+UIInGameViewControllerQix::UIInGameViewControllerQix(engine::ui::UiRoot& root, std::string_view layout)
+    : root_(root) {
+  engine::ui::LayoutLoader loader;
+  std::unique_ptr<Widget> tree = loader.LoadResource(layout);
+  if (tree) {
+    Widget& screen = root_.Attach(std::move(tree));
+    screen_ = &screen;
+    screen.AddComponent<HudFrame>(*this);
+    LocaliseLabels(screen);
+  } else {
+    KX::ERROR("HUD layout {0} could not be loaded; the run plays without a HUD", layout);
+  }
+  meter_ = std::make_unique<CoinMeter>(root_, Part("coin_meter"));
+  for (std::size_t i = 0; i < hints_.size(); ++i) {
+    hints_[i].widget = Part(kHintPaths[i]);
+  }
+  for (std::size_t i = 0; i < peripherals_.size(); ++i) peripherals_[i] = Part(kPeripheralPaths[i]);
+  if (Widget* arrow = Part("tutorial/swipe_arrow")) swipeHome_ = arrow->position;
+  // The bonus bar waits for the consumables it would offer.
+  if (Widget* bar = Part("bonus_buttons")) bar->SetActive(false);
+  if (Widget* video = Part("resurrect_menu/video_button")) video->SetActive(false);
+  Wire();
+  SharedInstance = this;
+}
+
+UIInGameViewControllerQix::~UIInGameViewControllerQix() {
+  Unbind();
+  if (Widget* screen = screen_.Get()) screen->Destroy();
+  root_.FlushDestroyed();
+  if (SharedInstance == this) SharedInstance = nullptr;
+}
+
+// ---------------------------------------------------------------- set-up
+
+Widget* UIInGameViewControllerQix::Part(std::string_view path) const {
+  Widget* screen = screen_.Get();
+  return screen != nullptr ? screen->Find(path) : nullptr;
+}
+
+void UIInGameViewControllerQix::SetText(std::string_view path, std::string text) {
+  if (auto* label = dynamic_cast<Label*>(Part(path))) label->SetText(std::move(text));
+}
+
+void UIInGameViewControllerQix::LocaliseLabels(Widget& widget) {
+  if (auto* label = dynamic_cast<Label*>(&widget); label != nullptr && !label->Text().empty()) {
+    label->SetText(Localise(label->Text()));
+  }
+  for (const auto& child : widget.Children()) LocaliseLabels(*child);
+}
+
+void UIInGameViewControllerQix::Connect(std::string_view path, std::function<void()> action) {
+  auto* button = dynamic_cast<Button*>(Part(path));
+  if (button == nullptr) {
+    if (IsLoaded()) KX::WARN("HUD button {0} is missing", path);
+    return;
+  }
+  button->onClick.Connect([action = std::move(action)](Button&) { action(); });
+}
+
+void UIInGameViewControllerQix::Wire() {
+  Connect("pause_button", [this] { OnPause(); });
+  Connect("pause_panel/unpause", [this] { Unpause(); });
+  Connect("pause_panel/home", [this] { ExitGame(); });
+  Connect("coin_meter/power_button", [this] { OnPowerButton(); });
+  Connect("resurrect_menu/Button", [this] { ContinueWithGems(); });
+  Connect("resurrect_menu/decline", [this] { DeclineSaveMe(); });
+  Connect("resurrect_menu/not_enough_gems/back", [this] {
+    if (Widget* panel = Part("resurrect_menu/not_enough_gems")) panel->SetActive(false);
+  });
+  Connect("run_over/run_again", [this] { RunAgain(); });
+}
+
+void UIInGameViewControllerQix::Bind(GameController& controller, GamePlayer& player) {
+  Unbind();
+  controller_ = &controller;
+  player_ = &player;
+  controller.Hud = this;
+  player.Hud = this;
+  // The offer itself is this screen's: nothing else may answer it for the player.
+  previousSaveMe_ = std::move(controller.onSaveMeOffered);
+  controller.onSaveMeOffered = nullptr;
+  previousPostRun_ = controller.onPostRunOpened;
+  controller.onPostRunOpened = [this] {
+    if (previousPostRun_) previousPostRun_();
+    OnPostRunOpened();
+  };
+  ShowDebugDistance = ShowDebugDistance && Settings::GetBool("console-enabled", false);
+  ShowHomeButton = ShowHomeButton && Settings::GetBool("activate-quit-game-button", true);
+  ResetForRun();
+}
+
+void UIInGameViewControllerQix::Unbind() {
+  if (controller_ != nullptr) {
+    if (controller_->Hud == this) controller_->Hud = nullptr;
+    controller_->onSaveMeOffered = std::move(previousSaveMe_);
+    controller_->onPostRunOpened = std::move(previousPostRun_);
+  }
+  if (player_ != nullptr && player_->Hud == this) player_->Hud = nullptr;
+  controller_ = nullptr;
+  player_ = nullptr;
+  previousSaveMe_ = nullptr;
+  previousPostRun_ = nullptr;
+}
+
+void UIInGameViewControllerQix::ResetForRun() {
+  cached_ = Cached{};
+  SetText("score_bar/score_label", "0");
+  SetText("distance_label", "");
+  if (Widget* distance = Part("distance_label")) distance->SetActive(true);
+  for (const char* path : {"countdown", "pause_panel", "resurrect_menu", "run_over", "tutorial/swipe_arrow",
+                           "tutorial/power_meter_finger", "tutorial/tutorial_message", "tutorial/collect_coins_hint"}) {
+    if (Widget* part = Part(path)) part->SetActive(false);
+  }
+  for (HintPanel& hint : hints_) {
+    hint.visible = false;
+    hint.alpha = 0.0f;
+    if (Widget* w = hint.widget.Get()) w->SetActive(false);
+  }
+  root_.SetEventMask(0xFFFFFFFFu);
+  ExpandPeripheralUIelementsBackToNormalAfterPause();
+  meter_->FadePowerGlow();
+  meter_->SetPowerInUse(false);
+  meter_->SetPowerProgress(0.0f);
+  powerReady_ = false;
+  inCountdown_ = false;
+  ShowPauseButton(true);
+  RefreshCurrencies();
+}
+
+// ---------------------------------------------------------------- labels and meter
+
+void UIInGameViewControllerQix::SetScore(int score) { SetText("score_bar/score_label", engine::Format("{0}", score)); }
+
+void UIInGameViewControllerQix::SetDistance(int metres) {
+  if (ShowDebugDistance && controller_ != nullptr) {
+    SetText("distance_label", engine::Format("Dist: {0}  Spd: {1}", metres, controller_->velocityMagnitude));
+    return;
+  }
+  if (metres == cached_.distance) return;
+  cached_.distance = metres;
+  SetText("distance_label", engine::Format(Localise("Lbl_Distance"), metres));
+}
+
+void UIInGameViewControllerQix::RefreshCurrencies() {
+  if (player_ == nullptr) return;
+  if (player_->CoinCountTotal != cached_.coins) {
+    cached_.coins = player_->CoinCountTotal;
+    SetText("score_bar/coins_label", engine::Format("{0}", cached_.coins));
+  }
+  if (player_->GemCountTotal != cached_.gems) {
+    cached_.gems = player_->GemCountTotal;
+    SetText("score_bar/gems_label", engine::Format("{0}", cached_.gems));
+  }
+  if (player_->scoreMultiplier != cached_.multiplier) {
+    cached_.multiplier = player_->scoreMultiplier;
+    SetText("multiplier_label", engine::Format("x{0}", cached_.multiplier));
+  }
+}
+
+float UIInGameViewControllerQix::MeterFraction() const {
+  if (player_ == nullptr) return 0.0f;
+  float points = player_->CoinCountForBonus;
+  int threshold = player_->CoinCountForBonusThreshold;
+  if (player_->Effects != nullptr) {
+    points = player_->Effects->Meter.CoinCountForBonus;
+    threshold = player_->Effects->Meter.CoinCountForBonusThreshold;
+  }
+  return threshold > 0 ? std::clamp(points / static_cast<float>(threshold), 0.0f, 1.0f) : 0.0f;
+}
+
+bool UIInGameViewControllerQix::PowerInUse() const {
+  if (controller_ != nullptr && controller_->IsPowerActive()) return true;
+  return player_ != nullptr && player_->Effects != nullptr && player_->Effects->IsPowerInUse();
+}
+
+void UIInGameViewControllerQix::RefreshMeter() {
+  if (player_ == nullptr) return;
+  const float fraction = MeterFraction();
+  if (!meter_->IsAnimating() && std::fabs(fraction - meter_->Fill()) > 1e-4f) {
+    // A meter that drops was reset (a stumble, a spent power): it drains rather than jumps.
+    if (fraction < meter_->Fill()) {
+      meter_->AnimateCoinMeter(0.5f, fraction);
+    } else {
+      meter_->SetPowerProgress(fraction);
+    }
+  }
+  const bool inUse = PowerInUse();
+  meter_->SetPowerInUse(inUse);
+  const bool ready = fraction >= 1.0f && !inUse;
+  if (ready == powerReady_) return;
+  powerReady_ = ready;
+  // A power made ready during the countdown starts glowing when the run goes on.
+  if (ready && !inCountdown_ && !(controller_ != nullptr && controller_->IsPaused)) {
+    meter_->ActivePowerIcon();
+  } else if (!ready) {
+    meter_->FadePowerGlow();
+  }
+}
+
+void UIInGameViewControllerQix::Refresh(float dt, float unscaledDt) {
+  RefreshCurrencies();
+  RefreshMeter();
+  MirrorHints();
+}
+
+// ---------------------------------------------------------------- countdown and pause
+
+void UIInGameViewControllerQix::SetCountDownNumber(int n) {
+  Widget* label = Part("countdown");
+  if (n >= 0 && n <= 3) {
+    inCountdown_ = true;
+    if (label != nullptr) label->SetActive(true);
+    SetText("countdown", engine::Format("{0}", n));
+    meter_->Pause();
+    return;
+  }
+  if (label != nullptr) label->SetActive(false);
+  if (n > 3) return;  // the first instant of a countdown, before the 3 shows
+  inCountdown_ = false;
+  ExpandPeripheralUIelementsBackToNormalAfterPause();
+  if (powerReady_ && !meter_->activePower) meter_->ActivePowerIcon();
+  meter_->UnPause();
+}
+
+void UIInGameViewControllerQix::ShrinkPeripheralUIelementsDuringPause() {
+  peripheralsShrunk_ = true;
+  for (const auto& ref : peripherals_) {
+    Widget* w = ref.Get();
+    if (w == nullptr) continue;
+    root_.Tweens().KillAll(*w, engine::ui::TweenProperty::Scale);
+    // The game clock stands still while paused, so these run on real time.
+    root_.Tweens().TweenScale(*w, {0.0f, 0.0f}, kPeripheralTweenSeconds).SetIgnoreTimeScale();
+  }
+}
+
+void UIInGameViewControllerQix::ExpandPeripheralUIelementsBackToNormalAfterPause() {
+  const bool animate = peripheralsShrunk_;
+  peripheralsShrunk_ = false;
+  for (const auto& ref : peripherals_) {
+    Widget* w = ref.Get();
+    if (w == nullptr) continue;
+    root_.Tweens().KillAll(*w, engine::ui::TweenProperty::Scale);
+    if (animate) {
+      root_.Tweens().TweenScale(*w, {1.0f, 1.0f}, kPeripheralTweenSeconds).SetIgnoreTimeScale();
+    } else {
+      w->scale = {1.0f, 1.0f};
+    }
+  }
+}
+
+void UIInGameViewControllerQix::ShowPauseButton(bool on) {
+  if (Widget* button = Part("pause_button")) button->SetActive(on);
+}
+
+void UIInGameViewControllerQix::EnableBonusButtons(bool on) {
+  // Nothing to offer yet: the bar stays hidden.
+}
+
+bool UIInGameViewControllerQix::IsPauseMenuShowing() const {
+  const Widget* panel = Part("pause_panel");
+  return panel != nullptr && panel->ActiveSelf();
+}
+
+bool UIInGameViewControllerQix::IsResurrectMenuShowing() const {
+  const Widget* panel = Part("resurrect_menu");
+  return panel != nullptr && panel->ActiveSelf();
+}
+
+bool UIInGameViewControllerQix::IsRunOverShowing() const {
+  const Widget* panel = Part("run_over");
+  return panel != nullptr && panel->ActiveSelf();
+}
+
+void UIInGameViewControllerQix::ShowModal(std::string_view path, bool on) {
+  if (Widget* panel = Part(path)) panel->SetActive(on);
+  const bool anyOpen = IsPauseMenuShowing() || IsResurrectMenuShowing() || IsRunOverShowing();
+  root_.SetEventMask(anyOpen ? kModalEventMask : 0xFFFFFFFFu);
+}
+
+void UIInGameViewControllerQix::OnPause() {
+  if (controller_ == nullptr || player_ == nullptr) return;
+  if (player_->dying || player_->IsDead || controller_->IsPaused) return;
+  if (!controller_->IsGameStarted || controller_->IsGameOver) return;
+  ShowPauseButton(false);
+  meter_->Pause();
+  if (Widget* home = Part("pause_panel/home")) home->SetActive(ShowHomeButton);
+  ShowModal("pause_panel", true);
+  ShrinkPeripheralUIelementsDuringPause();
+  controller_->OnPauseClickedUI();
+}
+
+void UIInGameViewControllerQix::Unpause() {
+  if (!IsPauseMenuShowing()) return;
+  meter_->UnPause();
+  ShowModal("pause_panel", false);
+  // The run comes back through its 3-2-1, which brings the bars back at its end.
+  if (controller_ != nullptr) controller_->OnUnPauseClickedUI();
+}
+
+void UIInGameViewControllerQix::ExitGame() {
+  if (!IsPauseMenuShowing()) return;
+  ShowModal("pause_panel", false);
+  if (controller_ != nullptr) {
+    controller_->TimeScale = 1.0f;
+    controller_->MenusEntered();
+  }
+  onExitGame.Raise();
+  // No menus yet: the run-over panel stands in for them, with its way back into a run.
+  OnPostRunOpened();
+}
+
+void UIInGameViewControllerQix::OnPowerButton() {
+  if (controller_ == nullptr) return;
+  if (controller_->IsPaused) return;
+  controller_->UsePower();
+  if (controller_->IsTutorialMode) {
+    if (Widget* finger = Part("tutorial/power_meter_finger")) finger->SetActive(false);
+    controller_->TimeSinceTutorialEnded = 0.0f;
+    controller_->canShowNextTutorialStep = true;
+  }
+}
+
+// ---------------------------------------------------------------- save-me and run over
+
+void UIInGameViewControllerQix::OpenResurrectMenu() {
+  if (controller_ == nullptr) return;
+  ShowPauseButton(false);
+  SetText("resurrect_menu/Button/resurrection_cost_label", engine::Format("{0}", controller_->ResurrectionCost));
+  if (Widget* panel = Part("resurrect_menu/not_enough_gems")) panel->SetActive(false);
+  ShowModal("resurrect_menu", true);
+}
+
+void UIInGameViewControllerQix::ContinueWithGems() {
+  if (controller_ == nullptr || !IsResurrectMenuShowing()) return;
+  if (!PayForSaveMe || !PayForSaveMe(controller_->ResurrectionCost)) {
+    if (Widget* panel = Part("resurrect_menu/not_enough_gems")) panel->SetActive(true);
+    return;
+  }
+  ShowModal("resurrect_menu", false);
+  controller_->ResurrectAfterPayment();
+}
+
+void UIInGameViewControllerQix::DeclineSaveMe() {
+  if (controller_ == nullptr || !IsResurrectMenuShowing()) return;
+  ShowModal("resurrect_menu", false);
+  controller_->DeclineSaveMe();
+}
+
+void UIInGameViewControllerQix::OnPostRunOpened() {
+  ShowModal("resurrect_menu", false);
+  ShowPauseButton(false);
+  const int distance = controller_ != nullptr ? static_cast<int>(controller_->DistanceTraveled) : 0;
+  const int score = player_ != nullptr ? player_->Score : 0;
+  const int coins = player_ != nullptr ? player_->CoinCountTotal : 0;
+  SetText("run_over/distance_label", engine::Format(Localise("Lbl_RunDistance"), distance));
+  SetText("run_over/score_label", engine::Format(Localise("Lbl_RunScore"), score));
+  SetText("run_over/coins_label", engine::Format(Localise("Lbl_RunCoins"), coins));
+  ShowModal("run_over", true);
+}
+
+void UIInGameViewControllerQix::RunAgain() {
+  if (!IsRunOverShowing()) return;
+  ShowModal("run_over", false);
+  if (controller_ != nullptr) controller_->OnRestartClickedUI();
+  ResetForRun();
+  if (player_ != nullptr) SetScore(player_->Score);
+  onRunAgain.Raise();
+}
+
+// ---------------------------------------------------------------- tutorial
+
+TutorialPanel* UIInGameViewControllerQix::ShowHint(Hint which) {
+  HintPanel& chosen = hints_[static_cast<std::size_t>(which)];
+  if (!chosen.widget) return nullptr;
+  // One hint at a time: the new one replaces whatever was still fading.
+  for (HintPanel& hint : hints_) {
+    hint.visible = false;
+    hint.alpha = 0.0f;
+    if (Widget* w = hint.widget.Get()) w->SetActive(false);
+  }
+  return &chosen;
+}
+
+void UIInGameViewControllerQix::MirrorHints() {
+  for (HintPanel& hint : hints_) {
+    Widget* w = hint.widget.Get();
+    if (w == nullptr) continue;
+    const bool shown = hint.visible && hint.alpha > 0.0f;
+    if (w->ActiveSelf() != shown) w->SetActive(shown);
+    w->alpha = std::clamp(hint.alpha, 0.0f, 1.0f);
+  }
+}
+
+TutorialPanel* UIInGameViewControllerQix::ShowJumpInstruction() { return ShowHint(Hint::Jump); }
+TutorialPanel* UIInGameViewControllerQix::ShowKestorInstruction() { return ShowHint(Hint::Companion); }
+TutorialPanel* UIInGameViewControllerQix::ShowTurnInstruction() { return ShowHint(Hint::Turn); }
+TutorialPanel* UIInGameViewControllerQix::ShowSlideInstruction() { return ShowHint(Hint::Slide); }
+TutorialPanel* UIInGameViewControllerQix::ShowAvoidInstruction() { return ShowHint(Hint::Avoid); }
+TutorialPanel* UIInGameViewControllerQix::ShowMeterInstruction() { return ShowHint(Hint::Meter); }
+TutorialPanel* UIInGameViewControllerQix::ShowBalloonInstruction() { return ShowHint(Hint::Balloon); }
+
+TutorialPanel* UIInGameViewControllerQix::ShowTiltInstruction(bool balloon) {
+  SetText("tutorial/tilt_panel/text", Localise(balloon ? "Tut_AvoidCrystals" : "Tut_TiltToCollect"));
+  return ShowHint(Hint::Tilt);
+}
+
+void UIInGameViewControllerQix::ShowSwipe(const char* sprite, Vec2 direction) {
+  auto* arrow = dynamic_cast<Sprite*>(Part("tutorial/swipe_arrow"));
+  if (arrow == nullptr) return;
+  root_.Tweens().KillAll(*arrow);
+  arrow->spriteName = sprite;
+  arrow->SetActive(true);
+  arrow->alpha = 1.0f;
+  arrow->position = swipeHome_ - direction * (kSwipeTravel * 0.5f);
+  // The arrow slides the way the finger should go, then fades.
+  root_.Tweens().TweenPosition(*arrow, swipeHome_ + direction * (kSwipeTravel * 0.5f), kSwipeHintSeconds * 0.6f)
+      .SetEase(engine::ui::Ease::OutQuad);
+  root_.Tweens()
+      .TweenAlpha(*arrow, 0.0f, kSwipeHintSeconds * 0.4f)
+      .SetDelay(kSwipeHintSeconds * 0.6f)
+      .OnComplete([arrow] { arrow->SetActive(false); });
+}
+
+void UIInGameViewControllerQix::StartPowerMeterFinger() {
+  SetText("tutorial/power_meter_finger/text", Localise("Tut_PowerMeter"));
+  if (Widget* finger = Part("tutorial/power_meter_finger")) finger->SetActive(true);
+}
+
+void UIInGameViewControllerQix::ShowTutorialMessage(std::string_view localisedKey, TutorialMessageType type) {
+  auto* label = dynamic_cast<Label*>(Part("tutorial/tutorial_message"));
+  if (label == nullptr) return;
+  root_.Tweens().KillAll(*label);
+  label->SetText(Localise(localisedKey));
+  const int index = std::clamp(static_cast<int>(type), 0, 2);
+  label->color = kMessageColors[index];
+  label->alpha = 1.0f;
+  label->SetActive(true);
+  root_.Tweens()
+      .TweenAlpha(*label, 0.0f, kMessageFadeSeconds)
+      .SetDelay(kMessageHoldSeconds)
+      .OnComplete([label] { label->SetActive(false); });
+}
+
+bool UIInGameViewControllerQix::TutorialLabelVisible() const {
+  const Widget* label = Part("tutorial/tutorial_message");
+  return label != nullptr && label->ActiveInHierarchy();
+}

@@ -1,0 +1,153 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/ui/label.h"
+#include "engine/ui/signal.h"
+#include "engine/ui/ui_root.h"
+#include "run/run_hud.h"
+#include "ui/coin_meter.h"
+#include "ui/hud_texts.h"
+
+class GameController;
+class GamePlayer;
+
+// The in-run HUD: score and currency bars, the coin meter and power button, the countdown,
+// the pause button and pause menu, the save-me offer, the tutorial hints and a run-over
+// panel with a button to run again. The run drives it through RunHud; the HUD calls the run
+// controller to pause, un-pause, use the power, resurrect and restart.
+class UIInGameViewControllerQix : public RunHud {
+ public:
+  static UIInGameViewControllerQix* SharedInstance;
+
+  // The input layer of modal panels; while one is up, the pointer reaches only that layer.
+  static constexpr int kModalLayer = 20;
+  static constexpr std::uint32_t kModalEventMask = 1u << kModalLayer;
+  static constexpr float kPeripheralTweenSeconds = 0.2f;
+  static constexpr float kSwipeHintSeconds = 1.0f;
+  static constexpr float kMessageHoldSeconds = 1.5f;
+  static constexpr float kMessageFadeSeconds = 0.5f;
+
+  // Loads the layout (a built-in resource such as "ui/hud") under `root`. A missing layout
+  // leaves a HUD that shows nothing and answers every call safely.
+  explicit UIInGameViewControllerQix(engine::ui::UiRoot& root, std::string_view layout = "ui/hud");
+  ~UIInGameViewControllerQix() override;
+  UIInGameViewControllerQix(const UIInGameViewControllerQix&) = delete;
+  UIInGameViewControllerQix& operator=(const UIInGameViewControllerQix&) = delete;
+
+  bool IsLoaded() const { return static_cast<bool>(screen_); }
+  engine::ui::Widget* Screen() const { return screen_.Get(); }
+
+  // Becomes the run's HUD and takes over its save-me offer and post-run event. Unbind (or
+  // the destructor) gives them back.
+  void Bind(GameController& controller, GamePlayer& player);
+  void Unbind();
+
+  // The texts of keys in the layout and of the HUD's messages.
+  std::function<std::string(std::string_view key)> Localise = HudTexts::Get;
+  // Pays the save-me price in gems; false when the player cannot afford it.
+  std::function<bool(int gems)> PayForSaveMe;
+  // A new run started from the run-over panel (the window resets its camera).
+  engine::ui::Signal<> onRunAgain;
+  // The player left the run from the pause menu.
+  engine::ui::Signal<> onExitGame;
+  // The pause menu offers the way home.
+  bool ShowHomeButton = true;
+  // The distance label shows the debugging line while the console is on.
+  bool ShowDebugDistance = true;
+
+  // ---- the buttons' actions, also reachable from keys ----
+  void OnPause();
+  void Unpause();
+  void ExitGame();
+  void OnPowerButton();
+  void ContinueWithGems();
+  void DeclineSaveMe();
+  void RunAgain();
+  void SetPowerProgress(float fraction) { meter_->SetPowerProgress(fraction); }
+  void SetCountDownNumber(int n);
+  void ExpandPeripheralUIelementsBackToNormalAfterPause();
+  void ShrinkPeripheralUIelementsDuringPause();
+  void HidePauseButton() { ShowPauseButton(false); }
+  void SetDistanceTotal(int metres) { SetDistance(metres); }
+
+  bool IsPauseMenuShowing() const;
+  bool IsResurrectMenuShowing() const;
+  bool IsRunOverShowing() const;
+  CoinMeter& Meter() { return *meter_; }
+
+  // ---- RunHud ----
+  void SetCountdown(int value) override { SetCountDownNumber(value); }
+  void SetDistance(int metres) override;
+  void SetScore(int score) override;
+  void ShowPauseButton(bool on) override;
+  void EnableBonusButtons(bool on) override;
+  void ShowPauseScreen() override { OnPause(); }
+  void OpenResurrectMenu() override;
+  void SetDeathPortrait(int deathType) override {}
+  TutorialPanel* ShowJumpInstruction() override;
+  TutorialPanel* ShowKestorInstruction() override;
+  TutorialPanel* ShowTurnInstruction() override;
+  TutorialPanel* ShowSlideInstruction() override;
+  TutorialPanel* ShowAvoidInstruction() override;
+  TutorialPanel* ShowTiltInstruction(bool balloon) override;
+  TutorialPanel* ShowMeterInstruction() override;
+  TutorialPanel* ShowBalloonInstruction() override;
+  void ShowSwipeUp() override { ShowSwipe("tut_arrow_up", {0.0f, 1.0f}); }
+  void ShowSwipeDown() override { ShowSwipe("tut_arrow_down", {0.0f, -1.0f}); }
+  void ShowSwipeLeft() override { ShowSwipe("tut_arrow_left", {-1.0f, 0.0f}); }
+  void ShowSwipeRight() override { ShowSwipe("tut_arrow_right", {1.0f, 0.0f}); }
+  void StartPowerMeterFinger() override;
+  void ShowTutorialMessage(std::string_view localisedKey, TutorialMessageType type) override;
+  bool TutorialLabelVisible() const override;
+
+  // One frame of the HUD, called by the interface root through the screen's component.
+  void Refresh(float dt, float unscaledDt);
+
+ private:
+  enum class Hint { Turn, Jump, Slide, Tilt, Avoid, Env, Meter, Balloon, Companion, Count };
+  struct HintPanel : TutorialPanel {
+    engine::ui::WidgetRef widget;
+  };
+  struct Cached {
+    int coins = -1;
+    int gems = -1;
+    int multiplier = -1;
+    int distance = -1;
+  };
+
+  void Wire();
+  void Connect(std::string_view path, std::function<void()> action);
+  void LocaliseLabels(engine::ui::Widget& widget);
+  engine::ui::Widget* Part(std::string_view path) const;
+  void SetText(std::string_view path, std::string text);
+  void ShowModal(std::string_view path, bool on);
+  TutorialPanel* ShowHint(Hint hint);
+  void ShowSwipe(const char* sprite, engine::ui::Vec2 direction);
+  void MirrorHints();
+  void RefreshCurrencies();
+  void RefreshMeter();
+  void ResetForRun();
+  void OnPostRunOpened();
+  float MeterFraction() const;
+  bool PowerInUse() const;
+
+  engine::ui::UiRoot& root_;
+  engine::ui::WidgetRef screen_;
+  std::unique_ptr<CoinMeter> meter_;
+  std::array<HintPanel, static_cast<std::size_t>(Hint::Count)> hints_{};
+  std::array<engine::ui::WidgetRef, 4> peripherals_{};
+  GameController* controller_ = nullptr;
+  GamePlayer* player_ = nullptr;
+  std::function<void()> previousSaveMe_;
+  std::function<void()> previousPostRun_;
+  Cached cached_;
+  bool peripheralsShrunk_ = false;
+  bool powerReady_ = false;
+  bool inCountdown_ = false;
+  engine::ui::Vec2 swipeHome_{0.0f, 0.0f};
+};
