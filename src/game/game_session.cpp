@@ -8,6 +8,7 @@
 #include "objectives/objectives_data_updater.h"
 #include "objectives/objectives_profile_link.h"
 #include "objectives/player_objectives.h"
+#include "pickups/pickup_catalogues.h"
 #include "pickups/pickup_objectives_link.h"
 #include "profile/app_counters.h"
 #include "profile/game_profile.h"
@@ -27,6 +28,8 @@ void GameSession::StartUp(Mode mode) {
   ObjectivesProfileLink::Install();
   // Loading the save runs the post-update fix-ups, which ask the application and the device.
   ProfileHooks::app = &appHooks_;
+  // The profile reads the power, artifact and consumable catalogues while it loads.
+  PickupCatalogues::Register();
   GameProfile& profile = GameProfile::Create();
   BindObjectivesContext();
   PickupObjectivesLink::Register();

@@ -6,12 +6,15 @@
 #include "engine/input/input.h"
 #include "engine/random.h"
 #include "game/game_session.h"
+#include "game/headless_items.h"
 #include "game/headless_track.h"
 #include "run/game_controller.h"
 #include "run/direct_swipe_detector.h"
 #include "run/game_player.h"
-#include "run/run_chasers.h"
+#include "pickups/bonus_buttons.h"
+#include "run/run_chaser_pack.h"
 #include "run/run_input_host.h"
+#include "run/run_pickups.h"
 #include "run/run_profile.h"
 #include "run/touch_input.h"
 #include "track/track_builder.h"
@@ -19,32 +22,6 @@
 namespace game {
 
 namespace {
-
-// The pack until the chasers exist: once it attacks, it catches the runner half a second later.
-class HeadlessChasers : public RunChasers {
- public:
-  explicit HeadlessChasers(GamePlayer& runner) : runner_(runner) {}
-  void Reset() override { attacking_ = false; }
-  void SetAttacking(bool on) override {
-    if (on && !attacking_) catchIn_ = 0.5f;
-    attacking_ = on;
-  }
-  bool IsAttacking() const override { return attacking_; }
-  void StartChase() override { attacking_ = false; }
-  void Tick(float dt) {
-    if (!attacking_) return;
-    catchIn_ -= dt;
-    if (catchIn_ <= 0.0f) {
-      attacking_ = false;
-      runner_.Kill(DeathTypes::Baboon, 0.0f);
-    }
-  }
-
- private:
-  GamePlayer& runner_;
-  bool attacking_ = false;
-  float catchIn_ = 0.0f;
-};
 
 // The profile until the save file is wired in: defaults, and the session it was handed.
 class HeadlessProfile : public RunProfile {
@@ -65,7 +42,11 @@ struct HeadlessDriver::World {
   GameController controller;
   RunPrefs prefs;
   HeadlessProfile profile;
-  HeadlessChasers chasers{player};
+  RunChaserPack chasers{player};
+  RunPickups pickups{controller, player, chasers.Routines_};
+  // The bonus bar without a screen: consumables are used through its actions.
+  BonusButtons bar;
+  HeadlessItemLayer items{bonus, player};
   RunInputHost host{&controller, &player};
   TouchInput input;
   DirectSwipeDetector swipes{&input};
@@ -78,6 +59,8 @@ GameController* HeadlessDriver::Controller() { return world_ ? &world_->controll
 GamePlayer* HeadlessDriver::Player() { return world_ ? &world_->player : nullptr; }
 HeadlessTrack* HeadlessDriver::Track() { return world_ ? &world_->track : nullptr; }
 TouchInput* HeadlessDriver::Input() { return world_ ? &world_->input : nullptr; }
+RunPickups* HeadlessDriver::Pickups() { return world_ ? &world_->pickups : nullptr; }
+RunChaserPack* HeadlessDriver::Chasers() { return world_ ? &world_->chasers : nullptr; }
 
 void HeadlessDriver::Start() {
   engine::GameRandom::Shared().Seed(options_.seed.value_or(1));
@@ -93,6 +76,8 @@ void HeadlessDriver::Start() {
   GamePlayer& p = w.player;
 
   w.track.Runner = &p;
+  w.track.onPiecePlaced = [&w](HeadlessPiece& piece) { w.items.OnPiecePlaced(piece); };
+  w.pickups.EnemyHost.Builder = &w.builder;
   p.Controller = &c;
   p.Track = &w.track;
   p.Chasers = &w.chasers;
@@ -139,10 +124,11 @@ void HeadlessDriver::StepFrame() {
   if (beforeFrame) beforeFrame(frame_);
   engine::Input::Shared().BeginFrame();
   w.swipes.Update();
+  w.pickups.BeforeFrame();
   c.Update(time);
   p.Update(scaled, c.TimeScale);
   w.track.ProbeColliders(p);
-  w.chasers.Tick(scaled);
+  w.pickups.AfterRunner(scaled);
   c.LateUpdate(time);
   report_.frames = ++frame_;
 }
@@ -161,6 +147,8 @@ HeadlessReport HeadlessDriver::Report() const {
   }
   r.stumbles = w.controller.StumblesThisRun;
   r.pieces = w.track.PiecesPlaced() - piecesAtStart_;
+  r.powersUsed = w.controller.PowersUsedThisRun;
+  r.pickups = w.pickups.PickupsThisRun();
   return r;
 }
 

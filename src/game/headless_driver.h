@@ -11,6 +11,8 @@
 class GameController;
 class GamePlayer;
 class HeadlessTrack;
+class RunChaserPack;
+class RunPickups;
 class RunPiece;
 class TouchInput;
 
@@ -32,6 +34,9 @@ struct HeadlessReport {
   int saveMes = 0;
   bool ended = false;
   bool recordsSaved = false;
+  // Powers fired and bonus items other than coins collected (coins are counted above).
+  int powersUsed = 0;
+  int pickups = 0;
 };
 
 // Steps the game without a window, with the fixed time step, and reports what it did.
@@ -66,6 +71,9 @@ class HeadlessDriver {
   GamePlayer* Player();
   HeadlessTrack* Track();
   TouchInput* Input();
+  // The run's pickups, effects and coin meter, and the chasing pack.
+  RunPickups* Pickups();
+  RunChaserPack* Chasers();
 
  private:
   struct World;

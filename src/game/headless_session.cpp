@@ -125,6 +125,8 @@ void HeadlessSession::Print(const HeadlessRunResult& r, std::ostream& out) const
     line["score"] = p.score;
     line["coins"] = p.coins;
     line["gems"] = p.gems;
+    line["pickups"] = p.pickups;
+    line["powers_used"] = p.powersUsed;
     line["death"] = DeathOf(p);
     line["stumbles"] = p.stumbles;
     line["pieces"] = p.pieces;

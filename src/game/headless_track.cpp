@@ -123,6 +123,7 @@ void HeadlessTrack::Place(HeadlessPiece* piece, const glm::vec3& at, float yaw) 
     piece->alternateExitPosition = piece->right.back();
     piece->alternateExitYaw = yaw + shape.right.back().yaw;
   }
+  if (onPiecePlaced) onPiecePlaced(*piece);
 }
 
 // Shapes are worked out once per definition: a piece is laid many times over a long run.

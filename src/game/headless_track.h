@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -99,6 +100,8 @@ class HeadlessTrack : public RunTrack {
   void ProbeColliders(GamePlayer& runner);
 
   GamePlayer* Runner = nullptr;
+  // Told of every piece once it is laid out in the world (its coins and pickups go on it).
+  std::function<void(HeadlessPiece&)> onPiecePlaced;
   int PiecesPlaced() const { return placed_; }
   int ActivePieces() const;
   TrackBuilder& Builder() { return builder_; }

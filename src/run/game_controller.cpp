@@ -13,6 +13,7 @@
 #include "run/balance_keys.h"
 #include "run/game_input.h"
 #include "run/game_player.h"
+#include "run/runner_effects.h"
 #include "run/run_audio.h"
 #include "run/run_camera.h"
 #include "run/run_chasers.h"
@@ -173,6 +174,7 @@ void GameController::ResetLevelInformation() {
     Player->_MaxRunVelocity = Profile != nullptr ? Profile->GetMaxSpeed() : Player->_MaxRunVelocity;
     Player->CoinCountForBonusThreshold =
         Profile != nullptr ? TruncateToInt(Profile->GetCoinMeterFillCount()) : Player->CoinCountForBonusThreshold;
+    if (Player->Effects != nullptr) Player->Effects->Meter.CoinCountForBonusThreshold = Player->CoinCountForBonusThreshold;
   }
   doHandlePacing();
 }
@@ -272,6 +274,9 @@ void GameController::doGameStart() {
   }
   if (Audio != nullptr) Audio->SwitchToGameMusic(0.5f);
   startingSetPieceOn = true;
+  powerDriver.OnRunStart();
+  PowersUsedThisRun = 0;
+  if (onRunStarted) onRunStarted();
 }
 
 void GameController::MenusEntered() {
@@ -331,7 +336,8 @@ void GameController::Update(const RunFrameTime& time) {
     }
   }
   if (IsGameOver && !IsHandlingEndGame) doHandleEndGame();
-  if (activePower != nullptr && activePower->IsActive() && !activePower->update()) LosePower();
+  // A spent power is lost through the driver: the meter empties, the stumble hook does not fire.
+  powerDriver.Step(time.unscaledDt);
 }
 
 void GameController::LateUpdate(const RunFrameTime& time) {

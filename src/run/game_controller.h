@@ -6,6 +6,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "pickups/power_driver.h"
 #include "run/death_types.h"
 #include "run/run_prefs.h"
 
@@ -18,7 +19,6 @@ class RunCamera;
 class RunChasers;
 class RunHud;
 class RunPiece;
-class RunPower;
 class RunProfile;
 class RunStats;
 class RunTrack;
@@ -70,7 +70,6 @@ class GameController {
   RunChasers* Chasers = nullptr;
   RunProfile* Profile = nullptr;
   RunStats* Stats = nullptr;
-  RunPower* activePower = nullptr;
   BonusItemProtoData* BonusSettings = nullptr;
   RunPrefs* Prefs = nullptr;
   RunDeviceFacts Device;
@@ -79,6 +78,16 @@ class GameController {
   std::function<void()> onPostRunOpened;
   // The power is lost (a stumble, a death); the powers layer listens.
   std::function<void()> onLosePower;
+  // A run has just started (after the runner and the track were reset): the run's pickups
+  // and effects start afresh.
+  std::function<void()> onRunStarted;
+
+  // The character's power: made ready by a full coin meter, fired by `UsePower`, stepped at
+  // the end of every frame.
+  PowerDriver powerDriver;
+  const std::shared_ptr<BasePower>& activePower() const { return powerDriver.activePower(); }
+  // Powers fired this run.
+  int PowersUsedThisRun = 0;
 
   // ---- engine-side frame ----
   void Awake();

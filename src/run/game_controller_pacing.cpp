@@ -224,7 +224,7 @@ void GameController::ShowNextTutorial() {
         }
       } else {
         if (Player != nullptr) Player->Kill(DeathTypes::Unknown, 0.0f);
-        if (Player != nullptr) Player->CoinCountForBonus += 200.0f;
+        if (Player != nullptr) Player->AddToPowerMeterDirectly(200.0f);
         return;
       }
       break;
@@ -319,4 +319,7 @@ void GameController::MarkUtilityTutorialPlayed() {
 void GameController::UsePower() {
   // The meter lesson is passed by using the power it filled.
   if (IsTutorialMode && TutorialID == 6) tutorialPowerUsed = true;
+  const bool wasRunning = IsPowerActive();
+  powerDriver.UsePower();
+  if (!wasRunning && IsPowerActive()) PowersUsedThisRun += 1;
 }

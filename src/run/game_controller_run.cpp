@@ -267,10 +267,11 @@ void GameController::UpdateAndSaveRecords() {
 }
 
 void GameController::LosePower() {
+  powerDriver.LosePower();
   if (onLosePower) onLosePower();
 }
 
-bool GameController::IsPowerActive() const { return activePower != nullptr && activePower->IsActive(); }
+bool GameController::IsPowerActive() const { return activePower() && activePower()->Active; }
 
 // ---------------------------------------------------------------- piece changes
 

@@ -1,5 +1,4 @@
 #include "run/game_player.h"
-#include "run/runner_effects.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +15,7 @@
 #include "run/run_piece.h"
 #include "run/run_profile.h"
 #include "run/run_track.h"
+#include "run/runner_effects.h"
 
 GamePlayer* GamePlayer::SharedInstance = nullptr;
 
@@ -143,7 +143,32 @@ void GamePlayer::Reset() {
   colliderCenterHeight = 0.6f;
   doResetForce();
   deathStep = DeathStep::None;
+  if (Effects != nullptr) Effects->Reset();
   if (Hud != nullptr) Hud->SetScore(0);
+}
+
+void GamePlayer::ResetCoinCountForBonus() {
+  if (Effects != nullptr) Effects->Meter.ResetCoinCountForBonus();
+  CoinCountForBonus = 0.0f;
+}
+
+void GamePlayer::AddToPowerMeterDirectly(float points) {
+  if (Effects != nullptr) Effects->Meter.CoinCountForBonus += points;
+  CoinCountForBonus += points;
+}
+
+float GamePlayer::PowerMeterPoints() const {
+  return Effects != nullptr ? Effects->Meter.CoinCountForBonus : CoinCountForBonus;
+}
+
+int GamePlayer::PowerMeterThreshold() const {
+  return Effects != nullptr ? Effects->Meter.CoinCountForBonusThreshold : CoinCountForBonusThreshold;
+}
+
+void GamePlayer::MirrorPowerMeter() {
+  if (Effects == nullptr) return;
+  CoinCountForBonus = Effects->Meter.CoinCountForBonus;
+  CoinCountForBonusThreshold = Effects->Meter.CoinCountForBonusThreshold;
 }
 
 void GamePlayer::ClearOldPieces() {
@@ -160,6 +185,7 @@ void GamePlayer::Update(float dt, float timeScale) {
   StepDeathSequence();
   const bool paused = Controller != nullptr && Controller->IsPaused;
   if (Effects != nullptr && timeScale != 0.0f && !paused) Effects->Update(dt);
+  MirrorPowerMeter();
 }
 
 void GamePlayer::StepMotion(float dt, float timeScale) {

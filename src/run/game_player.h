@@ -110,7 +110,13 @@ class GamePlayer {
   void AddScore(int scr, bool ignoreMultiplier = false);
   void ResetScoreAndCoins();
   void doSetVisibility(bool visible) { IsVisible = visible; }
-  void ResetCoinCountForBonus() { CoinCountForBonus = 0.0f; }
+  // The coin meter is the effects' meter when the runner has them; the two fields below then
+  // mirror it for readers that only know the runner.
+  void ResetCoinCountForBonus();
+  // Points straight onto the meter, granting nothing (the tutorial's top-up).
+  void AddToPowerMeterDirectly(float points);
+  float PowerMeterPoints() const;
+  int PowerMeterThreshold() const;
   // The first piece of `type` ahead of `root` (the runner's piece when none) within `distance`.
   RunPiece* FindNearestPieceOfTypeWithInDistance(RunPiece* root, float distance, int type) const;
 
@@ -245,6 +251,9 @@ class GamePlayer {
   bool IsInTutorial() const;
   bool OnTransitionTunnel() const;
   bool IsStairsOrBalloon() const;
+  // A poof breaks on a stumble or an obstacle: through the effects, so the meter's window closes too.
+  void BreakPoof();
+  void MirrorPowerMeter();
 
   std::vector<OnTrackPieceChangedHandler> pieceChangedHandlers;
   DeathStep deathStep = DeathStep::None;

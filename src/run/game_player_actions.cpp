@@ -7,7 +7,6 @@
 
 #include "run/game_controller.h"
 #include "run/game_player.h"
-#include "run/runner_effects.h"
 #include "run/run_audio.h"
 #include "run/run_camera.h"
 #include "run/run_chasers.h"
@@ -16,6 +15,7 @@
 #include "run/run_piece.h"
 #include "run/run_profile.h"
 #include "run/run_track.h"
+#include "run/runner_effects.h"
 
 namespace {
 
@@ -134,10 +134,7 @@ bool GamePlayer::canIgnoreStumble() const {
 void GamePlayer::Stumble(float, bool badTurn) {
   if (dying || OnTransitionTunnel() || IsInTutorial()) return;
   if (NoStumble && !badTurn) return;
-  if (HasPoof) {
-    HasPoof = false;
-    PoofTimeLeft = 0.0f;
-  }
+  if (HasPoof) BreakPoof();
   if (HasShield) {
     HasShield = false;
     return;
@@ -154,7 +151,9 @@ void GamePlayer::Stumble(float, bool badTurn) {
     IsStumbling = true;
     TimeSinceStumbleStart = 0.0f;
     StumbleDuration = 0.5f;
-    if (!IsInvicible() && Controller != nullptr) Controller->LosePower();
+    // An invincible runner, or one pulling coins in with the magnet, keeps the power.
+    const bool magnetRunning = Effects != nullptr && Effects->HasVacuum;
+    if (!IsInvicible() && !magnetRunning && Controller != nullptr) Controller->LosePower();
     StumbleKillTimer = 0.0f;
     return;
   }
@@ -164,6 +163,12 @@ void GamePlayer::Stumble(float, bool badTurn) {
   if (next != nullptr && next->IsBalloon()) return;
   if (Chasers != nullptr) Chasers->SetAttacking(true);
   if (Audio != nullptr) Audio->PlayClip("baboon_grab", 0.85f, 1.0f);
+}
+
+void GamePlayer::BreakPoof() {
+  if (Effects != nullptr) return Effects->EndPoof();
+  HasPoof = false;
+  PoofTimeLeft = 0.0f;
 }
 
 // ---------------------------------------------------------------- collisions
@@ -194,17 +199,13 @@ void GamePlayer::OnTriggerEnter(const RunCollider& collider) {
         Kill(death, 0.0f);
       }
     } else {
-      HasPoof = false;
-      PoofTimeLeft = 0.0f;
+      BreakPoof();
       if (Audio != nullptr) Audio->PlayFX(6, 1.0f, 1.0f);
     }
   } else if (collider.layer == kStumbleColliderLayer) {
     if (protectedRun) return;
     if (HasPoof) {
-      if (!NoStumble) {
-        HasPoof = false;
-        PoofTimeLeft = 0.0f;
-      }
+      if (!NoStumble) BreakPoof();
     } else {
       Stumble(0.0f, false);
     }

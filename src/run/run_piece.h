@@ -4,6 +4,8 @@
 
 #include <glm/vec3.hpp>
 
+class AttachmentPiece;
+
 // What the runner and the run controller need of one placed track piece. The track's placed
 // pieces stand behind it (through an adapter in the game layer), and so do the small tracks
 // the tests lay by hand. Types are the piece-type values of the track's enumeration.
@@ -58,4 +60,7 @@ class RunPiece {
   virtual bool CloseEnoughToTurn(const glm::vec3& position, float maxDistance) const = 0;
   virtual void ReceiveShadow(bool on) {}
   virtual bool isVisible() const { return true; }
+  // The placed piece as the enemies and props inside its model see it; none for pieces that
+  // carry no model.
+  virtual AttachmentPiece* Attachment() { return nullptr; }
 };

@@ -36,12 +36,3 @@ class RunStats {
   virtual float GetGenericStat(std::string_view stat) const { return 0.0f; }
   virtual void ClearRunData() {}
 };
-
-// The power the coin meter made ready.
-class RunPower {
- public:
-  virtual ~RunPower() = default;
-  virtual bool IsActive() const { return false; }
-  // Steps the power; false once it is spent.
-  virtual bool update() { return false; }
-};

@@ -54,7 +54,8 @@ TEST(AutopilotTest, DefaultSkillEndsRunsInSeveralWays) {
     }
     total += r.report.distance;
   }
-  EXPECT_GE(ended, 15);
+  // Boosts, shields and powers carry some runs past the cut.
+  EXPECT_GE(ended, 12);
   EXPECT_GE(deaths.size(), 3u);
   const auto idle = game::HeadlessSession(SessionOptions(5, 0.0f, 0.0f)).Play();
   float idleTotal = 0.0f;

@@ -163,12 +163,12 @@ TEST_F(HudRun, ScoreCoinsAndDistanceFollowTheRun) {
 
 TEST_F(HudRun, CoinMeterFillsAndThePowerButtonGlowsWhenReady) {
   Frames(5);
-  p->CoinCountForBonus = 0.5f * static_cast<float>(p->CoinCountForBonusThreshold);
+  p->AddToPowerMeterDirectly(0.5f * static_cast<float>(p->PowerMeterThreshold()) - p->PowerMeterPoints());
   Frame();
   EXPECT_FLOAT_EQ(hud.Meter().Fill(), 0.5f);
   EXPECT_FALSE(ui.IsShown("hud/coin_meter/power_button/power_glow"));
 
-  p->CoinCountForBonus = static_cast<float>(p->CoinCountForBonusThreshold);
+  p->AddToPowerMeterDirectly(static_cast<float>(p->PowerMeterThreshold()) - p->PowerMeterPoints());
   Frame();
   EXPECT_TRUE(ui.IsShown("hud/coin_meter/power_button/power_glow"));
   EXPECT_TRUE(hud.Meter().IsBlinking());

@@ -93,6 +93,8 @@ TEST_F(RunTest, StumbleWindowDecidesWhetherThePackCatchesUp) {
     StartRun();
     Step(30);
     p->StumbleKillTimer = k.sinceLastStumble;
+    // The pack only runs behind the runner from ten seconds into the run.
+    c->TimeSinceGameStart = 10.5f;
     const float speed = p->getRunVelocity();
     p->Stumble(0.0f, false);
     EXPECT_EQ(p->Chasers->IsAttacking(), k.caught) << k.sinceLastStumble;
@@ -101,8 +103,8 @@ TEST_F(RunTest, StumbleWindowDecidesWhetherThePackCatchesUp) {
       EXPECT_NEAR(p->getRunVelocity(), std::max(speed * 0.925f, p->minSpeed), 1e-3f);
       EXPECT_EQ(p->StumbleKillTimer, 0.0f);
     } else {
-      StepUntil([&] { return p->IsDead; }, 120);
-      EXPECT_EQ(p->DeathType, DeathTypes::Baboon);
+      const int frames = StepUntil([&] { return p->IsDead; }, 300);
+      EXPECT_EQ(p->DeathType, DeathTypes::Baboon) << frames;
     }
   }
 }
