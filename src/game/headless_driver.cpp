@@ -6,7 +6,14 @@
 #include "engine/input/input.h"
 #include "engine/random.h"
 #include "game/game_session.h"
-#include "game/headless_track.h"
+#include "engine/camera.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "game/placed_run_piece.h"
+#include "game/placed_run_track.h"
+#include "game/pooled_item_maker.h"
+#include "game/runner_contacts.h"
+#include "pickups/bonus_item_pool.h"
 #include "run/game_controller.h"
 #include "run/direct_swipe_detector.h"
 #include "run/game_player.h"
@@ -58,10 +65,18 @@ class HeadlessProfile : public RunProfile {
 }  // namespace
 
 struct HeadlessDriver::World {
+  World() {
+    items.SetAllTemplates();
+    TrackPieceWorld::Shared().items = &itemMaker;
+  }
   BonusItemProtoData bonus;
+  // The items outlive the track: returning its pieces returns their coins.
+  BonusItemPool items;
+  PooledItemMaker itemMaker{items};
   TrackBuilder builder;
-  HeadlessTrack track{builder};
+  PlacedRunTrack track{builder};
   GamePlayer player;
+  RunnerContacts contacts{player};
   GameController controller;
   RunPrefs prefs;
   HeadlessProfile profile;
@@ -76,7 +91,7 @@ HeadlessDriver::~HeadlessDriver() = default;
 
 GameController* HeadlessDriver::Controller() { return world_ ? &world_->controller : nullptr; }
 GamePlayer* HeadlessDriver::Player() { return world_ ? &world_->player : nullptr; }
-HeadlessTrack* HeadlessDriver::Track() { return world_ ? &world_->track : nullptr; }
+PlacedRunTrack* HeadlessDriver::Track() { return world_ ? &world_->track : nullptr; }
 TouchInput* HeadlessDriver::Input() { return world_ ? &world_->input : nullptr; }
 
 void HeadlessDriver::Start() {
@@ -93,6 +108,8 @@ void HeadlessDriver::Start() {
   GamePlayer& p = w.player;
 
   w.track.Runner = &p;
+  w.track.Controller = &c;
+  w.track.BonusSettings = &w.bonus;
   p.Controller = &c;
   p.Track = &w.track;
   p.Chasers = &w.chasers;
@@ -139,9 +156,14 @@ void HeadlessDriver::StepFrame() {
   if (beforeFrame) beforeFrame(frame_);
   engine::Input::Shared().BeginFrame();
   w.swipes.Update();
+  const glm::vec3 eye = CameraPosition();
+  w.track.SyncWorld(eye);
   c.Update(time);
   p.Update(scaled, c.TimeScale);
-  w.track.ProbeColliders(p);
+  w.contacts.StepContacts();
+  w.track.AfterFrame(eye);
+  w.items.FixedStep(scaled);
+  w.items.Step(scaled);
   w.chasers.Tick(scaled);
   c.LateUpdate(time);
   report_.frames = ++frame_;
@@ -193,8 +215,14 @@ void HeadlessDriver::NextRun(std::uint32_t seed) {
 }
 
 float HeadlessDriver::ObstacleAlong(const RunPiece& piece) {
-  const auto* headless = dynamic_cast<const HeadlessPiece*>(&piece);
-  return headless != nullptr ? headless->obstacleCentre : -1.0f;
+  const auto* placed = dynamic_cast<const PlacedRunPiece*>(&piece);
+  return placed != nullptr ? placed->ObstacleAlong() : -1.0f;
+}
+
+glm::vec3 HeadlessDriver::CameraPosition() const {
+  // The pieces cull and fade from the scene's camera; without a window, from the runner.
+  if (engine::Camera* camera = engine::Camera::main()) return camera->transform().position();
+  return world_->player.position;
 }
 
 int HeadlessDriver::Run(std::ostream& out) {

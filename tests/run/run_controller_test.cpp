@@ -264,7 +264,7 @@ TEST_F(RunTest, TutorialLessonsAdvanceRestartAndEnd) {
   EXPECT_EQ(c->TutorialID, 0);
   EXPECT_FALSE(driver->Track()->QueuedPiecesToAdd().empty());
   // The lesson segments are queued in the order the lessons run.
-  HeadlessTrack* track = driver->Track();
+  auto* track = driver->Track();
   RunPiece* last = c->trackRoot;
   int lessonsQueued = c->TutorialSegmentID;
   for (int i = 0; i < 400 && c->TutorialSegmentID < 7; ++i) {
