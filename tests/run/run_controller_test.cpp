@@ -6,6 +6,7 @@
 #include "common/bonus_item_proto_data.h"
 #include "game/headless_driver.h"
 #include "game/headless_track.h"
+#include "game/placed_run_track.h"
 #include "run/game_controller.h"
 #include "run/game_player.h"
 #include "run/run_chasers.h"
