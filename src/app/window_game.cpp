@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <ostream>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/camera.h"
@@ -17,29 +16,20 @@
 #include "frontend/scene_collector.h"
 #include "frontend/widget_draw.h"
 #include "game/headless_driver.h"
-#include "game/headless_track.h"
 #include "run/game_controller.h"
 #include "run/game_player.h"
 #include "run/pc_input.h"
 #include "run/qix_game_camera.h"
+#include "run/run_piece.h"
 #include "run/run_camera.h"
 #include "run/run_input_host.h"
 #include "run/touch_input.h"
-#include "track/piece_model_paths.h"
-#include "track/piece_shape.h"
 #include "ui/ui_in_game_view_controller_qix.h"
 
 namespace {
 
 constexpr double kStep = 1.0 / 60.0;
 constexpr int kMaxStepsPerFrame = 4;
-constexpr int kPiecesAhead = 14;
-constexpr int kPiecesBehind = 3;
-
-glm::vec3 RotateYaw(const PiecePathNode& node, float yawDegrees) {
-  float r = glm::radians(yawDegrees);
-  return {node.x * std::cos(r) + node.z * std::sin(r), node.y, -node.x * std::sin(r) + node.z * std::cos(r)};
-}
 
 // The run's view of the chase camera.
 class ChaseCameraLink : public RunCamera {
@@ -67,11 +57,11 @@ class KeyAutopilot {
       input.FeedKey(*held_, false);
       held_.reset();
     }
-    auto* piece = dynamic_cast<HeadlessPiece*>(runner.OnTrackPiece);
+    RunPiece* piece = runner.OnTrackPiece;
     if (!piece || runner.IsDead || controller.IsPaused) return;
     if (TryTurn(*piece, runner)) return;
     TryObstacle(*piece, runner);
-    if (auto* next = dynamic_cast<HeadlessPiece*>(piece->NextTrackPiece())) TryObstacle(*next, runner);
+    if (RunPiece* next = piece->NextTrackPiece()) TryObstacle(*next, runner);
   }
 
  private:
@@ -79,7 +69,7 @@ class KeyAutopilot {
     engine::Input::Shared().FeedKey(key, true);
     held_ = key;
   }
-  bool TryTurn(HeadlessPiece& piece, GamePlayer& runner) {
+  bool TryTurn(RunPiece& piece, GamePlayer& runner) {
     if (!piece.CloseEnoughToTurn(runner.position, 6.0f)) return false;
     RunPiece* turn = piece.IsTurn() ? &piece : piece.NextTrackPiece();
     if (!turn || turn == lastTurn_) return false;
@@ -87,10 +77,11 @@ class KeyAutopilot {
     Press(turn->CanTurnLeft() ? engine::KeyCode::LeftArrow : engine::KeyCode::RightArrow);
     return true;
   }
-  void TryObstacle(HeadlessPiece& piece, GamePlayer& runner) {
-    if (piece.obstacleCentre < 0.0f || &piece == lastObstacle_) return;
+  void TryObstacle(RunPiece& piece, GamePlayer& runner) {
+    const float obstacle = game::HeadlessDriver::ObstacleAlong(piece);
+    if (obstacle < 0.0f || &piece == lastObstacle_) return;
     if (!(piece.IsJumpOver() || piece.IsGap() || piece.IsSlideUnder())) return;
-    glm::vec3 at = PointAlong(piece.main, piece.obstacleCentre);
+    glm::vec3 at = PointAlong(piece.GeneratedPath(), obstacle);
     float lead = std::max(2.5f, runner.getRunVelocity() * 0.3f);
     if (glm::distance(runner.position, at) > lead) return;
     lastObstacle_ = &piece;
@@ -162,7 +153,6 @@ class WindowGame : public frontend::FrameSource {
   }
 
   void Fill(frontend::DrawList& list, int width, int height) override {
-    SyncPieces();
     collector_.Collect(engine::Engine::Shared(), list);
     DrawActors(list);
     mapping_ = frontend::ScreenMapping::For(width, height);
@@ -256,65 +246,6 @@ class WindowGame : public frontend::FrameSource {
     runnerYaw_ = yaw;
   }
 
-  // Pieces near the runner get their generated model in the scene; the rest go back.
-  void SyncPieces() {
-    GamePlayer& p = *driver_.Player();
-    wanted_.clear();
-    RunPiece* start = p.OnTrackPiece;
-    for (int i = 0; start && i < kPiecesBehind && start->PreviousTrackPiece(); ++i) start = start->PreviousTrackPiece();
-    frontier_.clear();
-    if (start) frontier_.push_back(start);
-    while (!frontier_.empty() && static_cast<int>(wanted_.size()) < kPiecesBehind + kPiecesAhead + 6) {
-      RunPiece* piece = frontier_.front();
-      frontier_.erase(frontier_.begin());
-      if (std::find(wanted_.begin(), wanted_.end(), piece) != wanted_.end()) continue;
-      wanted_.push_back(piece);
-      if (piece->NextTrackPiece()) frontier_.push_back(piece->NextTrackPiece());
-      if (piece->Alternate_NextTrackPiece()) frontier_.push_back(piece->Alternate_NextTrackPiece());
-    }
-    for (auto it = shown_.begin(); it != shown_.end();) {
-      if (std::find(wanted_.begin(), wanted_.end(), it->first) == wanted_.end()) {
-        it->second.object->SetActive(false);
-        spare_[it->second.path].push_back(it->second.object);
-        it = shown_.erase(it);
-      } else {
-        ++it;
-      }
-    }
-    for (RunPiece* piece : wanted_) {
-      if (!shown_.count(piece)) Show(piece);
-    }
-  }
-
-  void Show(RunPiece* runPiece) {
-    auto* piece = dynamic_cast<HeadlessPiece*>(runPiece);
-    if (!piece || !piece->def || piece->def->Variations.empty() || piece->main.empty()) return;
-    std::string path;
-    engine::PrefabLibrary& prefabs = engine::Engine::Shared().prefabs();
-    for (const std::string& candidate : PieceModelPaths::CandidatePaths(piece->def->Variations.front().first)) {
-      if (prefabs.Has(candidate) || prefabs.Load(candidate)) {
-        path = candidate;
-        break;
-      }
-    }
-    if (path.empty()) return;
-    engine::GameObject* object = nullptr;
-    auto& spare = spare_[path];
-    if (!spare.empty()) {
-      object = spare.back();
-      spare.pop_back();
-      object->SetActive(true);
-    } else {
-      object = prefabs.InstantiateResource(path, nullptr);
-    }
-    if (!object) return;
-    PieceShape shape = PieceShape::For(*piece->def);
-    float yaw = piece->exitYaw - (shape.main.empty() ? 0.0f : shape.main.back().yaw);
-    glm::vec3 origin = piece->main.front() - (shape.main.empty() ? glm::vec3(0.0f) : RotateYaw(shape.main.front(), yaw));
-    object->transform().SetPositionAndRotation(origin, glm::angleAxis(glm::radians(yaw), glm::vec3(0, 1, 0)));
-    shown_[runPiece] = {object, path};
-  }
-
   void DrawActors(frontend::DrawList& list) {
     GamePlayer& p = *driver_.Player();
     GameController& c = *driver_.Controller();
@@ -345,11 +276,6 @@ class WindowGame : public frontend::FrameSource {
     }
   }
 
-  struct Shown {
-    engine::GameObject* object = nullptr;
-    std::string path;
-  };
-
   game::HeadlessDriver driver_;
   WindowPlayOptions window_;
   QixGameCamera camera_;
@@ -368,10 +294,6 @@ class WindowGame : public frontend::FrameSource {
   KeyAutopilot autopilot_;
   frontend::SceneCollector collector_;
   engine::GameObject* cameraObject_ = nullptr;
-  std::unordered_map<RunPiece*, Shown> shown_;
-  std::unordered_map<std::string, std::vector<engine::GameObject*>> spare_;
-  std::vector<RunPiece*> wanted_;
-  std::vector<RunPiece*> frontier_;
   double accumulator_ = 0.0;
   float runPhase_ = 0.0f;
   float runnerYaw_ = 0.0f;

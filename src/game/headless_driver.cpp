@@ -6,18 +6,25 @@
 #include "engine/input/input.h"
 #include "engine/random.h"
 #include "game/game_session.h"
-#include "game/headless_items.h"
-#include "game/headless_track.h"
+#include "engine/camera.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "game/placed_run_piece.h"
+#include "game/placed_run_track.h"
+#include "game/pooled_item_maker.h"
+#include "game/runner_contacts.h"
+#include "pickups/bonus_buttons.h"
+#include "pickups/bonus_item_pool.h"
 #include "run/game_controller.h"
 #include "run/direct_swipe_detector.h"
 #include "run/game_player.h"
-#include "pickups/bonus_buttons.h"
 #include "run/run_chaser_pack.h"
 #include "run/run_input_host.h"
 #include "run/run_pickups.h"
 #include "run/run_profile.h"
 #include "run/touch_input.h"
 #include "track/track_builder.h"
+#include "track/track_piece_attatchment.h"
 
 namespace game {
 
@@ -35,18 +42,25 @@ class HeadlessProfile : public RunProfile {
 }  // namespace
 
 struct HeadlessDriver::World {
+  World() { TrackPieceWorld::Shared().items = &itemMaker; }
+  ~World() {
+    if (TrackPieceWorld::Shared().items == &itemMaker) TrackPieceWorld::Shared().items = nullptr;
+  }
   BonusItemProtoData bonus;
+  // The items outlive the track: returning its pieces returns their coins.
+  BonusItemPool items;
+  PooledItemMaker itemMaker{items};
   TrackBuilder builder;
-  HeadlessTrack track{builder};
+  PlacedRunTrack track{builder};
   GamePlayer player;
+  RunnerContacts contacts{player};
   GameController controller;
   RunPrefs prefs;
   HeadlessProfile profile;
   RunChaserPack chasers{player};
-  RunPickups pickups{controller, player, chasers.Routines_};
+  RunPickups pickups{controller, player, chasers.Routines_, items};
   // The bonus bar without a screen: consumables are used through its actions.
   BonusButtons bar;
-  HeadlessItemLayer items{bonus, player};
   RunInputHost host{&controller, &player};
   TouchInput input;
   DirectSwipeDetector swipes{&input};
@@ -57,7 +71,7 @@ HeadlessDriver::~HeadlessDriver() = default;
 
 GameController* HeadlessDriver::Controller() { return world_ ? &world_->controller : nullptr; }
 GamePlayer* HeadlessDriver::Player() { return world_ ? &world_->player : nullptr; }
-HeadlessTrack* HeadlessDriver::Track() { return world_ ? &world_->track : nullptr; }
+PlacedRunTrack* HeadlessDriver::Track() { return world_ ? &world_->track : nullptr; }
 TouchInput* HeadlessDriver::Input() { return world_ ? &world_->input : nullptr; }
 RunPickups* HeadlessDriver::Pickups() { return world_ ? &world_->pickups : nullptr; }
 RunChaserPack* HeadlessDriver::Chasers() { return world_ ? &world_->chasers : nullptr; }
@@ -76,8 +90,14 @@ void HeadlessDriver::Start() {
   GamePlayer& p = w.player;
 
   w.track.Runner = &p;
-  w.track.onPiecePlaced = [&w](HeadlessPiece& piece) { w.items.OnPiecePlaced(piece); };
+  w.track.Controller = &c;
+  w.track.BonusSettings = &w.bonus;
   w.pickups.EnemyHost.Builder = &w.builder;
+  // Enemies on the piece the runner reaches are sent in as it arrives.
+  p.RegisterForOnTrackPieceChange([](RunPiece* previous, RunPiece* on) {
+    TrackAttachmentHooks::RaisePieceChanged(previous != nullptr ? previous->Attachment() : nullptr,
+                                            on != nullptr ? on->Attachment() : nullptr);
+  });
   p.Controller = &c;
   p.Track = &w.track;
   p.Chasers = &w.chasers;
@@ -124,10 +144,13 @@ void HeadlessDriver::StepFrame() {
   if (beforeFrame) beforeFrame(frame_);
   engine::Input::Shared().BeginFrame();
   w.swipes.Update();
+  const glm::vec3 eye = CameraPosition();
+  w.track.SyncWorld(eye);
   w.pickups.BeforeFrame();
   c.Update(time);
   p.Update(scaled, c.TimeScale);
-  w.track.ProbeColliders(p);
+  w.contacts.StepContacts();
+  w.track.AfterFrame(eye);
   w.pickups.AfterRunner(scaled);
   c.LateUpdate(time);
   report_.frames = ++frame_;
@@ -181,8 +204,14 @@ void HeadlessDriver::NextRun(std::uint32_t seed) {
 }
 
 float HeadlessDriver::ObstacleAlong(const RunPiece& piece) {
-  const auto* headless = dynamic_cast<const HeadlessPiece*>(&piece);
-  return headless != nullptr ? headless->obstacleCentre : -1.0f;
+  const auto* placed = dynamic_cast<const PlacedRunPiece*>(&piece);
+  return placed != nullptr ? placed->ObstacleAlong() : -1.0f;
+}
+
+glm::vec3 HeadlessDriver::CameraPosition() const {
+  // The pieces cull and fade from the scene's camera; without a window, from the runner.
+  if (engine::Camera* camera = engine::Camera::main()) return camera->transform().position();
+  return world_->player.position;
 }
 
 int HeadlessDriver::Run(std::ostream& out) {

@@ -6,11 +6,13 @@
 #include <memory>
 #include <string>
 
+#include <glm/vec3.hpp>
+
 #include "game/game_options.h"
 
 class GameController;
 class GamePlayer;
-class HeadlessTrack;
+class PlacedRunTrack;
 class RunChaserPack;
 class RunPickups;
 class RunPiece;
@@ -57,7 +59,7 @@ class HeadlessDriver {
   void NextRun(std::uint32_t seed);
   // Stepped until the run ends, the distance limit is reached or `frames` frames have passed.
   HeadlessReport PlayOn(int frames);
-  // Where the obstacle of a headless piece stands along its path; negative for none.
+  // Where the first obstacle of a placed piece stands along its path; negative for none.
   static float ObstacleAlong(const RunPiece& piece);
 
   // Called every frame before the input is read: an autopilot feeds touches here and reads
@@ -69,7 +71,7 @@ class HeadlessDriver {
 
   GameController* Controller();
   GamePlayer* Player();
-  HeadlessTrack* Track();
+  PlacedRunTrack* Track();
   TouchInput* Input();
   // The run's pickups, effects and coin meter, and the chasing pack.
   RunPickups* Pickups();
@@ -77,6 +79,7 @@ class HeadlessDriver {
 
  private:
   struct World;
+  glm::vec3 CameraPosition() const;
   GameOptions options_;
   std::unique_ptr<World> world_;
   HeadlessReport report_;

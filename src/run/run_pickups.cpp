@@ -10,8 +10,10 @@
 #include "run/game_player.h"
 #include "track/track_piece.h"
 
-RunPickups::RunPickups(GameController& controller, GamePlayer& runner, RunnerRoutines& routines)
+RunPickups::RunPickups(GameController& controller, GamePlayer& runner, RunnerRoutines& routines,
+                       BonusItemPool& items)
     : Effects(runner),
+      Items(items),
       Powers(controller, runner),
       ItemRunner(controller, runner),
       EnemyHost(controller, runner, routines),

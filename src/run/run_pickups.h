@@ -17,13 +17,14 @@ class RunnerRoutines;
 // `AfterRunner` once the runner has moved.
 class RunPickups {
  public:
-  RunPickups(GameController& controller, GamePlayer& runner, RunnerRoutines& routines);
+  // The items pool outlives the run's pickups: the track returns its coins to it.
+  RunPickups(GameController& controller, GamePlayer& runner, RunnerRoutines& routines, BonusItemPool& items);
   ~RunPickups();
   RunPickups(const RunPickups&) = delete;
   RunPickups& operator=(const RunPickups&) = delete;
 
   RunnerEffects Effects;
-  BonusItemPool Items;
+  BonusItemPool& Items;
   RunPowerHost Powers;
   RunBonusItemRunner ItemRunner;
   RunEnemyHost EnemyHost;

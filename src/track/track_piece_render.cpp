@@ -1,9 +1,12 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/collider.h"
 #include "engine/engine.h"
 #include "engine/mesh_renderer.h"
 #include "track/track_piece.h"
+
+#include "engine/collider.h"
 #include "track/track_piece_data.h"
 #include "track/track_piece_type_definition.h"
 
@@ -58,8 +61,12 @@ void TrackPiece::ReceiveShadow(bool on) {
   if (gShadowLayer < 0) CacheLayerInfo();
   const int layer = on && gShadowLayer >= 0 ? gShadowLayer : gDefaultLayer;
   for (const auto* list : {&OpaqueRenderers, &OpaqueForceFadeRenderers})
-    for (auto* renderer : *list)
-      if (renderer && !renderer->IsDestroyed()) renderer->gameObject().SetLayer(layer);
+    for (auto* renderer : *list) {
+      if (renderer == nullptr || renderer->IsDestroyed()) continue;
+      // A drawn collider keeps its layer: that is what the runner's contacts go by.
+      if (renderer->gameObject().GetComponent<engine::Collider>() != nullptr) continue;
+      renderer->gameObject().SetLayer(layer);
+    }
 }
 
 void TrackPiece::UpdateTrackPieceRenderers() {

@@ -54,6 +54,10 @@ struct LaidBonusItem {
   bool showShadow = true;
   engine::Handle<engine::GameObject> object;
   bool visible = true;
+  // The record a maker other than the default keeps for the item (and the record's reuse
+  // count when it was made), for makers whose items are not scene objects.
+  void* made = nullptr;
+  std::uint32_t madeGeneration = 0;
 };
 
 // Makes and returns the objects standing for laid items. The default one spawns from the

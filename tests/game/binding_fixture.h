@@ -35,7 +35,7 @@ class BindingTest : public ::testing::Test {
     previousRoots_ = engine::Resources::Shared().Roots();
     engine::DataFolder::SetPath(folder_);
     // The test's own catalogues first, the shipped data for everything else.
-    engine::Resources::Shared().SetRoots({folder_ / "res", AMBERTRAIL_DATA_DIR});
+    engine::Resources::Shared().SetRoots({folder_ / "res", AMBERTRAIL_DATA_DIR, AMBERTRAIL_GENERATED_DIR});
     EndProcess();
   }
 

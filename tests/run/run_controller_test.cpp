@@ -6,6 +6,7 @@
 #include "common/bonus_item_proto_data.h"
 #include "game/headless_driver.h"
 #include "game/headless_track.h"
+#include "game/placed_run_track.h"
 #include "run/game_controller.h"
 #include "run/game_player.h"
 #include "run/run_chasers.h"
@@ -266,7 +267,7 @@ TEST_F(RunTest, TutorialLessonsAdvanceRestartAndEnd) {
   EXPECT_EQ(c->TutorialID, 0);
   EXPECT_FALSE(driver->Track()->QueuedPiecesToAdd().empty());
   // The lesson segments are queued in the order the lessons run.
-  HeadlessTrack* track = driver->Track();
+  auto* track = driver->Track();
   RunPiece* last = c->trackRoot;
   int lessonsQueued = c->TutorialSegmentID;
   for (int i = 0; i < 400 && c->TutorialSegmentID < 7; ++i) {

@@ -40,7 +40,7 @@ class WiringTest : public ::testing::Test {
     previousFolder_ = engine::DataFolder::Path();
     previousRoots_ = engine::Resources::Shared().Roots();
     engine::DataFolder::SetPath(folder_);
-    engine::Resources::Shared().SetRoots({folder_ / "res", AMBERTRAIL_DATA_DIR});
+    engine::Resources::Shared().SetRoots({folder_ / "res", AMBERTRAIL_DATA_DIR, AMBERTRAIL_GENERATED_DIR});
     ForgetProcess();
   }
 

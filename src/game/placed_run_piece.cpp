@@ -1,0 +1,133 @@
+#include "game/placed_run_piece.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "engine/collider.h"
+#include "engine/game_object.h"
+#include "engine/layers.h"
+#include "track/track_piece.h"
+#include "track/track_piece_type_definition.h"
+
+namespace {
+
+// The collider layers an obstacle stands on; turn colliders only catch a missed corner.
+constexpr std::string_view kObstacleLayers[] = {"obstacleColliders", "stumbleColliders", "waterCollider"};
+
+bool OnObstacleLayer(const engine::Collider& collider) {
+  const std::string& name = engine::Layers::Current().LayerToName(collider.gameObject().layer());
+  return std::find(std::begin(kObstacleLayers), std::end(kObstacleLayers), name) != std::end(kObstacleLayers);
+}
+
+// Distance along `path` of the point of it nearest to `at`.
+float DistanceAlongPath(const std::vector<glm::vec3>& path, const glm::vec3& at) {
+  float best = 1e30f, bestAlong = -1.0f, walked = 0.0f;
+  for (std::size_t i = 1; i < path.size(); ++i) {
+    const glm::vec3 ab = path[i] - path[i - 1];
+    const float length = engine::Magnitude(ab);
+    if (length <= 1e-5f) continue;
+    const float t = std::clamp(engine::Dot(at - path[i - 1], ab) / (length * length), 0.0f, 1.0f);
+    const float d2 = engine::SqrMagnitude(path[i - 1] + ab * t - at);
+    if (d2 < best) {
+      best = d2;
+      bestAlong = walked + t * length;
+    }
+    walked += length;
+  }
+  return bestAlong;
+}
+
+}  // namespace
+
+PlacedRunPiece* PlacedRunPiece::Of(const TrackPiece* piece) {
+  if (piece == nullptr) return nullptr;
+  engine::GameObject& object = piece->gameObject();
+  if (auto* adapter = object.GetComponent<PlacedRunPiece>()) return adapter;
+  // A piece object made before the run decorated them gets its adapter on first sight.
+  return &object.AddComponent<PlacedRunPiece>();
+}
+
+TrackPiece* PlacedRunPiece::Piece() const {
+  if (piece_ == nullptr) piece_ = gameObject().GetComponent<TrackPiece>();
+  return piece_;
+}
+
+int PlacedRunPiece::TrackType() const { return static_cast<int>(Piece()->TrackType); }
+int PlacedRunPiece::PieceIndex() const { return Piece()->PieceIndex; }
+bool PlacedRunPiece::IsTutorialPiece() const { return Piece()->IsTutorialPiece; }
+void PlacedRunPiece::SetTutorialPiece(bool on) { Piece()->IsTutorialPiece = on; }
+bool PlacedRunPiece::IsTurnLeft() const { return Piece()->IsTurnLeft(); }
+bool PlacedRunPiece::IsTurnRight() const { return Piece()->IsTurnRight(); }
+bool PlacedRunPiece::IsSlightLeft() const { return Piece()->IsSlightLeft(); }
+bool PlacedRunPiece::IsSlightRight() const { return Piece()->IsSlightRight(); }
+bool PlacedRunPiece::IsJunction() const { return Piece()->IsJunction(); }
+bool PlacedRunPiece::IsObstacle() const { return Piece()->IsObstacle(); }
+bool PlacedRunPiece::IsJumpOver() const { return Piece()->IsJumpOver(); }
+bool PlacedRunPiece::IsSlideUnder() const { return Piece()->IsSlideUnder(); }
+bool PlacedRunPiece::IsGap() const { return Piece()->IsGap(); }
+bool PlacedRunPiece::IsStumble() const { return Piece()->IsStumble(); }
+bool PlacedRunPiece::IsBalloon() const { return Piece()->IsBalloon(); }
+bool PlacedRunPiece::IsTransitionTunnel() const { return Piece()->IsTransitionTunnel(); }
+bool PlacedRunPiece::IsZipLine() const { return Piece()->IsAZipLine; }
+bool PlacedRunPiece::IsStairs() const { return Piece()->IsStairs(); }
+
+const std::vector<glm::vec3>& PlacedRunPiece::GeneratedPath() {
+  TrackPiece& piece = *Piece();
+  // The path is built once the successor is there; the opening piece has no predecessor to
+  // trigger it, so the runner asks for it here.
+  if (piece.GeneratedPath.size() < 2 && piece.NextTrackPiece() != nullptr) piece.CreateSpline();
+  return piece.GeneratedPath;
+}
+
+const std::vector<glm::vec3>& PlacedRunPiece::Alternate_GeneratedPath() {
+  GeneratedPath();  // both routes are built together
+  return Piece()->Alternate_GeneratedPath;
+}
+
+bool PlacedRunPiece::UseAlternatePath() const { return Piece()->UseAlternatePath; }
+
+void PlacedRunPiece::SetUseAlternatePath(bool on) {
+  TrackPiece& piece = *Piece();
+  piece.UseAlternatePath = on && piece.Alternate_GeneratedPath.size() >= 2;
+}
+
+float PlacedRunPiece::EstimatedPathLength() const { return Piece()->EstimatedPathLength; }
+RunPiece* PlacedRunPiece::PreviousTrackPiece() const { return Of(Piece()->PreviousTrackPiece()); }
+RunPiece* PlacedRunPiece::NextTrackPiece() const { return Of(Piece()->NextTrackPiece()); }
+RunPiece* PlacedRunPiece::Alternate_NextTrackPiece() const { return Of(Piece()->Alternate_NextTrackPiece()); }
+int PlacedRunPiece::VertCount() const { return Piece()->VertCount(); }
+int PlacedRunPiece::TriCount() const { return Piece()->TriCount(); }
+int PlacedRunPiece::isHardSurface() const { return Piece()->isHardSurface; }
+void PlacedRunPiece::SetLastTurnType(int turnType) { Piece()->lastTurnType = turnType; }
+void PlacedRunPiece::SetCurrentSegment(int segment) { Piece()->SetCurrentSegment(segment); }
+void PlacedRunPiece::SetCurrentSegmentAndSkipLogic(int segment) { Piece()->SetCurrentSegmentAndSkipLogic(segment); }
+
+bool PlacedRunPiece::CloseEnoughToTurn(const glm::vec3& position, float maxDistance) const {
+  return Piece()->CloseEnoughToTurn(position, maxDistance);
+}
+
+void PlacedRunPiece::ReceiveShadow(bool on) { Piece()->ReceiveShadow(on); }
+bool PlacedRunPiece::isVisible() const { return Piece()->isVisible(); }
+
+float PlacedRunPiece::ObstacleAlong() const {
+  TrackPiece& piece = *Piece();
+  if (obstacleFor_ == piece.PieceIndex) return obstacleAlong_;
+  obstacleFor_ = piece.PieceIndex;
+  obstacleAlong_ = -1.0f;
+  const auto* d = piece.trackPieceDefinition;
+  if (d == nullptr || !d->IsObstacle() || d->IsLedge() || d->IsZipLine || piece.GeneratedPath.size() < 2) {
+    // Without its path yet the piece is asked again once it has one.
+    if (piece.GeneratedPath.size() < 2) obstacleFor_ = -1;
+    return obstacleAlong_;
+  }
+  colliderScratch_.clear();
+  piece.gameObject().GetComponentsInChildren<engine::Collider>(colliderScratch_, false);
+  for (const engine::Collider* collider : colliderScratch_) {
+    if (!OnObstacleLayer(*collider)) continue;
+    const float along = DistanceAlongPath(piece.GeneratedPath, collider->ComputeWorldShape().center);
+    if (along >= 0.0f && (obstacleAlong_ < 0.0f || along < obstacleAlong_)) obstacleAlong_ = along;
+  }
+  return obstacleAlong_;
+}
+
+AttachmentPiece* PlacedRunPiece::Attachment() { return Piece(); }

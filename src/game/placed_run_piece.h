@@ -1,0 +1,64 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/component.h"
+#include "run/run_piece.h"
+
+class TrackPiece;
+
+// The run's view of one placed piece: a component beside the `TrackPiece` on every piece
+// object, so the runner and the controller walk the real pieces through `RunPiece`.
+class PlacedRunPiece : public engine::Component, public RunPiece {
+ public:
+  // The adapter on a piece's object; none for a missing piece or an undecorated object.
+  static PlacedRunPiece* Of(const TrackPiece* piece);
+  TrackPiece* Piece() const;
+
+  int TrackType() const override;
+  int PieceIndex() const override;
+  bool IsTutorialPiece() const override;
+  void SetTutorialPiece(bool on) override;
+  bool IsTurnLeft() const override;
+  bool IsTurnRight() const override;
+  bool IsSlightLeft() const override;
+  bool IsSlightRight() const override;
+  bool IsJunction() const override;
+  bool IsObstacle() const override;
+  bool IsJumpOver() const override;
+  bool IsSlideUnder() const override;
+  bool IsGap() const override;
+  bool IsStumble() const override;
+  bool IsBalloon() const override;
+  bool IsTransitionTunnel() const override;
+  bool IsZipLine() const override;
+  bool IsStairs() const override;
+  const std::vector<glm::vec3>& GeneratedPath() override;
+  const std::vector<glm::vec3>& Alternate_GeneratedPath() override;
+  bool UseAlternatePath() const override;
+  void SetUseAlternatePath(bool on) override;
+  float EstimatedPathLength() const override;
+  RunPiece* PreviousTrackPiece() const override;
+  RunPiece* NextTrackPiece() const override;
+  RunPiece* Alternate_NextTrackPiece() const override;
+  AttachmentPiece* Attachment() override;
+  int VertCount() const override;
+  int TriCount() const override;
+  int isHardSurface() const override;
+  void SetLastTurnType(int turnType) override;
+  void SetCurrentSegment(int segment) override;
+  void SetCurrentSegmentAndSkipLogic(int segment) override;
+  bool CloseEnoughToTurn(const glm::vec3& position, float maxDistance) const override;
+  void ReceiveShadow(bool on) override;
+  bool isVisible() const override;
+
+  // Where along the main path the first obstacle, stumble or gap collider of the model
+  // stands; negative for none (ledges and zip lines carry theirs along the whole piece).
+  float ObstacleAlong() const;
+
+ private:
+  mutable TrackPiece* piece_ = nullptr;
+  mutable int obstacleFor_ = -1;  // the piece index the cached obstacle distance belongs to
+  mutable float obstacleAlong_ = -1.0f;
+  mutable std::vector<engine::Collider*> colliderScratch_;
+};

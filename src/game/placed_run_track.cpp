@@ -1,0 +1,214 @@
+#include "game/placed_run_track.h"
+
+#include <algorithm>
+
+#include "common/bonus_item_proto_data.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "game/placed_run_piece.h"
+#include "run/balance_keys.h"
+#include "run/game_controller.h"
+#include "run/game_player.h"
+#include "track/track_builder.h"
+#include "track/track_piece.h"
+#include "track/track_segment.h"
+
+namespace {
+
+constexpr std::string_view kPiecePool = "TrackPiece";
+// Room for the longest queued segment, so queueing never allocates mid-run.
+constexpr std::size_t kQueueRoom = 256;
+
+bool IsTunnelMiddle(PieceType type) {
+  return type == PieceType::kTPTransitionTunnelMiddle || type == PieceType::kTPTransitionTunnelMiddle2;
+}
+
+}  // namespace
+
+PlacedRunTrack::PlacedRunTrack(TrackBuilder& builder) : builder_(builder), countAtStart_(TrackPiece::COUNT) {
+  queue_.reserve(kQueueRoom);
+  builder_.QueuedPiecesToAdd.reserve(kQueueRoom);
+  auto& world = TrackPieceWorld::Shared();
+  world.decoratePieceObject = [](engine::GameObject& object) { object.AddComponent<PlacedRunPiece>(); };
+  turnToken_ = TrackPiece::onDoTurn.Subscribe(
+      [this](TrackPiece* piece, int segment) {
+        if (Runner != nullptr) Runner->OnTrackPieceTurnEvent(PlacedRunPiece::Of(piece), segment);
+      },
+      this);
+  // The run's root goes on to its successor when the root itself goes back to the pool.
+  returnedToken_ = TrackPiece::onReturnedToPool.Subscribe(
+      [this](TrackPiece* piece) {
+        if (Controller == nullptr || Controller->trackRoot == nullptr) return;
+        if (Controller->trackRoot == PlacedRunPiece::Of(piece))
+          Controller->trackRoot = PlacedRunPiece::Of(piece->NextTrackPiece());
+      },
+      this);
+}
+
+PlacedRunTrack::~PlacedRunTrack() {
+  TrackPiece::onDoTurn.Unsubscribe(turnToken_);
+  TrackPiece::onReturnedToPool.Unsubscribe(returnedToken_);
+  Controller = nullptr;
+  DeSpawnTrack();
+  auto& world = TrackPieceWorld::Shared();
+  world.decoratePieceObject = nullptr;
+  world.runnerPiece = nullptr;
+}
+
+TrackPiece* PlacedRunTrack::PieceOf(RunPiece* piece) {
+  auto* placed = dynamic_cast<PlacedRunPiece*>(piece);
+  return placed != nullptr ? placed->Piece() : nullptr;
+}
+
+int PlacedRunTrack::PiecesPlaced() const { return TrackPiece::COUNT - countAtStart_; }
+
+// ---------------------------------------------------------------- growing
+
+RunPiece* PlacedRunTrack::CreateTrackRoot(int pieceType) {
+  SyncRunState();
+  return PlacedRunPiece::Of(TrackPiece::InstantiateTrackPiece(static_cast<PieceType>(pieceType)));
+}
+
+void PlacedRunTrack::AttachRandomPiece(RunPiece* piece, int turn) {
+  TrackPiece* tail = PieceOf(piece);
+  if (tail == nullptr || tail->NextTrackPiece() != nullptr) return;
+  SyncRunState();
+  QueueToBuilder();
+  tail->AttachRandomPiece(false, &builder_.QueuedPiecesToAdd, turn);
+  QueueFromBuilder();
+  // The pieces run the tutorial's lessons as they are laid; the controller keeps the count.
+  if (Controller != nullptr) {
+    const auto& world = TrackPieceWorld::Shared();
+    Controller->TutorialSegmentID = world.TutorialSegmentID;
+    Controller->TutorialTrackPieceCounter = world.TutorialTrackPieceCounter;
+  }
+}
+
+void PlacedRunTrack::QueueSegmentWithType(RunSegment segment) {
+  QueueToBuilder();
+  TrackSegment::QueueSegmentWithType(static_cast<SegmentType>(segment), builder_.QueuedPiecesToAdd,
+                                     builder_.DefinedFilter());
+  QueueFromBuilder();
+}
+
+void PlacedRunTrack::QueueToBuilder() {
+  auto& queue = builder_.QueuedPiecesToAdd;
+  queue.clear();
+  for (int type : queue_) queue.push_back(static_cast<PieceType>(type));
+}
+
+void PlacedRunTrack::QueueFromBuilder() {
+  queue_.clear();
+  for (PieceType type : builder_.QueuedPiecesToAdd) queue_.push_back(static_cast<int>(type));
+}
+
+bool PlacedRunTrack::HasDebugSegment() const { return builder_.DebugTrackSegment != nullptr; }
+
+// ---------------------------------------------------------------- shrinking
+
+void PlacedRunTrack::DeSpawnTrack() {
+  if (engine::ObjectPool* pool = engine::Engine::Shared().pools().Find(kPiecePool)) pool->DespawnAll();
+  builder_.ActiveJunctions = 0;
+  TrackPiece::gemReductionValue = 0.0f;
+  TrackPieceWorld::Shared().ResetRunState();
+  lastVisibilityRoot_ = nullptr;
+}
+
+void PlacedRunTrack::ReturnPiece(RunPiece* piece) {
+  TrackPiece* p = PieceOf(piece);
+  if (p == nullptr || p->Cleared) return;
+  p->ClearMeshPieces();
+  p->DestroySelf();
+}
+
+void PlacedRunTrack::ReturnBranch(RunPiece* branchRoot) {
+  if (TrackPiece* p = PieceOf(branchRoot)) p->RecursiveRemove();
+}
+
+void PlacedRunTrack::JunctionLeftBehind() { builder_.ActiveJunctions = std::max(0, builder_.ActiveJunctions - 1); }
+
+// ---------------------------------------------------------------- tuning
+
+void PlacedRunTrack::SetFastTurnSection(bool on) { builder_.IsFastTurnSection = on; }
+int PlacedRunTrack::CurrentEnvironmentSetId() const { return builder_.CurrentEnvironmentSetId(); }
+
+std::string PlacedRunTrack::CurrentEnvironmentSetCode() const {
+  static const char* kCodes[] = {"", "fh", "df", "amb", "cv"};
+  const int id = CurrentEnvironmentSetId();
+  return (id >= 0 && id <= 4) ? kCodes[id] : "";
+}
+
+void PlacedRunTrack::ApplyBalance(const BalanceState& state) { ApplyBalanceState<TrackBuilder>(state, nullptr, &builder_); }
+
+void PlacedRunTrack::SetAllowTurnsAndObstacles(bool turns, bool obstacles) {
+  builder_.AllowTurns = turns;
+  builder_.AllowObstacles = obstacles;
+}
+
+// ---------------------------------------------------------------- the pieces' view of the run
+
+void PlacedRunTrack::CopyBonusSettings() {
+  const BonusItemProtoData* from = BonusSettings != nullptr ? BonusSettings : BonusItemProtoData::SharedInstance;
+  if (from == nullptr) return;
+  TrackBonusSettings& to = TrackPieceWorld::Shared().bonus;
+  to.AllowCoins = from->AllowCoins;
+  to.AllowBonusItems = from->AllowBonusItems;
+  to.AllowDoubleCoins = from->AllowDoubleCoins;
+  to.AllowTripleCoins = from->AllowTripleCoins;
+  to.MinCoinsPerRun = from->MinCoinsPerRun;
+  to.MaxCoinsPerRun = from->MaxCoinsPerRun;
+  to.MinDistanceBetweenCoinRuns = from->MinDistanceBetweenCoinRuns;
+  to.MinDistanceAfterTurn = from->MinDistanceAfterTurn;
+  to.MinDistanceBetweenBonusItems = from->MinDistanceBetweenBonusItems;
+  to.MinDistanceBetweenGems = from->MinDistanceBetweenGems;
+  to.MinDistanceBetweenTornadoTokens = from->MinDistanceBetweenTornadoTokens;
+  to.MaxChanceTokensPerRun = from->MaxChanceTokensPerRun;
+  to.ProbabilityBonusItem = from->ProbabilityBonusItem;
+  to.ProbabilityCoinBonus = from->ProbabilityCoinBonus;
+  to.ProbabilityVacuum = from->ProbabilityVacuum;
+  to.ProbabilityBoost = from->ProbabilityBoost;
+  to.ProbabilityPoof = from->ProbabilityPoof;
+  to.ProbabilityScoreBonus = from->ProbabilityScoreBonus;
+  to.ProbablityTornadoBonus = from->ProbablityTornadoBonus;
+  to.BonusItemPlacementHeight = from->BonusItemPlacementHeight;
+}
+
+void PlacedRunTrack::SyncRunState() {
+  auto& world = TrackPieceWorld::Shared();
+  if (Controller != nullptr) {
+    world.tutorialMode = Controller->IsTutorialMode;
+    world.TutorialSegmentID = Controller->TutorialSegmentID;
+    world.TutorialTrackPieceCounter = Controller->TutorialTrackPieceCounter;
+    world.MaxTurnDistance = Controller->MaxTurnDistance;
+  }
+  if (Runner != nullptr) {
+    TrackPiece* on = PieceOf(Runner->OnTrackPiece);
+    world.runnerPiece = on;
+    world.runnerOnTunnelMiddle = on != nullptr && IsTunnelMiddle(on->TrackType);
+    world.runnerHasBoost = Runner->HasBoostEffect();
+    world.runnerHasFastTravel = Runner->HasFastTravel;
+  }
+  CopyBonusSettings();
+}
+
+void PlacedRunTrack::SyncWorld(const glm::vec3& cameraPosition) {
+  SyncRunState();
+  TrackPieceWorld::Shared().cameraPosition = cameraPosition;
+}
+
+void PlacedRunTrack::AfterFrame(const glm::vec3& cameraPosition) {
+  TrackPiece* on = Runner != nullptr ? PieceOf(Runner->OnTrackPiece) : nullptr;
+  if (on == nullptr) return;
+  auto& world = TrackPieceWorld::Shared();
+  world.cameraPosition = cameraPosition;
+  world.runnerPiece = on;
+  // Visibility is a dirty flag: the track grew, the run asked, or the runner changed piece.
+  const bool dirty = world.needSetTrackVisibility || (Controller != nullptr && Controller->needSetTrackVisibility) ||
+                     on != lastVisibilityRoot_;
+  if (dirty) {
+    on->RecursiveVisibility(true, true);
+    world.needSetTrackVisibility = false;
+    lastVisibilityRoot_ = on;
+  }
+  on->UpdateMaterialFade(cameraPosition);
+}
