@@ -431,14 +431,14 @@ void LayoutLoader::AddComponents(Widget& widget, const Json& node, Context& cont
     return;
   }
   static const Json kNoSettings = Json::object();
-  for (const Json& spec : *it) {
-    const Json* typeValue = spec.is_string() ? &spec : (spec.is_object() && spec.contains("type") ? &spec["type"] : nullptr);
+  for (const Json& entry : *it) {
+    const Json* typeValue = entry.is_string() ? &entry : (entry.is_object() && entry.contains("type") ? &entry["type"] : nullptr);
     const std::string type = typeValue && typeValue->is_string() ? typeValue->get<std::string>() : "";
     const ComponentFactory* factory = nullptr;
-    for (const auto& entry : factories_) {
-      if (entry.first == type) factory = &entry.second;
+    for (const auto& known : factories_) {
+      if (known.first == type) factory = &known.second;
     }
-    std::unique_ptr<Component> component = factory ? (*factory)(spec.is_object() ? spec : kNoSettings) : nullptr;
+    std::unique_ptr<Component> component = factory ? (*factory)(entry.is_object() ? entry : kNoSettings) : nullptr;
     if (!component) {
       Warn("ui layout {0}: unknown component \"{1}\" on \"{2}\", skipped", context.source, type, context.path);
       continue;
