@@ -23,7 +23,7 @@ PooledItemMaker::~PooledItemMaker() {
 
 void PooledItemMaker::Spawn(LaidBonusItem& laid) {
   laid.made = nullptr;
-  BonusItem* item = BonusItem::Create(static_cast<BonusItemType>(laid.type));
+  BonusItem* item = BonusItem::Create(laid.type);
   if (item == nullptr) return;
   item->position = laid.position;
   item->yawDegrees = laid.yaw;

@@ -6,6 +6,8 @@
 
 #include <glm/vec3.hpp>
 
+#include "common/bonus_item_type.h"
+
 class BonusItemPool;
 
 // Everything the runner can collect on the track: coins of three sizes, gems, the pickups
@@ -13,25 +15,11 @@ class BonusItemPool;
 // lives from `Create` until it goes back to the pool "BonusItems".
 class BonusItem {
  public:
-  enum class BonusItemType : std::int32_t {
-    None = -1,
-    Coin = 0,
-    CoinDouble = 1,
-    CoinTriple = 2,
-    Vacuum = 3,
-    Boost = 4,
-    Gem = 5,
-    MegaCoin = 6,
-    Poof = 7,
-    Shield = 8,
-    ScoreBonus = 9,
-    TornadoToken = 10,
-  };
+  using BonusItemType = ::BonusItemType;
   static constexpr int kTypeCount = 11;
   using OnBonusItemPickupHandler = std::function<void(BonusItemType)>;
 
-  // The unsigned test keeps `None` out of the coins.
-  static bool IsCoinType(BonusItemType type) { return static_cast<std::uint32_t>(type) < 3u; }
+  static bool IsCoinType(BonusItemType type) { return IsCoinItem(type); }
   static bool IsPowerUpType(BonusItemType type) { return static_cast<std::int32_t>(type) > 2; }
   static int TypeIndex(BonusItemType type) { return static_cast<int>(type); }
 

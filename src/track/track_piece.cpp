@@ -46,12 +46,12 @@ int ObstacleKind(const TrackPieceTypeDefinition& d) {
 
 }  // namespace
 
-LaidItemType TrackPiece::CoinTypeA() {
-  return TrackPieceWorld::Shared().bonus.AllowTripleCoins ? LaidItemType::CoinTriple : LaidItemType::Coin;
+BonusItemType TrackPiece::CoinTypeA() {
+  return TrackPieceWorld::Shared().bonus.AllowTripleCoins ? BonusItemType::CoinTriple : BonusItemType::Coin;
 }
 
-LaidItemType TrackPiece::CoinTypeB() {
-  return TrackPieceWorld::Shared().bonus.AllowDoubleCoins ? LaidItemType::CoinDouble : CoinTypeA();
+BonusItemType TrackPiece::CoinTypeB() {
+  return TrackPieceWorld::Shared().bonus.AllowDoubleCoins ? BonusItemType::CoinDouble : CoinTypeA();
 }
 
 // --- pooled element ---

@@ -109,9 +109,9 @@ class TrackPiece : public engine::Component, public AttachmentPiece {
   // Raised as a piece goes back to the pool, while its links still stand (the run moves
   // its track root on to the successor).
   static inline engine::Event<TrackPiece*> onReturnedToPool;
-  static constexpr LaidItemType CoinTypeC = LaidItemType::Coin;
-  static LaidItemType CoinTypeA();
-  static LaidItemType CoinTypeB();
+  static constexpr BonusItemType CoinTypeC = BonusItemType::Coin;
+  static BonusItemType CoinTypeA();
+  static BonusItemType CoinTypeB();
 
   // --- spawning and growing ---
   static TrackPiece* InstantiateTrackPiece(PieceType type);
@@ -193,7 +193,7 @@ class TrackPiece : public engine::Component, public AttachmentPiece {
   void LayCoinsAlongCurve(SplineNode& start);
   void LayCoinsAlongCurve(LayoutSplineNode& start);
   void SpawnPieceEnemies();
-  void PlaceBonusItem(LaidItemType type, TrackPiece& host);
+  void PlaceBonusItem(BonusItemType type, TrackPiece& host);
   const std::vector<engine::MeshRenderer*>* AllRendererLists(std::size_t index) const;
 
   engine::Handle<TrackPiece> previous_, next_, alternateNext_;

@@ -220,7 +220,7 @@ void TrackPiece::RunTutorialHooks(TrackPiece& p) {
       }
     }
     if (world.TutorialSegmentID == 1 && TrackType == PieceType::kTPForestLargeGap && q != nullptr)
-      q->PlaceBonusItem(LaidItemType::Boost, p);
+      q->PlaceBonusItem(BonusItemType::Boost, p);
     return;
   }
   static constexpr SegmentType kLessons[] = {SegmentType::TutorialKestor, SegmentType::TutorialTurn,

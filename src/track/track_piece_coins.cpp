@@ -225,7 +225,7 @@ void TrackPiece::LayCoinsAlongCurve(LayoutSplineNode& start) {
 void TrackPiece::SpawnACoin(const Vector3& position, float height, bool showShadow) {
   const int c = CoinRunCoinCount;
   static constexpr int kKindOfCoin[] = {0, 0, 1, 1, 2};  // A, A, B, B, plain
-  LaidItemType type = LaidItemType::Coin;
+  BonusItemType type = BonusItemType::Coin;
   switch (kKindOfCoin[c % 5]) {
     case 0: type = CoinTypeA(); break;
     case 1: type = CoinTypeB(); break;
@@ -258,18 +258,18 @@ bool TrackPiece::AddBonusItems() {
   if (world.runnerHasBoost || !BonusItems.empty()) return false;
   if (!bonus.AllowBonusItems || bonus.ProbabilityBonusItem <= std::numeric_limits<float>::min()) return false;
 
-  LaidItemType candidates[5];
+  BonusItemType candidates[5];
   int count = 0;
-  auto offer = [&](LaidItemType type, float probability) {
+  auto offer = [&](BonusItemType type, float probability) {
     if (random.Value() < probability) candidates[count++] = type;
   };
-  offer(LaidItemType::MegaCoin, bonus.ProbabilityCoinBonus);
-  offer(LaidItemType::Vacuum, bonus.ProbabilityVacuum);
+  offer(BonusItemType::MegaCoin, bonus.ProbabilityCoinBonus);
+  offer(BonusItemType::Vacuum, bonus.ProbabilityVacuum);
   if (!world.runnerHasFastTravel) {
-    offer(LaidItemType::Boost, bonus.ProbabilityBoost);
-    offer(LaidItemType::Poof, bonus.ProbabilityPoof);
+    offer(BonusItemType::Boost, bonus.ProbabilityBoost);
+    offer(BonusItemType::Poof, bonus.ProbabilityPoof);
   }
-  offer(LaidItemType::ScoreBonus, bonus.ProbabilityScoreBonus);
+  offer(BonusItemType::ScoreBonus, bonus.ProbabilityScoreBonus);
 
   const auto* runner = static_cast<const TrackPiece*>(world.runnerPiece);
   const bool onTunnelMiddle = runner && (runner->TrackType == PieceType::kTPTransitionTunnelMiddle ||
@@ -277,7 +277,7 @@ bool TrackPiece::AddBonusItems() {
   const bool specialAllowed = !world.tutorialMode && !onTunnelMiddle;
   if (random.Value() < world.gemChance && DistanceSinceLastGem > bonus.MinDistanceBetweenGems + gemReductionValue &&
       specialAllowed) {
-    PlaceBonusItem(LaidItemType::Gem, *this);
+    PlaceBonusItem(BonusItemType::Gem, *this);
     DistanceSinceLastGem = 0.0f;
     return true;
   }
@@ -285,7 +285,7 @@ bool TrackPiece::AddBonusItems() {
       DistanceSinceLastTornadoToken > bonus.MinDistanceBetweenTornadoTokens &&
       world.chanceTokensCollectedThisRun < bonus.MaxChanceTokensPerRun && world.chanceTokensHeld < 2 &&
       specialAllowed) {
-    PlaceBonusItem(LaidItemType::TornadoToken, *this);
+    PlaceBonusItem(BonusItemType::TornadoToken, *this);
     DistanceSinceLastTornadoToken = 0.0f;
     return true;
   }
@@ -298,7 +298,7 @@ bool TrackPiece::AddBonusItems() {
   return false;
 }
 
-void TrackPiece::PlaceBonusItem(LaidItemType type, TrackPiece& host) {
+void TrackPiece::PlaceBonusItem(BonusItemType type, TrackPiece& host) {
   if (GeneratedPath.empty()) return;
   const float lift = TrackPieceWorld::Shared().bonus.BonusItemPlacementHeight;
   const std::size_t middle = GeneratedPath.size() / 2;
@@ -309,7 +309,7 @@ void TrackPiece::PlaceBonusItem(LaidItemType type, TrackPiece& host) {
   item.yaw = engine::QuatToEuler(engine::LookRotation(facing)).y;
   item.shadowHeight = 0.15f - lift;
   TrackPieceWorld::Shared().Items().Spawn(item);
-  if (type == LaidItemType::Gem) StatTracker::GemSpawned();
+  if (type == BonusItemType::Gem) StatTracker::GemSpawned();
   else StatTracker::BonusItemSpawned(static_cast<int>(type));
   host.BonusItems.push_back(std::move(item));
 }

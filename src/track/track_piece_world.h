@@ -47,7 +47,7 @@ struct TrackMaterialSet {
 // An item laid on a piece: what it is and where, and the object standing for it when the
 // pickups made one.
 struct LaidBonusItem {
-  LaidItemType type = LaidItemType::None;
+  BonusItemType type = BonusItemType::None;
   engine::Vector3 position{0.0f};
   float yaw = 0.0f;            // degrees about the vertical axis
   float shadowHeight = 0.0f;   // local height of its drop shadow

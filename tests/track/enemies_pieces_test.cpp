@@ -106,7 +106,9 @@ TEST_F(EnemyPieces, EveryGeneratedEnemyPieceHasLayoutsWhoseNodesAndTemplatesExis
           for (const auto& name : layout.prefabs) EXPECT_GE(SceneEnemyPool::TemplateId(name), 0) << path << name;
           for (const auto& node : layout.CoinSplineFull) EXPECT_NE(spawner->transform().Find(node), nullptr);
           for (const auto& node : layout.GemSpawns) EXPECT_NE(spawner->transform().Find(node), nullptr);
-          if (!layout.CoinStart.empty()) EXPECT_NE(spawner->transform().Find(layout.CoinStart), nullptr);
+          if (!layout.CoinStart.empty()) {
+            EXPECT_NE(spawner->transform().Find(layout.CoinStart), nullptr);
+          }
         }
         EXPECT_FALSE(spawner->spawner.WaitToEnable);
         ++checked;

@@ -234,8 +234,8 @@ TEST_F(CoinLanes, RunCountsKindsAndArcHeights) {
   piece->DistanceSinceLastCoinRun = 1000.0f;
   ASSERT_TRUE(piece->AddCoinsToTrack(CoinPlacement::Center));
   ASSERT_EQ(piece->BonusItems.size(), 5u);
-  const LaidItemType expected[] = {LaidItemType::CoinTriple, LaidItemType::CoinTriple, LaidItemType::CoinDouble,
-                                   LaidItemType::CoinDouble, LaidItemType::Coin};
+  const BonusItemType expected[] = {BonusItemType::CoinTriple, BonusItemType::CoinTriple, BonusItemType::CoinDouble,
+                                   BonusItemType::CoinDouble, BonusItemType::Coin};
   for (int i = 0; i < 5; ++i) EXPECT_EQ(piece->BonusItems[i].type, expected[i]) << i;
 
   // An arc over a jump-over rises by 2.0 four units after its start.
