@@ -1,59 +1,25 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "engine/json.h"
-#include "engine/player_prefs.h"
 #include "engine/random.h"
-#include "engine/resources.h"
 #include "game/game_options.h"
 #include "game/game_session.h"
 #include "game/headless_driver.h"
-#include "objectives/objective_level_manager.h"
-#include "objectives/objectives_context.h"
-#include "objectives/objectives_data_updater.h"
-#include "objectives/objectives_manager.h"
 #include "profile/game_profile.h"
 #include "profile/save_load.h"
+#include "support/scratch_game_folder.h"
 
 // A private data folder the game saves into, and a way to end the process between sessions:
 // everything process-wide is forgotten, so the next session only knows what the files say.
 class BindingTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("ambertrail_binding_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_ / "res" / "QIXGameData");
-    previousFolder_ = engine::DataFolder::Path();
-    previousRoots_ = engine::Resources::Shared().Roots();
-    engine::DataFolder::SetPath(folder_);
-    // The test's own catalogues first, the shipped data for everything else.
-    engine::Resources::Shared().SetRoots({folder_ / "res", AMBERTRAIL_DATA_DIR, AMBERTRAIL_GENERATED_DIR});
-    EndProcess();
-  }
-
-  void TearDown() override {
-    EndProcess();
-    engine::Resources::Shared().SetRoots(previousRoots_);
-    engine::DataFolder::SetPath(previousFolder_);
-    std::filesystem::remove_all(folder_);
-  }
-
-  static void EndProcess() {
-    GameProfile::ResetForTests();
-    ObjectivesManager::ClearForTests();
-    ObjectivesDataUpdater::ResetForTests();
-    ObjectiveLevelManager::objectiveLevelsList().clear();
-    ObjectivesContext::Reset();
-    engine::PlayerPrefs::ResetForTests();
-  }
+  static void EndProcess() { ScratchGameFolder::ForgetProcess(); }
 
   game::GameOptions Options(std::uint32_t seed, int frames = 1200) const {
     game::GameOptions options;
@@ -98,9 +64,6 @@ class BindingTest : public ::testing::Test {
     return text;
   }
 
-  std::filesystem::path folder_;
-
- private:
-  std::filesystem::path previousFolder_;
-  std::vector<std::filesystem::path> previousRoots_;
+  ScratchGameFolder scratch_{"ambertrail_binding_"};
+  const std::filesystem::path& folder_ = scratch_.path();
 };
