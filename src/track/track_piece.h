@@ -192,6 +192,8 @@ class TrackPiece : public engine::Component, public AttachmentPiece {
   void LayCoinsAlongPath(CoinPlacement lane, float spacing);
   void LayCoinsAlongCurve(SplineNode& start);
   void LayCoinsAlongCurve(LayoutSplineNode& start);
+  template <typename Node>
+  void LayCoinsAlong(Node& start);
   void SpawnPieceEnemies();
   void PlaceBonusItem(BonusItemType type, TrackPiece& host);
   const std::vector<engine::MeshRenderer*>* AllRendererLists(std::size_t index) const;

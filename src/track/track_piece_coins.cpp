@@ -200,7 +200,10 @@ void WalkCurve(Node& start, float ground, SpawnFn&& spawn) {
 
 }  // namespace
 
-void TrackPiece::LayCoinsAlongCurve(SplineNode& start) {
+// Coins stand on the curve's points, measured up from the path's ground; a curve that
+// completes the drawn run length ends the run.
+template <typename Node>
+void TrackPiece::LayCoinsAlong(Node& start) {
   const float ground = PathLocations.empty() ? transform().position().y : PathLocations.front()->position().y;
   const float pieceHeight = transform().position().y;
   WalkCurve(start, ground, [&](const Vector3& point) { SpawnACoin(point, point.y - pieceHeight, true); });
@@ -211,16 +214,9 @@ void TrackPiece::LayCoinsAlongCurve(SplineNode& start) {
   }
 }
 
-void TrackPiece::LayCoinsAlongCurve(LayoutSplineNode& start) {
-  const float ground = PathLocations.empty() ? transform().position().y : PathLocations.front()->position().y;
-  const float pieceHeight = transform().position().y;
-  WalkCurve(start, ground, [&](const Vector3& point) { SpawnACoin(point, point.y - pieceHeight, true); });
-  const int target = DrawRunTarget(TrackPieceWorld::Shared().bonus);
-  if (CoinRunCoinCount >= target) {
-    DistanceSinceLastCoinRun = 0.0f;
-    LastArcT = -1.0f;
-  }
-}
+void TrackPiece::LayCoinsAlongCurve(SplineNode& start) { LayCoinsAlong(start); }
+
+void TrackPiece::LayCoinsAlongCurve(LayoutSplineNode& start) { LayCoinsAlong(start); }
 
 void TrackPiece::SpawnACoin(const Vector3& position, float height, bool showShadow) {
   const int c = CoinRunCoinCount;
