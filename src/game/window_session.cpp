@@ -1,4 +1,5 @@
 #include "game/window_session.h"
+
 #include "pickups/bonus_item_pool.h"
 
 #include "profile/game_profile.h"

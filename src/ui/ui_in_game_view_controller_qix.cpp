@@ -152,6 +152,9 @@ void UIInGameViewControllerQix::Bind(GameController& controller, GamePlayer& pla
   controller.Hud = this;
   player.Hud = this;
   bonus_->Attach(BonusButtons::main());
+  // A run already under way when the HUD arrives has let the bar be used already.
+  bonus_->SetEnabled(controller.IsGameStarted && !controller.IsPaused && !controller.IsInCountdown &&
+                     !controller.IsGameOver);
   // The offer itself is this screen's: nothing else may answer it for the player.
   previousSaveMe_ = std::move(controller.onSaveMeOffered);
   controller.onSaveMeOffered = nullptr;

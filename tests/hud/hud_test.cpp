@@ -5,6 +5,9 @@
 
 #include "engine/ui/ui_test_driver.h"
 #include "game/headless_driver.h"
+#include "pickups/power_meter.h"
+#include "run/run_pickups.h"
+#include "run/runner_effects.h"
 #include "run/game_controller.h"
 #include "run/game_player.h"
 #include "ui/ui_in_game_view_controller_qix.h"
@@ -186,6 +189,32 @@ TEST_F(HudRun, CoinMeterFillsAndThePowerButtonGlowsWhenReady) {
   EXPECT_FALSE(ui.IsShown("hud/coin_meter/power_button/power_glow"));
   Frames(40);
   EXPECT_FLOAT_EQ(hud.Meter().Fill(), 0.0f);
+}
+
+TEST_F(HudRun, ThePowerHostDrivesTheMeterAsTheRunReportsIt) {
+  Frames(5);
+  RunPowerHost& host = game.Pickups()->Powers;
+  PowerMeter& meter = p->Effects->Meter;
+  // The meter shows a fill as the runner's meter takes it, before the HUD's own frame.
+  meter.AddPointsToPowerMeter(0.4f * static_cast<float>(meter.CoinCountForBonusThreshold) - meter.CoinCountForBonus);
+  EXPECT_NEAR(hud.Meter().Fill(), 0.4f, 1e-4f);
+
+  host.ShowPowerReady();
+  EXPECT_TRUE(ui.IsShown("hud/coin_meter/power_button/power_glow"));
+  EXPECT_FLOAT_EQ(hud.Meter().Fill(), 1.0f);
+  host.FadePowerGlow();
+  EXPECT_FALSE(ui.IsShown("hud/coin_meter/power_button/power_glow"));
+
+  // A power drains the meter over its own time, not at once.
+  host.SetPowerProgress(1.0f);
+  host.AnimateCoinMeter(2.0f);
+  EXPECT_TRUE(hud.Meter().IsAnimating());
+  Frames(60);
+  EXPECT_GT(hud.Meter().Fill(), 0.2f);
+  EXPECT_LT(hud.Meter().Fill(), 0.8f);
+  Frames(70);
+  EXPECT_FALSE(hud.Meter().IsAnimating());
+  EXPECT_NEAR(hud.Meter().Fill(), 0.4f, 1e-4f) << "then follows the runner's points again";
 }
 
 TEST_F(HudRun, SaveMeOfferWaitsForThePlayerAndShowsItsPrice) {
