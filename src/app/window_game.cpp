@@ -160,7 +160,8 @@ class WindowGame : public frontend::FrameSource {
   // The owed save is written and the profile's line printed.
   void End(std::ostream& out) {
     session_.Quit();
-    out << "ambertrail: " << session_.RunsFinished() << " runs finished"
+    const int runs = session_.RunsFinished();
+    out << "ambertrail: " << runs << (runs == 1 ? " run" : " runs") << " finished"
         << (session_.UsesScratchProfile() ? " on a scratch profile" : "") << "\n";
     if (!session_.UsesScratchProfile()) session_.Session().PrintSummary(out);
   }
