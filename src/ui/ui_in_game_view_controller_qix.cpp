@@ -153,8 +153,7 @@ void UIInGameViewControllerQix::Bind(GameController& controller, GamePlayer& pla
   player.Hud = this;
   bonus_->Attach(BonusButtons::main());
   // A run already under way when the HUD arrives has let the bar be used already.
-  bonus_->SetEnabled(controller.IsGameStarted && !controller.IsPaused && !controller.IsInCountdown &&
-                     !controller.IsGameOver);
+  EnableBarForRunningRun();
   // The offer itself is this screen's: nothing else may answer it for the player.
   previousSaveMe_ = std::move(controller.onSaveMeOffered);
   controller.onSaveMeOffered = nullptr;
@@ -346,6 +345,11 @@ void UIInGameViewControllerQix::ShowPauseButton(bool on) {
 
 void UIInGameViewControllerQix::EnableBonusButtons(bool on) { bonus_->SetEnabled(on); }
 
+void UIInGameViewControllerQix::EnableBarForRunningRun() {
+  const GameController* c = controller_;
+  bonus_->SetEnabled(c != nullptr && c->IsGameStarted && !c->IsPaused && !c->IsInCountdown && !c->IsGameOver);
+}
+
 bool UIInGameViewControllerQix::IsPauseMenuShowing() const {
   const Widget* panel = Part("pause_panel");
   return panel != nullptr && panel->ActiveSelf();
@@ -460,6 +464,8 @@ void UIInGameViewControllerQix::RunAgain() {
   ShowModal("run_over", false);
   if (controller_ != nullptr) controller_->OnRestartClickedUI();
   ResetForRun();
+  // A new run starts without a countdown: the bar it offers can be used at once.
+  EnableBarForRunningRun();
   if (player_ != nullptr) SetScore(player_->Score);
   onRunAgain.Raise();
 }

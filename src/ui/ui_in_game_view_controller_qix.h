@@ -143,6 +143,7 @@ class UIInGameViewControllerQix : public RunHud {
   float MeterFraction() const;
   bool PowerInUse() const;
   int CurrentSaveMePrice() const;
+  void EnableBarForRunningRun();
 
   engine::ui::UiRoot& root_;
   engine::ui::WidgetRef screen_;

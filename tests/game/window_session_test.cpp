@@ -142,6 +142,15 @@ TEST_F(WindowSessionTest, TheBonusBarOffersTheProfilesConsumablesAndUsesThem) {
   EXPECT_TRUE(ui.IsShown(thirdEye));
   FramesUntil(*s, [] { return false; }, static_cast<int>(BonusButtons::kAutoHideSeconds * 60.0f) + 10);
   EXPECT_FALSE(ui.IsShown("hud/bonus_buttons"));
+
+  // The next run offers what is left, from its start.
+  DieAndReachOffer(*s);
+  s->Hud().DeclineSaveMe();
+  ASSERT_TRUE(ui.Click("hud/run_over/run_again"));
+  s->StepFrame(kDt);
+  EXPECT_TRUE(ui.IsShown(headStart));
+  EXPECT_EQ(ui.Text(headStart + "/count"), "x1");
+  EXPECT_TRUE(ui.IsShown(thirdEye));
 }
 
 TEST_F(WindowSessionTest, LaidItemsStandInTheSceneUntilCollected) {
