@@ -5,6 +5,7 @@
 #include "profile/game_profile.h"
 #include "run/game_controller.h"
 #include "run/game_player.h"
+#include "run/run_pickups.h"
 #include "ui/ui_in_game_view_controller_qix.h"
 
 namespace game {
@@ -39,6 +40,7 @@ void WindowSession::BindHud() {
   };
   hud_->PayForSaveMe = [this](int) { return session_.PayForSaveMe(); };
   hud_->Bind(controller, *driver_.Player());
+  if (RunPickups* pickups = driver_.Pickups()) pickups->ItemRunner.HudView = &hud_->ItemView();
   // The session's post-run pages ran before the HUD's panel opens (Bind keeps them first).
   auto shown = std::move(controller.onPostRunOpened);
   controller.onPostRunOpened = [this, shown = std::move(shown)] {
@@ -55,13 +57,17 @@ void WindowSession::StepFrame(float dt) {
   GameController& controller = *driver_.Controller();
   const float scale = controller.TimeScale;
   driver_.StepFrame();
-  if (const BonusItemPool* pool = driver_.Items()) items_.Follow(*pool);
+  if (const BonusItemPool* pool = driver_.Items()) {
+    items_.Follow(*pool);
+    hud_->ItemView().Follow(*pool);
+  }
   ui_.Update(dt * scale, dt);
 }
 
 void WindowSession::Quit() {
   if (quit_) return;
   quit_ = true;
+  if (RunPickups* pickups = driver_.Pickups()) pickups->ItemRunner.HudView = nullptr;
   if (hud_) hud_->Unbind();
   driver_.AttachSession(nullptr);
   session_.Quit();

@@ -93,6 +93,7 @@ UIInGameViewControllerQix::UIInGameViewControllerQix(engine::ui::UiRoot& root, s
   // The bonus bar shows once the run lets it be used and it has something to offer.
   bonus_ = std::make_unique<HudBonusButtons>(root_, Part("bonus_buttons"), Part("bonus_label"), Part("fast_travel"));
   bonus_->Localise = [this](std::string_view key) { return Localise(key); };
+  itemView_ = std::make_unique<HudBonusItemView>(screen_.Get(), Part("score_bar/gems_label"), *bonus_);
   if (Widget* video = Part("resurrect_menu/video_button")) video->SetActive(false);
   Wire();
   SharedInstance = this;

@@ -12,6 +12,7 @@
 #include "run/run_hud.h"
 #include "ui/coin_meter.h"
 #include "ui/hud_bonus_buttons.h"
+#include "ui/hud_bonus_item_view.h"
 #include "ui/hud_texts.h"
 
 class GameController;
@@ -82,6 +83,8 @@ class UIInGameViewControllerQix : public RunHud {
   bool IsRunOverShowing() const;
   CoinMeter& Meter() { return *meter_; }
   HudBonusButtons& BonusBar() { return *bonus_; }
+  // What collected items show: their labels and the gems' flight to the gem count.
+  HudBonusItemView& ItemView() { return *itemView_; }
 
   // ---- RunHud ----
   void SetCountdown(int value) override { SetCountDownNumber(value); }
@@ -149,6 +152,7 @@ class UIInGameViewControllerQix : public RunHud {
   engine::ui::WidgetRef screen_;
   std::unique_ptr<CoinMeter> meter_;
   std::unique_ptr<HudBonusButtons> bonus_;
+  std::unique_ptr<HudBonusItemView> itemView_;
   std::array<HintPanel, static_cast<std::size_t>(Hint::Count)> hints_{};
   std::array<engine::ui::WidgetRef, 4> peripherals_{};
   GameController* controller_ = nullptr;
