@@ -99,7 +99,8 @@ void HudBonusButtons::Build(Widget& grid) {
 
 void HudBonusButtons::Attach(BonusButtons* bar) {
   if (bar_ == bar) return;
-  if (bar_ != nullptr) bar_->SetView(nullptr);
+  // A bar gone before the HUD has unregistered itself; only a live one is told.
+  if (bar_ != nullptr && BonusButtons::main() == bar_ && bar_->View() == this) bar_->SetView(nullptr);
   bar_ = bar;
   if (bar_ == nullptr) return;
   bar_->SetView(this);
