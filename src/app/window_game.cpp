@@ -163,7 +163,8 @@ class WindowGame : public frontend::FrameSource {
     const int runs = session_.RunsFinished();
     out << "ambertrail: " << runs << (runs == 1 ? " run" : " runs") << " finished"
         << (session_.UsesScratchProfile() ? " on a scratch profile" : "") << "\n";
-    if (!session_.UsesScratchProfile()) session_.Session().PrintSummary(out);
+    // The profile's line says whether the finished runs reached the save file.
+    if (runs > 0 && !session_.UsesScratchProfile()) session_.Session().PrintSummary(out);
   }
   frontend::PointerSink* Pointer() override { return &pointer_; }
 
