@@ -88,7 +88,7 @@ void HudBonusButtons::Build(Widget& grid) {
     button.normalSprite = "btn_bonus";
     button.pressedSprite = "btn_bonus_pressed";
     button.disabledSprite = "btn_bonus_disabled";
-    AddLabel(button, "caption", look.caption, 18, {0.0f, 14.0f});
+    AddLabel(button, "caption", look.caption, 16, {0.0f, 14.0f});
     AddLabel(button, "count", "x0", 22, {0.0f, -18.0f});
     const BonusButton which = look.button;
     button.onClick.Connect([this, which](Button&) { Press(which); });
