@@ -54,6 +54,7 @@ void WindowSession::BindHud() {
 }
 
 void WindowSession::StepFrame(float dt) {
+  if (!hud_ || quit_) return;  // not started, or already over
   GameController& controller = *driver_.Controller();
   const float scale = controller.TimeScale;
   driver_.StepFrame();
