@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
   options.dataDir = engine::DataFolder::DefaultPath();
   std::string dataDir = options.dataDir.string();
   std::uint32_t seed = 0;
-  auto* dataDirOption = app.add_option("--data-dir", dataDir, "Folder for saves and device settings (headless play keeps progress only when given)")->capture_default_str();
+  auto* dataDirOption = app.add_option("--data-dir", dataDir, "Folder for saves and device settings (window play keeps progress there; headless and screenshot play only when given)")->capture_default_str();
   app.add_flag("--headless", options.headless, "Play without a window, with a fixed time step");
   auto* seedOption = app.add_option("--seed", seed, "Seed of the game's random source");
   auto* framesOption = app.add_option("--frames", options.frames, "Frames one headless run may last (default: four hours)")->check(CLI::NonNegativeNumber);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <ostream>
+#include <random>
 #include <vector>
 
 #include "engine/camera.h"
@@ -16,6 +17,7 @@
 #include "frontend/scene_collector.h"
 #include "frontend/widget_draw.h"
 #include "game/headless_driver.h"
+#include "game/window_session.h"
 #include "run/game_controller.h"
 #include "run/game_player.h"
 #include "run/pc_input.h"
@@ -103,8 +105,8 @@ class KeyAutopilot {
 
 class WindowGame : public frontend::FrameSource {
  public:
-  WindowGame(const game::GameOptions& options, const WindowPlayOptions& window)
-      : driver_(options), window_(window), link_(camera_) {}
+  WindowGame(const game::GameOptions& options, const WindowPlayOptions& window, bool scratchProfile)
+      : session_(options, scratchProfile), window_(window), link_(camera_) {}
 
   void Begin() {
     engine::Engine::Shared().Reset();
@@ -115,23 +117,17 @@ class WindowGame : public frontend::FrameSource {
     cam.fieldOfView = 60.0f;
     cam.farClipPlane = 400.0f;
 
-    driver_.beforeFrame = [this](int frame) { BeforeFrame(frame); };
-    driver_.Start();
-    GameController& c = *driver_.Controller();
-    GamePlayer& p = *driver_.Player();
+    session_.beforeFrame = [this](int frame) { BeforeFrame(frame); };
+    session_.onRunAgain = [this] { camera_.reset(); };
+    session_.Start();
+    GameController& c = *session_.Driver().Controller();
+    GamePlayer& p = *session_.Driver().Player();
     host_ = std::make_unique<RunInputHost>(&c, &p);
     host_->SetFrame(static_cast<float>(kStep), 1.0f, 96.0f);
     pcInput_.init(host_.get());
     c.MainCamera = &link_;
     p.Camera = &link_;
-    hud_ = std::make_unique<UIInGameViewControllerQix>(ui_);
-    hud_->Bind(c, p);
-    hud_->PayForSaveMe = [this](int gems) {
-      if (gemPurse_ < gems) return false;
-      gemPurse_ -= gems;
-      return true;
-    };
-    hud_->onRunAgain.Connect([this] { camera_.reset(); });
+    hud_ = &session_.Hud();
     camera_.PlayerTarget = &runnerView_;
     camera_.Start();
     camera_.StartMenuAniamtion(true);
@@ -154,13 +150,22 @@ class WindowGame : public frontend::FrameSource {
 
   void Fill(frontend::DrawList& list, int width, int height) override {
     collector_.Collect(engine::Engine::Shared(), list);
-    DrawActors(list);
+    DrawRunner(list);
     mapping_ = frontend::ScreenMapping::For(width, height);
-    ui_.CollectDrawList(widgetItems_);
+    session_.Ui().CollectDrawList(widgetItems_);
     frontend::AppendWidgets(widgetItems_, mapping_, list);
   }
 
   bool WantsQuit() const override { return engine::Input::Shared().GetKey(engine::KeyCode::Escape); }
+  // The owed save is written and the profile's line printed.
+  void End(std::ostream& out) {
+    session_.Quit();
+    const int runs = session_.RunsFinished();
+    out << "ambertrail: " << runs << (runs == 1 ? " run" : " runs") << " finished"
+        << (session_.UsesScratchProfile() ? " on a scratch profile" : "") << "\n";
+    // The profile's line says whether the finished runs reached the save file.
+    if (runs > 0 && !session_.UsesScratchProfile()) session_.Session().PrintSummary(out);
+  }
   frontend::PointerSink* Pointer() override { return &pointer_; }
 
  private:
@@ -178,7 +183,7 @@ class WindowGame : public frontend::FrameSource {
 
   void BeforeFrame(int frame) {
     engine::Input& input = engine::Input::Shared();
-    GameController& c = *driver_.Controller();
+    GameController& c = *session_.Driver().Controller();
     // Keys work the HUD as its buttons do: space pauses and resumes (through the countdown),
     // return answers the save-me offer with no and runs again, backspace is the back key.
     if (input.GetKeyDown(engine::KeyCode::Space) || frame == window_.pauseAtFrame) {
@@ -195,15 +200,15 @@ class WindowGame : public frontend::FrameSource {
         hud_->RunAgain();
       }
     }
-    if (input.GetKeyDown(engine::KeyCode::Backspace)) ui_.PressBack();
+    if (input.GetKeyDown(engine::KeyCode::Backspace)) session_.Ui().PressBack();
     const bool autopilot = !window_.screenshotPath.empty() &&
                            (window_.autopilotFrames < 0 || frame < window_.autopilotFrames);
-    if (autopilot) autopilot_.Drive(*driver_.Player(), c);
+    if (autopilot) autopilot_.Drive(*session_.Driver().Player(), c);
     // A screenshot run says no to the save-me a second after it opens, to show the results.
     offerFrames_ = hud_->IsResurrectMenuShowing() ? offerFrames_ + 1 : 0;
     if (!window_.screenshotPath.empty() && offerFrames_ > 60) hud_->DeclineSaveMe();
     // Whichever the player used last drives the run: keys, or the mouse and fingers.
-    if (input.touchCount() > 0) c.InputController = driver_.Input();
+    if (input.touchCount() > 0) c.InputController = session_.Driver().Input();
     for (engine::KeyCode key : {engine::KeyCode::W, engine::KeyCode::A, engine::KeyCode::S, engine::KeyCode::D,
                                 engine::KeyCode::UpArrow, engine::KeyCode::DownArrow, engine::KeyCode::LeftArrow,
                                 engine::KeyCode::RightArrow, engine::KeyCode::Z, engine::KeyCode::X,
@@ -214,12 +219,10 @@ class WindowGame : public frontend::FrameSource {
   }
 
   void StepGame() {
-    GameController& c = *driver_.Controller();
-    GamePlayer& p = *driver_.Player();
+    GameController& c = *session_.Driver().Controller();
+    GamePlayer& p = *session_.Driver().Player();
     host_->SetFrame(static_cast<float>(kStep) * c.TimeScale, c.TimeScale, 96.0f);
-    const float scale = c.TimeScale;
-    driver_.StepFrame();
-    ui_.Update(static_cast<float>(kStep) * scale, static_cast<float>(kStep));
+    session_.StepFrame(static_cast<float>(kStep));
     if (p.OnTrackPiece) camera_.SmoothRotationSpeed = p.OnTrackPiece->IsTurn() ? 8.0f : 3.5f;
     RefreshRunnerView();
     camera_.LateUpdate({static_cast<float>(kStep) * c.TimeScale, static_cast<float>(kStep), c.TimeSinceGameStart});
@@ -229,7 +232,7 @@ class WindowGame : public frontend::FrameSource {
   }
 
   void RefreshRunnerView() {
-    GamePlayer& p = *driver_.Player();
+    GamePlayer& p = *session_.Driver().Player();
     runnerView_.position = p.position;
     glm::vec3 facing = p.facing;
     facing.y = 0.0f;
@@ -246,9 +249,9 @@ class WindowGame : public frontend::FrameSource {
     runnerYaw_ = yaw;
   }
 
-  void DrawActors(frontend::DrawList& list) {
-    GamePlayer& p = *driver_.Player();
-    GameController& c = *driver_.Controller();
+  // The runner is drawn from its pose; the pack, the items and the enemies are in the scene.
+  void DrawRunner(frontend::DrawList& list) {
+    GamePlayer& p = *session_.Driver().Player();
     frontend::RunnerPose pose;
     pose.position = p.position;
     pose.yawDegrees = runnerYaw_;
@@ -258,34 +261,15 @@ class WindowGame : public frontend::FrameSource {
     pose.dead = p.IsDead;
     pose.lean = std::clamp(p.PlayerXOffset - p.PreviousPlayerXOffset, -0.05f, 0.05f) * 20.0f;
     frontend::RunnerFigure::Append(pose, {}, list.meshes);
-    // The pack follows on the runner's trail, closer after a stumble.
-    glm::vec3 back = -(runnerView_.rotation * glm::vec3(0, 0, 1));
-    glm::vec3 side = runnerView_.rotation * glm::vec3(1, 0, 0);
-    float gap = std::max(2.5f, c.EnemyFollowDistance);
-    for (int i = 0; i < 3; ++i) {
-      frontend::RunnerPose chaser = pose;
-      chaser.dead = false;
-      chaser.sliding = false;
-      chaser.jumping = false;
-      chaser.lean = 0.0f;
-      chaser.scale = 1.15f;
-      chaser.runPhase = runPhase_ + 1.7f * i;
-      chaser.position = p.currentPosition + back * (gap + 1.4f * i) + side * (i == 1 ? -0.9f : (i == 2 ? 0.9f : 0.0f));
-      chaser.position.y = p.currentPosition.y;
-      frontend::RunnerFigure::Append(chaser, frontend::RunnerFigure::ChaserPalette(), list.meshes);
-    }
   }
 
-  game::HeadlessDriver driver_;
+  game::WindowSession session_;
   WindowPlayOptions window_;
   QixGameCamera camera_;
-  engine::ui::UiRoot ui_;
-  std::unique_ptr<UIInGameViewControllerQix> hud_;
+  UIInGameViewControllerQix* hud_ = nullptr;
   frontend::ScreenMapping mapping_;
-  frontend::WidgetPointer pointer_{ui_, mapping_};
+  frontend::WidgetPointer pointer_{session_.Ui(), mapping_};
   std::vector<engine::ui::DrawItem> widgetItems_;
-  // The player's gems for the save-me until the profile is wired into the window.
-  int gemPurse_ = 3;
   int offerFrames_ = 0;
   ChaseCameraLink link_;
   CameraRunner runnerView_;
@@ -304,7 +288,13 @@ class WindowGame : public frontend::FrameSource {
 bool WindowAvailable() { return frontend::GameWindow::DisplayAvailable(); }
 
 int RunWindowGame(const game::GameOptions& options, const WindowPlayOptions& window, std::ostream& out) {
-  WindowGame game(options, window);
+  // The screenshot autopilot plays on a scratch profile unless a data folder was named.
+  const bool screenshot = !window.screenshotPath.empty();
+  const bool scratchProfile = screenshot && !options.keepProgress;
+  game::GameOptions played = options;
+  // A player gets a new track each time; pictures keep the seed so they come out the same.
+  if (!played.seed && !screenshot) played.seed = std::random_device{}();
+  WindowGame game(played, window, scratchProfile);
   game.Begin();
   frontend::FrontendOptions fo;
   fo.width = window.width;
@@ -313,5 +303,7 @@ int RunWindowGame(const game::GameOptions& options, const WindowPlayOptions& win
   fo.frames = window.frames;
   fo.vsync = window.vsync;
   fo.fontFile = AMBERTRAIL_FONT_FILE;
-  return frontend::RunWindow(game, nullptr, fo, out);
+  const int code = frontend::RunWindow(game, nullptr, fo, out);
+  game.End(out);
+  return code;
 }

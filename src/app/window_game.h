@@ -6,9 +6,10 @@
 
 #include "game/game_options.h"
 
-// Plays the game in a window: the headless world's run, drawn through the engine's scene
-// with the chase camera, and the in-run HUD's widgets. With a screenshot path an autopilot plays and the
-// last frame is written as a PNG.
+// Plays the game in a window: the window session's run (the player's profile loaded from the
+// data folder, every finished run saved into it), drawn through the engine's scene with the
+// chase camera, and the in-run HUD's widgets. With a screenshot path an autopilot plays on a
+// scratch profile (unless --data-dir names a folder) and the last frame is written as a PNG.
 struct WindowPlayOptions {
   int width = 1280;
   int height = 720;

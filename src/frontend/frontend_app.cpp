@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <ostream>
+#include <string>
 
 #include "engine/input/input.h"
 #include "engine/log.h"
@@ -18,6 +19,12 @@ using Clock = std::chrono::steady_clock;
 
 double SecondsBetween(Clock::time_point a, Clock::time_point b) {
   return std::chrono::duration<double>(b - a).count();
+}
+
+// One decimal, as the closing line prints its figures.
+std::string Tenths(double value) {
+  const long long tenths = static_cast<long long>(value * 10.0 + 0.5);
+  return engine::Format("{0}.{1}", tenths / 10, tenths % 10);
 }
 
 // False when the window was closed.
@@ -78,19 +85,25 @@ int RunWindow(FrameSource& source, Autopilot* autopilot, const FrontendOptions& 
     source.Step(dt);
     stats.logicSeconds += SecondsBetween(now, Clock::now());
 
+    const Clock::time_point filled = Clock::now();
     list.Clear();
     source.Fill(list, window.width(), window.height());
+    const Clock::time_point drawn = Clock::now();
+    stats.fillSeconds += SecondsBetween(filled, drawn);
     renderer.Render(list, window.width(), window.height());
     ++frame;
     bool lastFrame = options.frames > 0 && frame >= options.frames;
     if (screenshot && lastFrame) ok = SaveScreenshot(renderer, window.width(), window.height(), options.screenshotPath, out);
     window.Swap();
+    stats.drawSeconds += SecondsBetween(drawn, Clock::now());
     if (lastFrame) break;
   }
   stats.frames = frame;
   stats.seconds = SecondsBetween(start, Clock::now());
-  out << "ambertrail: " << stats.frames << " frames, " << engine::Format("{0}", static_cast<int>(stats.FramesPerSecond() + 0.5))
-      << " fps, game logic " << static_cast<int>(stats.LogicShare() * 100.0 + 0.5) << "% of the frame\n";
+  out << "ambertrail: " << stats.frames << " frames at " << window.width() << "x" << window.height() << ", "
+      << Tenths(stats.FramesPerSecond()) << " fps; of the frame: game logic " << Tenths(stats.LogicShare() * 100.0)
+      << "%, draw list " << Tenths(stats.FillShare() * 100.0) << "%, drawing " << Tenths(stats.DrawShare() * 100.0)
+      << "%\n";
   if (statsOut) *statsOut = stats;
   return ok ? 0 : 1;
 }

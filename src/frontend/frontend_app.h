@@ -21,10 +21,17 @@ struct FrontendOptions {
 struct FrameStats {
   int frames = 0;
   double seconds = 0.0;
+  // The game's step; reading the scene and the widget tree into the draw list; drawing it
+  // and presenting the frame. The rest is events and waiting.
   double logicSeconds = 0.0;
+  double fillSeconds = 0.0;
+  double drawSeconds = 0.0;
 
   double FramesPerSecond() const { return seconds > 0.0 ? frames / seconds : 0.0; }
-  double LogicShare() const { return seconds > 0.0 ? logicSeconds / seconds : 0.0; }
+  double LogicShare() const { return Share(logicSeconds); }
+  double FillShare() const { return Share(fillSeconds); }
+  double DrawShare() const { return Share(drawSeconds); }
+  double Share(double part) const { return seconds > 0.0 ? part / seconds : 0.0; }
 };
 
 // Opens the window and runs the frame loop: events into the input state, the game's step,

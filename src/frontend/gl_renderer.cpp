@@ -182,6 +182,10 @@ GlRenderer::~GlRenderer() {
 }
 
 bool GlRenderer::Init(const std::string& fontFile) {
+  // Which driver draws says most about the frame rate (llvmpipe is the software one).
+  const auto* device = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  engine::LogSink::Write(engine::LogLevel::Log,
+                         engine::Format("[Frontend] OpenGL renderer: {0}", device != nullptr ? device : "unknown"));
   worldProgram_ = Link(kWorldVertex, kWorldFragment, "world");
   skyProgram_ = Link(kSkyVertex, kSkyFragment, "sky");
   overlayProgram_ = Link(kOverlayVertex, kOverlayFragment, "overlay");

@@ -53,12 +53,15 @@ void SceneCollector::Walk(engine::GameObject& object, DrawList& list) {
   for (const engine::MeshRenderer* renderer : renderers_) {
     if (!renderer->isVisible()) continue;
     glm::vec4 color = renderer->color;
+    float emissive = 0.0f;
     if (!renderer->material.empty()) {
       const engine::Material& material = renderer->sharedMaterial();
       color *= material.GetColor("_Color", glm::vec4(1.0f));
       color.a *= material.GetFloat("_Alpha", 1.0f);
+      emissive = material.GetFloat("_Emission", 0.0f);
     }
     MeshDraw draw;
+    draw.emissive = emissive;
     draw.kind = MeshKindFromName(renderer->mesh.shape);
     draw.model = PlacePrimitive(object.transform().localToWorldMatrix(), renderer->mesh.size, renderer->mesh.offset);
     draw.color = color;

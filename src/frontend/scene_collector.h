@@ -15,7 +15,7 @@ namespace frontend {
 // Reads what the engine's scene holds into a draw list: the main camera, fog and ambient
 // light, the global brightness "_AMultiplier", the sky material's tint, and every mesh
 // renderer the engine reports visible, coloured by its material ("_Color", and "_Alpha"
-// for the fade materials).
+// for the fade materials; "_Emission" lets a material glow past the sun's shading).
 class SceneCollector {
  public:
   static constexpr const char* kSkyMaterial = "Sky";

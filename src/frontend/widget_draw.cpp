@@ -35,6 +35,7 @@ constexpr PictureColour kPictures[] = {
     {"btn_green", {0.2f, 0.62f, 0.3f, 1.0f}},
     {"btn_red", {0.72f, 0.24f, 0.2f, 1.0f}},
     {"btn_video", {0.3f, 0.4f, 0.8f, 1.0f}},
+    {"btn_bonus", {0.36f, 0.26f, 0.55f, 0.92f}},
     {"btn_", {0.3f, 0.35f, 0.45f, 1.0f}},
     {"banner_back", {0.06f, 0.1f, 0.18f, 0.85f}},
     {"dialog_back", {0.08f, 0.12f, 0.2f, 0.95f}},

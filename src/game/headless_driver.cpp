@@ -75,6 +75,7 @@ PlacedRunTrack* HeadlessDriver::Track() { return world_ ? &world_->track : nullp
 TouchInput* HeadlessDriver::Input() { return world_ ? &world_->input : nullptr; }
 RunPickups* HeadlessDriver::Pickups() { return world_ ? &world_->pickups : nullptr; }
 RunChaserPack* HeadlessDriver::Chasers() { return world_ ? &world_->chasers : nullptr; }
+BonusItemPool* HeadlessDriver::Items() { return world_ ? &world_->items : nullptr; }
 
 void HeadlessDriver::Start() {
   engine::GameRandom::Shared().Seed(options_.seed.value_or(1));

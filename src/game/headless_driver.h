@@ -10,6 +10,7 @@
 
 #include "game/game_options.h"
 
+class BonusItemPool;
 class GameController;
 class GamePlayer;
 class PlacedRunTrack;
@@ -76,6 +77,8 @@ class HeadlessDriver {
   // The run's pickups, effects and coin meter, and the chasing pack.
   RunPickups* Pickups();
   RunChaserPack* Chasers();
+  // The pool "BonusItems" the track lays its coins and items from.
+  BonusItemPool* Items();
 
  private:
   struct World;

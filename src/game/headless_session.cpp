@@ -1,19 +1,16 @@
 #include "game/headless_session.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <filesystem>
 #include <cmath>
 #include <ostream>
 #include <string>
 
 #include "engine/input/input.h"
 #include "engine/json.h"
-#include "engine/resources.h"
 #include "engine/text_format.h"
 #include "game/autopilot.h"
 #include "game/game_session.h"
+#include "game/scratch_data_folder.h"
 #include "run/game_controller.h"
 #include "run/game_player.h"
 #include "run/touch_input.h"
@@ -21,33 +18,6 @@
 namespace game {
 
 namespace {
-
-// A fresh data folder for one session, removed again at its end; the folder in force before
-// comes back. Does nothing when the session keeps its progress in the real data folder.
-class ScratchDataFolder {
- public:
-  explicit ScratchDataFolder(bool use) {
-    if (!use) return;
-    previous_ = engine::DataFolder::Path();
-    static int sequence = 0;
-    path_ = std::filesystem::temp_directory_path() /
-            ("ambertrail-headless-" + std::to_string(::getpid()) + "-" + std::to_string(sequence++));
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-    engine::DataFolder::SetPath(path_);
-  }
-  ~ScratchDataFolder() {
-    if (path_.empty()) return;
-    engine::DataFolder::SetPath(previous_);
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  ScratchDataFolder(const ScratchDataFolder&) = delete;
-  ScratchDataFolder& operator=(const ScratchDataFolder&) = delete;
-
- private:
-  std::filesystem::path path_, previous_;
-};
 
 // Rounded to 1/perUnit; dividing keeps the printed text short (0.001 steps would print 429.65000000000003).
 double Rounded(double value, double perUnit) { return std::round(value * perUnit) / perUnit; }

@@ -55,6 +55,9 @@ class BonusButtons {
   static BonusButtons* main() { return main_; }
 
   explicit BonusButtons(BonusButtonsView* view = nullptr);
+  // The HUD that draws the bar; none draws nothing.
+  void SetView(BonusButtonsView* view) { view_ = view; }
+  BonusButtonsView* View() const { return view_; }
   ~BonusButtons();
   BonusButtons(const BonusButtons&) = delete;
   BonusButtons& operator=(const BonusButtons&) = delete;

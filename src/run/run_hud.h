@@ -27,6 +27,13 @@ class RunHud {
   virtual void OpenResurrectMenu() {}
   virtual void SetDeathPortrait(int deathType) {}
 
+  // The coin meter as the powers and the meter drive it: the fill in the fill colour, a
+  // drain (or fill) to `endValue` over `seconds` in the cool-down colour, and the ready glow.
+  virtual void SetPowerProgress(float fraction) {}
+  virtual void AnimateCoinMeter(float seconds, float endValue) {}
+  virtual void ShowPowerReady() {}
+  virtual void FadePowerGlow() {}
+
   virtual TutorialPanel* ShowJumpInstruction() { return nullptr; }
   virtual TutorialPanel* ShowKestorInstruction() { return nullptr; }
   virtual TutorialPanel* ShowTurnInstruction() { return nullptr; }

@@ -55,7 +55,11 @@ void RunPickups::OnRunStart() {
   ItemRunner.ChanceTokensThisRun = 0;
   // A new run owes nothing for the gems of the last one.
   TrackPiece::gemReductionValue = 0.0f;
-  if (BonusButtons* bar = BonusButtons::main()) bar->OnRunStart();
+  // The bar offers the run's consumables and modifiers, and hides itself a few seconds in.
+  if (BonusButtons* bar = BonusButtons::main()) {
+    bar->OnRunStart();
+    bar->ShowAllButtons();
+  }
 }
 
 void RunPickups::BeforeFrame() { Items.ActivateDeferred(runner_.position, runner_.BonusItemActivateDistance); }

@@ -6,6 +6,7 @@
 #include "run/game_controller.h"
 #include "run/game_player.h"
 #include "run/run_audio.h"
+#include "run/run_hud.h"
 #include "run/run_piece.h"
 #include "run/run_profile.h"
 #include "run/runner_effects.h"
@@ -107,6 +108,22 @@ void RunPowerHost::RaiseScoreMultiplier(int amount) {
 float RunPowerHost::CoinCountForBonus() const { return runner_.PowerMeterPoints(); }
 int RunPowerHost::CoinCountForBonusThreshold() const { return runner_.PowerMeterThreshold(); }
 void RunPowerHost::ResetCoinCountForBonus() { runner_.ResetCoinCountForBonus(); }
+
+void RunPowerHost::SetPowerProgress(float fraction) {
+  if (controller_.Hud != nullptr) controller_.Hud->SetPowerProgress(fraction);
+}
+
+void RunPowerHost::AnimateCoinMeter(float seconds, float endValue) {
+  if (controller_.Hud != nullptr) controller_.Hud->AnimateCoinMeter(seconds, endValue);
+}
+
+void RunPowerHost::ShowPowerReady() {
+  if (controller_.Hud != nullptr) controller_.Hud->ShowPowerReady();
+}
+
+void RunPowerHost::FadePowerGlow() {
+  if (controller_.Hud != nullptr) controller_.Hud->FadePowerGlow();
+}
 
 void RunPowerHost::SetUpUpgradeData() {
   BonusItemProtoData* bonus = controller_.BonusSettings != nullptr ? controller_.BonusSettings : BonusItemProtoData::SharedInstance;

@@ -62,10 +62,11 @@ class RunPowerHost : public PowerHost, public PowerMeterHost {
   // PowerHost: the coin meter.
   float CoinCountForBonus() const override;
   int CoinCountForBonusThreshold() const override;
-  void AnimateCoinMeter(float seconds) override {}
+  // The meter's look goes to the run's HUD, when there is one.
+  void AnimateCoinMeter(float seconds) override { AnimateCoinMeter(seconds, 0.0f); }
   void ResetCoinCountForBonus() override;
-  void ShowPowerReady() override {}
-  void FadePowerGlow() override {}
+  void ShowPowerReady() override;
+  void FadePowerGlow() override;
   void SetUpUpgradeData() override;
 
   // PowerHost: tutorial and presentation.
@@ -82,7 +83,8 @@ class RunPowerHost : public PowerHost, public PowerMeterHost {
   void CreateOrShowPower() override;
   void AddScoreDirect(std::int32_t points) override;
   void AddToGenericStat(std::string_view stat, float amount) override;
-  void AnimateCoinMeter(float seconds, float endValue) override {}
+  void SetPowerProgress(float fraction) override;
+  void AnimateCoinMeter(float seconds, float endValue) override;
 
  private:
   GameController& controller_;

@@ -90,8 +90,10 @@ UIInGameViewControllerQix::UIInGameViewControllerQix(engine::ui::UiRoot& root, s
   }
   for (std::size_t i = 0; i < peripherals_.size(); ++i) peripherals_[i] = Part(kPeripheralPaths[i]);
   if (Widget* arrow = Part("tutorial/swipe_arrow")) swipeHome_ = arrow->position;
-  // The bonus bar waits for the consumables it would offer.
-  if (Widget* bar = Part("bonus_buttons")) bar->SetActive(false);
+  // The bonus bar shows once the run lets it be used and it has something to offer.
+  bonus_ = std::make_unique<HudBonusButtons>(root_, Part("bonus_buttons"), Part("bonus_label"), Part("fast_travel"));
+  bonus_->Localise = [this](std::string_view key) { return Localise(key); };
+  itemView_ = std::make_unique<HudBonusItemView>(screen_.Get(), Part("score_bar/gems_label"), *bonus_);
   if (Widget* video = Part("resurrect_menu/video_button")) video->SetActive(false);
   Wire();
   SharedInstance = this;
@@ -150,6 +152,9 @@ void UIInGameViewControllerQix::Bind(GameController& controller, GamePlayer& pla
   player_ = &player;
   controller.Hud = this;
   player.Hud = this;
+  bonus_->Attach(BonusButtons::main());
+  // A run already under way when the HUD arrives has let the bar be used already.
+  EnableBarForRunningRun();
   // The offer itself is this screen's: nothing else may answer it for the player.
   previousSaveMe_ = std::move(controller.onSaveMeOffered);
   controller.onSaveMeOffered = nullptr;
@@ -164,6 +169,7 @@ void UIInGameViewControllerQix::Bind(GameController& controller, GamePlayer& pla
 }
 
 void UIInGameViewControllerQix::Unbind() {
+  if (bonus_) bonus_->Attach(nullptr);
   if (controller_ != nullptr) {
     if (controller_->Hud == this) controller_->Hud = nullptr;
     controller_->onSaveMeOffered = std::move(previousSaveMe_);
@@ -250,7 +256,9 @@ bool UIInGameViewControllerQix::PowerInUse() const {
 void UIInGameViewControllerQix::RefreshMeter() {
   if (player_ == nullptr) return;
   const float fraction = MeterFraction();
-  if (!meter_->IsAnimating() && std::fabs(fraction - meter_->Fill()) > 1e-4f) {
+  const bool inUse = PowerInUse();
+  // A running power drains the meter over its own time; the points stay full until it ends.
+  if (!inUse && !meter_->IsAnimating() && std::fabs(fraction - meter_->Fill()) > 1e-4f) {
     // A meter that drops was reset (a stumble, a spent power): it drains rather than jumps.
     if (fraction < meter_->Fill()) {
       meter_->AnimateCoinMeter(0.5f, fraction);
@@ -258,17 +266,27 @@ void UIInGameViewControllerQix::RefreshMeter() {
       meter_->SetPowerProgress(fraction);
     }
   }
-  const bool inUse = PowerInUse();
   meter_->SetPowerInUse(inUse);
   const bool ready = fraction >= 1.0f && !inUse;
   if (ready == powerReady_) return;
-  powerReady_ = ready;
-  // A power made ready during the countdown starts glowing when the run goes on.
-  if (ready && !inCountdown_ && !(controller_ != nullptr && controller_->IsPaused)) {
-    meter_->ActivePowerIcon();
-  } else if (!ready) {
-    meter_->FadePowerGlow();
+  if (ready) {
+    ShowPowerReady();
+  } else {
+    FadePowerGlow();
   }
+}
+
+void UIInGameViewControllerQix::ShowPowerReady() {
+  powerReady_ = true;
+  meter_->SetPowerProgress(1.0f);
+  // A power made ready during the countdown starts glowing when the run goes on.
+  if (inCountdown_ || (controller_ != nullptr && controller_->IsPaused)) return;
+  if (!meter_->activePower) meter_->ActivePowerIcon();
+}
+
+void UIInGameViewControllerQix::FadePowerGlow() {
+  powerReady_ = false;
+  meter_->FadePowerGlow();
 }
 
 void UIInGameViewControllerQix::Refresh(float dt, float unscaledDt) {
@@ -326,8 +344,11 @@ void UIInGameViewControllerQix::ShowPauseButton(bool on) {
   if (Widget* button = Part("pause_button")) button->SetActive(on);
 }
 
-void UIInGameViewControllerQix::EnableBonusButtons(bool on) {
-  // Nothing to offer yet: the bar stays hidden.
+void UIInGameViewControllerQix::EnableBonusButtons(bool on) { bonus_->SetEnabled(on); }
+
+void UIInGameViewControllerQix::EnableBarForRunningRun() {
+  const GameController* c = controller_;
+  bonus_->SetEnabled(c != nullptr && c->IsGameStarted && !c->IsPaused && !c->IsInCountdown && !c->IsGameOver);
 }
 
 bool UIInGameViewControllerQix::IsPauseMenuShowing() const {
@@ -399,19 +420,25 @@ void UIInGameViewControllerQix::OnPowerButton() {
 void UIInGameViewControllerQix::OpenResurrectMenu() {
   if (controller_ == nullptr) return;
   ShowPauseButton(false);
-  SetText("resurrect_menu/Button/resurrection_cost_label", engine::Format("{0}", controller_->ResurrectionCost));
+  bonus_->SetEnabled(false);
+  SetText("resurrect_menu/Button/resurrection_cost_label", engine::Format("{0}", CurrentSaveMePrice()));
   if (Widget* panel = Part("resurrect_menu/not_enough_gems")) panel->SetActive(false);
   ShowModal("resurrect_menu", true);
 }
 
 void UIInGameViewControllerQix::ContinueWithGems() {
   if (controller_ == nullptr || !IsResurrectMenuShowing()) return;
-  if (!PayForSaveMe || !PayForSaveMe(controller_->ResurrectionCost)) {
+  if (!PayForSaveMe || !PayForSaveMe(CurrentSaveMePrice())) {
     if (Widget* panel = Part("resurrect_menu/not_enough_gems")) panel->SetActive(true);
     return;
   }
   ShowModal("resurrect_menu", false);
   controller_->ResurrectAfterPayment();
+}
+
+int UIInGameViewControllerQix::CurrentSaveMePrice() const {
+  if (SaveMePrice) return SaveMePrice();
+  return controller_ != nullptr ? controller_->ResurrectionCost : 0;
 }
 
 void UIInGameViewControllerQix::DeclineSaveMe() {
@@ -423,6 +450,7 @@ void UIInGameViewControllerQix::DeclineSaveMe() {
 void UIInGameViewControllerQix::OnPostRunOpened() {
   ShowModal("resurrect_menu", false);
   ShowPauseButton(false);
+  bonus_->SetEnabled(false);
   const int distance = controller_ != nullptr ? static_cast<int>(controller_->DistanceTraveled) : 0;
   const int score = player_ != nullptr ? player_->Score : 0;
   const int coins = player_ != nullptr ? player_->CoinCountTotal : 0;
@@ -437,6 +465,8 @@ void UIInGameViewControllerQix::RunAgain() {
   ShowModal("run_over", false);
   if (controller_ != nullptr) controller_->OnRestartClickedUI();
   ResetForRun();
+  // A new run starts without a countdown: the bar it offers can be used at once.
+  EnableBarForRunningRun();
   if (player_ != nullptr) SetScore(player_->Score);
   onRunAgain.Raise();
 }

@@ -11,6 +11,8 @@
 #include "engine/ui/ui_root.h"
 #include "run/run_hud.h"
 #include "ui/coin_meter.h"
+#include "ui/hud_bonus_buttons.h"
+#include "ui/hud_bonus_item_view.h"
 #include "ui/hud_texts.h"
 
 class GameController;
@@ -51,6 +53,8 @@ class UIInGameViewControllerQix : public RunHud {
   std::function<std::string(std::string_view key)> Localise = HudTexts::Get;
   // Pays the save-me price in gems; false when the player cannot afford it.
   std::function<bool(int gems)> PayForSaveMe;
+  // The price the offer shows and asks; without it the run's own price.
+  std::function<int()> SaveMePrice;
   // A new run started from the run-over panel (the window resets its camera).
   engine::ui::Signal<> onRunAgain;
   // The player left the run from the pause menu.
@@ -68,7 +72,6 @@ class UIInGameViewControllerQix : public RunHud {
   void ContinueWithGems();
   void DeclineSaveMe();
   void RunAgain();
-  void SetPowerProgress(float fraction) { meter_->SetPowerProgress(fraction); }
   void SetCountDownNumber(int n);
   void ExpandPeripheralUIelementsBackToNormalAfterPause();
   void ShrinkPeripheralUIelementsDuringPause();
@@ -79,6 +82,9 @@ class UIInGameViewControllerQix : public RunHud {
   bool IsResurrectMenuShowing() const;
   bool IsRunOverShowing() const;
   CoinMeter& Meter() { return *meter_; }
+  HudBonusButtons& BonusBar() { return *bonus_; }
+  // What collected items show: their labels and the gems' flight to the gem count.
+  HudBonusItemView& ItemView() { return *itemView_; }
 
   // ---- RunHud ----
   void SetCountdown(int value) override { SetCountDownNumber(value); }
@@ -89,6 +95,10 @@ class UIInGameViewControllerQix : public RunHud {
   void ShowPauseScreen() override { OnPause(); }
   void OpenResurrectMenu() override;
   void SetDeathPortrait(int deathType) override {}
+  void SetPowerProgress(float fraction) override { meter_->SetPowerProgress(fraction); }
+  void AnimateCoinMeter(float seconds, float endValue) override { meter_->AnimateCoinMeter(seconds, endValue); }
+  void ShowPowerReady() override;
+  void FadePowerGlow() override;
   TutorialPanel* ShowJumpInstruction() override;
   TutorialPanel* ShowKestorInstruction() override;
   TutorialPanel* ShowTurnInstruction() override;
@@ -135,10 +145,14 @@ class UIInGameViewControllerQix : public RunHud {
   void OnPostRunOpened();
   float MeterFraction() const;
   bool PowerInUse() const;
+  int CurrentSaveMePrice() const;
+  void EnableBarForRunningRun();
 
   engine::ui::UiRoot& root_;
   engine::ui::WidgetRef screen_;
   std::unique_ptr<CoinMeter> meter_;
+  std::unique_ptr<HudBonusButtons> bonus_;
+  std::unique_ptr<HudBonusItemView> itemView_;
   std::array<HintPanel, static_cast<std::size_t>(Hint::Count)> hints_{};
   std::array<engine::ui::WidgetRef, 4> peripherals_{};
   GameController* controller_ = nullptr;

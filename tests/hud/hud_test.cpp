@@ -5,6 +5,11 @@
 
 #include "engine/ui/ui_test_driver.h"
 #include "game/headless_driver.h"
+#include "pickups/bonus_item.h"
+#include "pickups/bonus_item_runner.h"
+#include "pickups/power_meter.h"
+#include "run/run_pickups.h"
+#include "run/runner_effects.h"
 #include "run/game_controller.h"
 #include "run/game_player.h"
 #include "ui/ui_in_game_view_controller_qix.h"
@@ -186,6 +191,55 @@ TEST_F(HudRun, CoinMeterFillsAndThePowerButtonGlowsWhenReady) {
   EXPECT_FALSE(ui.IsShown("hud/coin_meter/power_button/power_glow"));
   Frames(40);
   EXPECT_FLOAT_EQ(hud.Meter().Fill(), 0.0f);
+}
+
+TEST_F(HudRun, ThePowerHostDrivesTheMeterAsTheRunReportsIt) {
+  Frames(5);
+  RunPowerHost& host = game.Pickups()->Powers;
+  PowerMeter& meter = p->Effects->Meter;
+  // The meter shows a fill as the runner's meter takes it, before the HUD's own frame.
+  meter.AddPointsToPowerMeter(0.4f * static_cast<float>(meter.CoinCountForBonusThreshold) - meter.CoinCountForBonus);
+  EXPECT_NEAR(hud.Meter().Fill(), 0.4f, 1e-4f);
+
+  host.ShowPowerReady();
+  EXPECT_TRUE(ui.IsShown("hud/coin_meter/power_button/power_glow"));
+  EXPECT_FLOAT_EQ(hud.Meter().Fill(), 1.0f);
+  host.FadePowerGlow();
+  EXPECT_FALSE(ui.IsShown("hud/coin_meter/power_button/power_glow"));
+
+  // A power drains the meter over its own time, not at once.
+  host.SetPowerProgress(1.0f);
+  host.AnimateCoinMeter(2.0f);
+  EXPECT_TRUE(hud.Meter().IsAnimating());
+  Frames(60);
+  EXPECT_GT(hud.Meter().Fill(), 0.2f);
+  EXPECT_LT(hud.Meter().Fill(), 0.8f);
+  Frames(70);
+  EXPECT_FALSE(hud.Meter().IsAnimating());
+  EXPECT_NEAR(hud.Meter().Fill(), 0.4f, 1e-4f) << "then follows the runner's points again";
+}
+
+TEST_F(HudRun, ACollectedGemIsLabelledAndFliesToTheGemCount) {
+  game.Pickups()->ItemRunner.HudView = &hud.ItemView();
+  const glm::vec3 label = hud.ItemView().GemLabelPosition();
+  EXPECT_GT(label.x, 0.5f);
+  EXPECT_GT(label.y, 0.5f) << "the gem count sits top right";
+  Frames(5);
+  BonusItem* gem = BonusItem::Create(BonusItemType::Gem);
+  ASSERT_NE(gem, nullptr);
+  gem->position = BonusItemRunner::Current()->CharacterModelPosition() + glm::vec3(0.0f, 0.5f, 0.0f);
+  const int gems = p->GemCountTotal;
+  Frame();
+  EXPECT_EQ(p->GemCountTotal, gems + 1);
+  EXPECT_EQ(Text("hud/bonus_label"), "Gem");
+  hud.ItemView().Follow(*game.Items());
+  EXPECT_EQ(hud.ItemView().FlyingCount(), 1);
+  EXPECT_TRUE(ui.IsShown("hud/flying_gem_0"));
+  Frames(static_cast<int>(BonusItem::kGemFlightSeconds * 60.0f) + 5);
+  hud.ItemView().Follow(*game.Items());
+  EXPECT_EQ(hud.ItemView().FlyingCount(), 0) << "the gem arrived";
+  EXPECT_FALSE(ui.IsShown("hud/flying_gem_0"));
+  game.Pickups()->ItemRunner.HudView = nullptr;
 }
 
 TEST_F(HudRun, SaveMeOfferWaitsForThePlayerAndShowsItsPrice) {

@@ -1,0 +1,184 @@
+#include <filesystem>
+
+#include "binding_fixture.h"
+#include "engine/game_object.h"
+#include "engine/ui/ui_test_driver.h"
+#include "game/window_session.h"
+#include "pickups/bonus_buttons.h"
+#include "pickups/bonus_item_pool.h"
+#include "pickups/bonus_item_runner.h"
+#include "pickups/pickup_inventory.h"
+#include "run/game_controller.h"
+#include "run/game_player.h"
+#include "ui/ui_in_game_view_controller_qix.h"
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+// The window's game without a window, on the fixture's data folder.
+class WindowSessionTest : public BindingTest {
+ protected:
+  std::unique_ptr<game::WindowSession> Open(bool scratch = false, std::uint32_t seed = 3) {
+    auto session = std::make_unique<game::WindowSession>(Options(seed), scratch);
+    session->Start();
+    return session;
+  }
+  template <typename Pred>
+  static bool FramesUntil(game::WindowSession& s, Pred done, int limit) {
+    for (int i = 0; i < limit; ++i) {
+      if (done()) return true;
+      s.StepFrame(kDt);
+    }
+    return done();
+  }
+  // The runner falls and the run gets as far as its save-me offer.
+  static void DieAndReachOffer(game::WindowSession& s) {
+    s.Driver().Player()->Kill(DeathTypes::Fall, 0.0f);
+    ASSERT_TRUE(FramesUntil(s, [&] { return s.Hud().IsResurrectMenuShowing(); }, 600));
+  }
+};
+
+TEST_F(WindowSessionTest, EveryFinishedRunIsSavedAndTheNextWindowCarriesOn) {
+  float distances = 0.0f;
+  {
+    auto s = Open();
+    engine::ui::UiTestDriver ui(s->Ui());
+    for (int run = 1; run <= 2; ++run) {
+      FramesUntil(*s, [] { return false; }, 240);
+      DieAndReachOffer(*s);
+      distances += static_cast<float>(static_cast<int>(s->Driver().Controller()->DistanceTraveled));
+      ASSERT_TRUE(ui.Click("hud/resurrect_menu/decline"));
+      EXPECT_TRUE(s->Hud().IsRunOverShowing());
+      EXPECT_EQ(s->RunsFinished(), run);
+      EXPECT_EQ(Player().lifetimePlays, run) << "the run is folded in as its panel opens";
+      EXPECT_TRUE(std::filesystem::exists(folder_ / "stats.sav"));
+      ASSERT_TRUE(ui.Click("hud/run_over/run_again"));
+      EXPECT_FALSE(s->Driver().Player()->IsDead);
+    }
+    // Closed in the middle of a third run: that one is not recorded.
+    FramesUntil(*s, [] { return false; }, 60);
+  }
+  EndProcess();
+  game::GameSession next;
+  next.StartUp(game::GameSession::Mode::Inspect);
+  EXPECT_EQ(Player().lifetimePlays, 2);
+  EXPECT_EQ(Player().lifetimeDistance, static_cast<int>(distances));
+  next.Quit();
+}
+
+TEST_F(WindowSessionTest, ScratchPlayNeverTouchesThePlayersFolder) {
+  {
+    auto s = Open(/*scratch=*/true);
+    EXPECT_TRUE(s->UsesScratchProfile());
+    EXPECT_NE(engine::DataFolder::Path(), folder_);
+    DieAndReachOffer(*s);
+    s->Hud().DeclineSaveMe();
+    EXPECT_EQ(s->RunsFinished(), 1);
+  }
+  EXPECT_EQ(engine::DataFolder::Path(), folder_) << "the player's folder comes back";
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "stats.sav"));
+}
+
+TEST_F(WindowSessionTest, SaveMeIsPaidWithTheProfilesGemsAtThePriceItShows) {
+  auto s = Open();
+  engine::ui::UiTestDriver ui(s->Ui());
+  DieAndReachOffer(*s);
+  const int price = GameProfile::SharedInstance()->GetResurrectionCost();
+  EXPECT_EQ(ui.Text("hud/resurrect_menu/Button/resurrection_cost_label"), std::to_string(price));
+
+  // Without gems the offer says so and waits.
+  Player().specialCurrencyCount = 0;
+  ASSERT_TRUE(ui.Click("hud/resurrect_menu/Button"));
+  EXPECT_TRUE(ui.IsShown("hud/resurrect_menu/not_enough_gems"));
+  EXPECT_TRUE(s->Driver().Player()->IsDead);
+  ASSERT_TRUE(ui.Click("hud/resurrect_menu/not_enough_gems/back"));
+
+  Player().specialCurrencyCount = price + 2;
+  ASSERT_TRUE(ui.Click("hud/resurrect_menu/Button"));
+  EXPECT_FALSE(s->Hud().IsResurrectMenuShowing());
+  EXPECT_FALSE(s->Driver().Player()->IsDead);
+  EXPECT_EQ(Player().specialCurrencyCount, 2);
+  EXPECT_EQ(s->RunsFinished(), 0) << "a saved runner runs on";
+  // The payment is saved at once.
+  EndProcess();
+  s.reset();
+  game::GameSession next;
+  next.StartUp(game::GameSession::Mode::Inspect);
+  EXPECT_EQ(Player().specialCurrencyCount, 2);
+  next.Quit();
+}
+
+TEST_F(WindowSessionTest, TheBonusBarOffersTheProfilesConsumablesAndUsesThem) {
+  auto s = Open();
+  engine::ui::UiTestDriver ui(s->Ui());
+  BonusButtons* bar = BonusButtons::main();
+  ASSERT_NE(bar, nullptr);
+  const std::string headStart = "hud/bonus_buttons/" + HudBonusButtons::CellName(BonusButton::HeadStart);
+  const std::string thirdEye = "hud/bonus_buttons/" + HudBonusButtons::CellName(BonusButton::ThirdEye);
+  FramesUntil(*s, [] { return false; }, 30);
+  EXPECT_FALSE(ui.IsShown("hud/bonus_buttons")) << "nothing to offer on a new profile";
+
+  PickupInventory::EarnConsumable(Player(), bar->HeadStartID, 2);
+  PickupInventory::EarnConsumable(Player(), bar->ThirdEyeID, 1);
+  bar->ShowAllButtons();
+  EXPECT_TRUE(ui.IsShown(headStart));
+  EXPECT_EQ(ui.Text(headStart + "/count"), "x2");
+  EXPECT_TRUE(ui.IsShown(thirdEye));
+  EXPECT_FALSE(ui.IsShown("hud/bonus_buttons/" + HudBonusButtons::CellName(BonusButton::StumbleProof)));
+
+  s->StepFrame(kDt);  // the grid lays its new cells out
+  ASSERT_TRUE(ui.Click(headStart)) << ui.WhyUnreachable(headStart).value_or("");
+  EXPECT_EQ(PickupInventory::GetConsumableCount(Player(), bar->HeadStartID), 1);
+  EXPECT_TRUE(s->Driver().Player()->HasBoostEffect());
+  EXPECT_FALSE(ui.IsShown(headStart)) << "a head start used hides both head starts";
+  EXPECT_TRUE(ui.IsShown("hud/bonus_label"));
+
+  // Paused, the bar is out of reach; it hides itself a few seconds into the run.
+  ASSERT_TRUE(ui.Click("hud/pause_button"));
+  EXPECT_FALSE(ui.IsShown("hud/bonus_buttons"));
+  ASSERT_TRUE(ui.Click("hud/pause_panel/unpause"));
+  ASSERT_TRUE(FramesUntil(*s, [&] { return !s->Driver().Controller()->IsPaused; }, 400));
+  EXPECT_TRUE(ui.IsShown(thirdEye));
+  FramesUntil(*s, [] { return false; }, static_cast<int>(BonusButtons::kAutoHideSeconds * 60.0f) + 10);
+  EXPECT_FALSE(ui.IsShown("hud/bonus_buttons"));
+
+  // The next run offers what is left, from its start.
+  DieAndReachOffer(*s);
+  s->Hud().DeclineSaveMe();
+  ASSERT_TRUE(ui.Click("hud/run_over/run_again"));
+  s->StepFrame(kDt);
+  EXPECT_TRUE(ui.IsShown(headStart));
+  EXPECT_EQ(ui.Text(headStart + "/count"), "x1");
+  EXPECT_TRUE(ui.IsShown(thirdEye));
+}
+
+TEST_F(WindowSessionTest, LaidItemsStandInTheSceneUntilCollected) {
+  auto s = Open();
+  FramesUntil(*s, [&] { return s->ItemView().ShownCount() > 0; }, 600);
+  ASSERT_GT(s->ItemView().ShownCount(), 0) << "coins are laid ahead of the runner";
+  const auto& items = s->Driver().Items()->Items();
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const BonusItem& item = *items[i];
+    engine::GameObject* object = s->ItemView().ObjectAt(static_cast<int>(i));
+    const bool onTrack = item.inUse && item.active && item.rendererOn;
+    ASSERT_EQ(object != nullptr && object->activeInHierarchy(), onTrack) << "item " << i;
+    if (onTrack) {
+      EXPECT_EQ(object->transform().position(), item.position);
+    }
+  }
+  // A coin the runner reaches is collected and leaves the scene.
+  std::size_t coin = items.size();
+  for (std::size_t i = 0; i < items.size() && coin == items.size(); ++i) {
+    if (items[i]->inUse && items[i]->active && items[i]->rendererOn && BonusItem::IsCoinType(items[i]->BonusType)) coin = i;
+  }
+  ASSERT_LT(coin, items.size());
+  const int coinsBefore = s->Driver().Player()->CoinCountTotal;
+  items[coin]->position = BonusItemRunner::Current()->CharacterModelPosition() + glm::vec3(0.0f, 0.5f, 0.0f);
+  s->StepFrame(kDt);
+  EXPECT_GT(s->Driver().Player()->CoinCountTotal, coinsBefore);
+  engine::GameObject* object = s->ItemView().ObjectAt(static_cast<int>(coin));
+  EXPECT_TRUE(object == nullptr || !object->activeInHierarchy());
+}
+
+}  // namespace
