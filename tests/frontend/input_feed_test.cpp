@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "frontend/sdl_input_feed.h"
+#include "sdl_test_events.h"
 
 namespace {
 
@@ -8,20 +9,7 @@ class InputFeedTest : public ::testing::Test {
  protected:
   void SetUp() override { feed.SetWindowSize(800, 600); }
 
-  void Mouse(std::uint32_t type, int x, int y, int clicks = 1) {
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-      e.motion.x = x;
-      e.motion.y = y;
-    } else {
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.x = x;
-      e.button.y = y;
-      e.button.clicks = static_cast<std::uint8_t>(clicks);
-    }
-    feed.Handle(e);
-  }
+  void Mouse(std::uint32_t type, int x, int y, int clicks = 1) { feed.Handle(MouseEvent(type, x, y, clicks)); }
   void Key(SDL_Keycode key, bool down, bool repeat = false) {
     SDL_Event e{};
     e.type = down ? SDL_KEYDOWN : SDL_KEYUP;

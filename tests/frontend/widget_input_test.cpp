@@ -3,6 +3,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/panel.h"
 #include "frontend/sdl_input_feed.h"
+#include "sdl_test_events.h"
 #include "frontend/widget_draw.h"
 
 namespace {
@@ -29,20 +30,7 @@ class WidgetInputTest : public ::testing::Test {
     dialog->SetActive(false);
   }
 
-  void Mouse(std::uint32_t type, int x, int y) {
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-      e.motion.x = x;
-      e.motion.y = y;
-    } else {
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.x = x;
-      e.button.y = y;
-      e.button.clicks = 1;
-    }
-    feed.Handle(e);
-  }
+  void Mouse(std::uint32_t type, int x, int y) { feed.Handle(MouseEvent(type, x, y)); }
   void Finger(std::uint32_t type, float x, float y) {
     SDL_Event e{};
     e.type = type;
