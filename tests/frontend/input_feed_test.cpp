@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "frontend/sdl_input_feed.h"
-#include "sdl_test_events.h"
+#include "frontend/sdl_test_events.h"
 
 namespace {
 

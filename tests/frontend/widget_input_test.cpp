@@ -3,7 +3,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/panel.h"
 #include "frontend/sdl_input_feed.h"
-#include "sdl_test_events.h"
+#include "frontend/sdl_test_events.h"
 #include "frontend/widget_draw.h"
 
 namespace {
