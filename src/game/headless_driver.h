@@ -21,6 +21,7 @@ class TouchInput;
 namespace game {
 
 class GameSession;
+class HeadlessHud;
 
 // What a headless run did.
 struct HeadlessReport {
@@ -61,6 +62,8 @@ class HeadlessDriver {
   HeadlessReport PlayOn(int frames);
   // Where the first obstacle of a placed piece stands along its path; negative for none.
   static float ObstacleAlong(const RunPiece& piece);
+  // Where a boost pickup hovers over a placed piece's path; negative for none.
+  static float BoostAlong(const RunPiece& piece);
 
   // Called every frame before the input is read: an autopilot feeds touches here and reads
   // the runner, its piece and the pieces ahead through the accessors below.
@@ -76,6 +79,8 @@ class HeadlessDriver {
   // The run's pickups, effects and coin meter, and the chasing pack.
   RunPickups* Pickups();
   RunChaserPack* Chasers();
+  // The HUD the run drives without a window (a screen's HUD may take its place).
+  HeadlessHud* Hud();
 
  private:
   struct World;

@@ -55,6 +55,9 @@ class PlacedRunPiece : public engine::Component, public RunPiece {
   // Where along the main path the first obstacle, stumble or gap collider of the model
   // stands; negative for none (ledges and zip lines carry theirs along the whole piece).
   float ObstacleAlong() const;
+  // Where along the main path a boost pickup hovers over it, laid on this piece or its
+  // successor (the companion lesson lays its boost one piece early); negative for none.
+  float BoostAlong() const;
 
  private:
   mutable TrackPiece* piece_ = nullptr;
