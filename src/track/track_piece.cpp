@@ -201,7 +201,11 @@ bool TrackPiece::SetType(PieceType type) {
   std::string path;
   if (const auto known = prefabNameToFullPath.find(name); known != prefabNameToFullPath.end()) {
     path = known->second;
-  } else if (!name.empty() && !LoadPrefab(name, path)) {
+  } else if (!name.empty() && LoadPrefab(name, path)) {
+    // A set entered after start-up was never warmed: the search for a variation's model runs
+    // once, not at every spawn of it.
+    prefabNameToFullPath.emplace(name, path);
+  } else if (!name.empty()) {
     path = PieceModelPaths::Fill(PieceModelPaths::FERNHOLT_PREFAB_PATH, name);
   }
   engine::GameObject* model = name.empty() ? nullptr : SetTrackMesh(path);
