@@ -5,7 +5,9 @@
 #include <memory>
 #include <new>
 
+#include "engine/engine.h"
 #include "engine/input/input.h"
+#include "engine/scene.h"
 #include "game/autopilot.h"
 #include "game/headless_driver.h"
 #include "game/headless_session.h"
@@ -104,6 +106,7 @@ void BM_LogicFrame(benchmark::State& state) {
     run.driver->StepFrame();
     gTrace = false;
     // Frames that grew the track are told apart: pieces are spawned there, not every frame.
+    if (trace) write(2, run.driver->Track()->PiecesPlaced() != pieces ? "@@G\n" : "@@S\n", 4);
     if (run.driver->Track()->PiecesPlaced() != pieces) {
       growthFrames += 1;
       inGrowth += gAllocations.load() - from;
@@ -118,6 +121,7 @@ void BM_LogicFrame(benchmark::State& state) {
   state.counters["start_m"] = startDistance;
   state.counters["end_m"] = run.driver->Controller()->DistanceTraveled;
   state.counters["save_mes"] = saveMes;
+  state.counters["scene_objects"] = static_cast<double>(engine::Engine::Shared().scene().ObjectCount());
   state.counters["frame_budget_share"] = benchmark::Counter(static_cast<double>(state.iterations()) / 60.0,
                                                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }

@@ -4,12 +4,10 @@
 #include <optional>
 #include <vector>
 
+#include "engine/collider.h"
 #include "engine/math.h"
 
 namespace engine {
-
-class Collider;
-struct WorldShape;
 
 struct RaycastHit {
   Collider* collider = nullptr;
@@ -59,8 +57,17 @@ class Physics {
 
   std::vector<Collider*> colliders_;
   std::vector<Collider*> sources_;
+  // The usable colliders' shapes of this step, computed once for all the sources.
+  struct ShapeOf {
+    Collider* collider;
+    WorldShape shape;
+  };
+
   std::vector<Contact> contacts_;
   std::vector<Contact> contactScratch_;
+  // Reused every step, so a step that only runs the track allocates nothing.
+  std::vector<ShapeOf> shapes_;
+  std::vector<Contact> ended_, began_;
 };
 
 }  // namespace engine

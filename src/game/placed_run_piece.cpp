@@ -114,9 +114,19 @@ void PlacedRunPiece::SetUseAlternatePath(bool on) {
 }
 
 float PlacedRunPiece::EstimatedPathLength() const { return Piece()->EstimatedPathLength; }
-RunPiece* PlacedRunPiece::PreviousTrackPiece() const { return Of(Piece()->PreviousTrackPiece()); }
-RunPiece* PlacedRunPiece::NextTrackPiece() const { return Of(Piece()->NextTrackPiece()); }
-RunPiece* PlacedRunPiece::Alternate_NextTrackPiece() const { return Of(Piece()->Alternate_NextTrackPiece()); }
+PlacedRunPiece* PlacedRunPiece::Linked(const TrackPiece* piece, LinkCache& cache) {
+  if (piece == nullptr) return nullptr;
+  const engine::GameObject& object = piece->gameObject();
+  if (piece != cache.piece || object.id() != cache.id || object.generation() != cache.generation)
+    cache = LinkCache{piece, object.id(), object.generation(), Of(piece)};
+  return cache.adapter;
+}
+
+RunPiece* PlacedRunPiece::PreviousTrackPiece() const { return Linked(Piece()->PreviousTrackPiece(), previous_); }
+RunPiece* PlacedRunPiece::NextTrackPiece() const { return Linked(Piece()->NextTrackPiece(), next_); }
+RunPiece* PlacedRunPiece::Alternate_NextTrackPiece() const {
+  return Linked(Piece()->Alternate_NextTrackPiece(), alternateNext_);
+}
 int PlacedRunPiece::VertCount() const { return Piece()->VertCount(); }
 int PlacedRunPiece::TriCount() const { return Piece()->TriCount(); }
 int PlacedRunPiece::isHardSurface() const { return Piece()->isHardSurface; }

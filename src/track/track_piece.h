@@ -207,6 +207,7 @@ class TrackPiece : public engine::Component, public AttachmentPiece {
   // Reused lists for the model's children and renderers: a pooled piece keeps their room.
   std::vector<engine::Transform*> childScratch_;
   std::vector<engine::MeshRenderer*> rendererScratch_;
+  std::vector<Vector3> splinePoints_;  // the control points of the path being built
 };
 
 // Shortest distance from `position` to the path sampled at a distance along it.
