@@ -1,4 +1,6 @@
 #include <benchmark/benchmark.h>
+#include <execinfo.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -17,16 +19,26 @@
 #include "run/touch_input.h"
 
 // Every heap allocation of the bench binary is counted, so a frame that allocates shows.
-#include <execinfo.h>
-#include <unistd.h>
+// With AMBERTRAIL_TRACE_ALLOCS set, each allocation of a measured frame also writes its call
+// stack to stderr ("==" before it), and each frame ends with "@@G" when it grew the track or
+// "@@S" when it did not; addr2line on the binary names the callers.
 namespace {
 std::atomic<long long> gAllocations{0};
 bool gTrace = false;
+
+void TraceAllocation() {
+  gTrace = false;  // the trace itself must not be traced
+  void* frames[14];
+  const int n = backtrace(frames, 14);
+  (void)!write(2, "==\n", 3);
+  backtrace_symbols_fd(frames, n, 2);
+  gTrace = true;
+}
 }  // namespace
 
 void* operator new(std::size_t size) {
   gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (gTrace) { gTrace = false; void* frames[14]; int n = backtrace(frames, 14); write(2, "==\n", 3); backtrace_symbols_fd(frames, n, 2); gTrace = true; }
+  if (gTrace) TraceAllocation();
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
   throw std::bad_alloc();
 }
@@ -106,7 +118,7 @@ void BM_LogicFrame(benchmark::State& state) {
     run.driver->StepFrame();
     gTrace = false;
     // Frames that grew the track are told apart: pieces are spawned there, not every frame.
-    if (trace) write(2, run.driver->Track()->PiecesPlaced() != pieces ? "@@G\n" : "@@S\n", 4);
+    if (trace) (void)!write(2, run.driver->Track()->PiecesPlaced() != pieces ? "@@G\n" : "@@S\n", 4);
     if (run.driver->Track()->PiecesPlaced() != pieces) {
       growthFrames += 1;
       inGrowth += gAllocations.load() - from;
