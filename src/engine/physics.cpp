@@ -169,11 +169,24 @@ bool RayCapsule(const Vector3& origin, const Vector3& dir, const WorldShape& cap
 Physics& Physics::Current() { return Engine::Shared().physics(); }
 
 void Physics::Register(Collider& collider) {
-  if (std::find(colliders_.begin(), colliders_.end(), &collider) == colliders_.end()) colliders_.push_back(&collider);
+  if (std::find(colliders_.begin(), colliders_.end(), &collider) == colliders_.end()) {
+    collider.registrationOrder_ = nextRegistration_++;
+    colliders_.push_back(&collider);
+  }
 }
+
+void Physics::Activate(Collider& collider) {
+  if (collider.registrationOrder_ == 0) Register(collider);
+  const auto at = std::lower_bound(live_.begin(), live_.end(), collider.registrationOrder_,
+                                   [](const Collider* c, std::uint64_t order) { return c->registrationOrder_ < order; });
+  if (at == live_.end() || *at != &collider) live_.insert(at, &collider);
+}
+
+void Physics::Deactivate(const Collider& collider) { std::erase(live_, &collider); }
 
 void Physics::Unregister(Collider& collider) {
   std::erase(colliders_, &collider);
+  std::erase(live_, &collider);
   std::erase(sources_, &collider);
   std::erase_if(contacts_, [&](const Contact& c) { return c.source == &collider || c.other == &collider; });
 }
@@ -193,6 +206,7 @@ void Physics::RemoveContactSource(const Collider& collider) {
 
 void Physics::Clear() {
   colliders_.clear();
+  live_.clear();
   sources_.clear();
   contacts_.clear();
 }
@@ -246,7 +260,7 @@ void Physics::StepContacts() {
   shapes_.clear();
   const bool anySource = std::any_of(sources_.begin(), sources_.end(), [](const Collider* c) { return Usable(c); });
   if (anySource) {
-    for (Collider* other : colliders_) {
+    for (Collider* other : live_) {
       if (Usable(other)) shapes_.push_back(ShapeOf{other, other->ComputeWorldShape()});
     }
   }

@@ -31,6 +31,10 @@ class Physics {
   // Collider bookkeeping (colliders call these themselves).
   void Register(Collider& collider);
   void Unregister(Collider& collider);
+  // Live (active and enabled) colliders: only these can touch anything, and a pooled scene
+  // holds many more idle ones.
+  void Activate(Collider& collider);
+  void Deactivate(const Collider& collider);
 
   // The frame loop's contact step.
   void StepContacts();
@@ -56,6 +60,8 @@ class Physics {
   void Deliver(Collider& source, Collider& other, bool enter, bool bothSides);
 
   std::vector<Collider*> colliders_;
+  std::vector<Collider*> live_;  // in registration order, as `colliders_`
+  std::uint64_t nextRegistration_ = 1;
   std::vector<Collider*> sources_;
   // The usable colliders' shapes of this step, computed once for all the sources.
   struct ShapeOf {
