@@ -307,11 +307,18 @@ void AddObstacles(Json& root, const TrackPieceTypeDefinition& d, const PieceShap
   };
   const char* tag = ObstacleTag(d, variation);
   const bool both = d.IsJumpOver && d.IsSlideUnder;
-  if (d.IsJumpOver)
+  // A jump-or-slide obstacle is one bar at chest height: a slide passes under it and a jump
+  // over it, so either gesture clears the piece (the slide lesson asks for a slide there).
+  const bool either = both && PieceTypeName(d.TrackType).find("JumpOrSlide") != std::string_view::npos;
+  if (either)
+    place(Collider("obstacle_jump_or_slide", "obstacleColliders", tag, 0, Vec(0, 1.2f, 0), Vec(3.4f, 0.6f, 0.6f),
+                   look, look.extra, count),
+          0.5f);
+  if (d.IsJumpOver && !either)
     place(Collider("obstacle_jump", "obstacleColliders", tag, 0, Vec(0, 0.4f, 0), Vec(3.4f, 0.8f, 0.6f), look,
                    look.extra, count),
           both ? 0.35f : 0.5f);
-  if (d.IsSlideUnder)
+  if (d.IsSlideUnder && !either)
     place(Collider("obstacle_slide", "obstacleColliders", d.IsAttackingBaboon ? "impact_Tree" : tag, 0,
                    Vec(0, 1.7f, 0), Vec(3.4f, 1.2f, 0.6f), look, look.extra, count),
           both ? 0.65f : 0.5f);

@@ -8,11 +8,15 @@
 namespace engine {
 
 Camera* Camera::main() {
-  for (Camera* camera : Engine::Shared().scene().FindObjectsOfType<Camera>()) {
-    if (camera->gameObject().CompareTag("MainCamera")) return camera;
+  for (Camera* camera : Engine::Shared().scene().cameras()) {
+    if (!camera->IsDestroyed() && camera->isActiveAndEnabled() && camera->gameObject().CompareTag("MainCamera"))
+      return camera;
   }
   return nullptr;
 }
+
+void Camera::Awake() { Engine::Shared().scene().AddCamera(*this); }
+void Camera::OnDestroy() { Engine::Shared().scene().RemoveCamera(*this); }
 
 Matrix4 Camera::ViewMatrix() const {
   const Transform& t = transform();

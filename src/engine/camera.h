@@ -27,6 +27,8 @@ class Camera : public Component {
   // Inside the view volume (a point test).
   bool CanSee(const Vector3& world) const;
 
+  void Awake() override;
+  void OnDestroy() override;
   void ReadFields(const Json& fields) override;
   void WriteFields(Json& fields) const override;
 };

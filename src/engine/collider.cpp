@@ -9,6 +9,8 @@ namespace engine {
 int Collider::layer() const { return gameObject().layer(); }
 
 void Collider::Awake() { Physics::Current().Register(*this); }
+void Collider::OnEnable() { Physics::Current().Activate(*this); }
+void Collider::OnDisable() { Physics::Current().Deactivate(*this); }
 void Collider::OnDestroy() { Physics::Current().Unregister(*this); }
 
 void Collider::ReadFields(const Json& fields) {

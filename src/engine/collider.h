@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/component.h"
 #include "engine/math.h"
 
@@ -27,9 +29,15 @@ class Collider : public Component {
   virtual WorldShape ComputeWorldShape() const = 0;
 
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void OnDestroy() override;
   void ReadFields(const Json& fields) override;
   void WriteFields(Json& fields) const override;
+
+ private:
+  friend class Physics;
+  std::uint64_t registrationOrder_ = 0;  // the physics step tests colliders in this order
 };
 
 }  // namespace engine

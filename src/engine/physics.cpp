@@ -169,11 +169,24 @@ bool RayCapsule(const Vector3& origin, const Vector3& dir, const WorldShape& cap
 Physics& Physics::Current() { return Engine::Shared().physics(); }
 
 void Physics::Register(Collider& collider) {
-  if (std::find(colliders_.begin(), colliders_.end(), &collider) == colliders_.end()) colliders_.push_back(&collider);
+  if (std::find(colliders_.begin(), colliders_.end(), &collider) == colliders_.end()) {
+    collider.registrationOrder_ = nextRegistration_++;
+    colliders_.push_back(&collider);
+  }
 }
+
+void Physics::Activate(Collider& collider) {
+  if (collider.registrationOrder_ == 0) Register(collider);
+  const auto at = std::lower_bound(live_.begin(), live_.end(), collider.registrationOrder_,
+                                   [](const Collider* c, std::uint64_t order) { return c->registrationOrder_ < order; });
+  if (at == live_.end() || *at != &collider) live_.insert(at, &collider);
+}
+
+void Physics::Deactivate(const Collider& collider) { std::erase(live_, &collider); }
 
 void Physics::Unregister(Collider& collider) {
   std::erase(colliders_, &collider);
+  std::erase(live_, &collider);
   std::erase(sources_, &collider);
   std::erase_if(contacts_, [&](const Contact& c) { return c.source == &collider || c.other == &collider; });
 }
@@ -193,6 +206,7 @@ void Physics::RemoveContactSource(const Collider& collider) {
 
 void Physics::Clear() {
   colliders_.clear();
+  live_.clear();
   sources_.clear();
   contacts_.clear();
 }
@@ -243,15 +257,23 @@ void Physics::Deliver(Collider& source, Collider& other, bool enter, bool bothSi
 void Physics::StepContacts() {
   for (auto& contact : contacts_) contact.seen = false;
   contactScratch_.clear();  // overlaps that began this step
+  shapes_.clear();
+  const bool anySource = std::any_of(sources_.begin(), sources_.end(), [](const Collider* c) { return Usable(c); });
+  if (anySource) {
+    for (Collider* other : live_) {
+      if (Usable(other)) shapes_.push_back(ShapeOf{other, other->ComputeWorldShape()});
+    }
+  }
   for (std::size_t s = 0; s < sources_.size(); ++s) {
     Collider* source = sources_[s];
     if (!Usable(source)) continue;
     const WorldShape sourceShape = source->ComputeWorldShape();
     const GameObject* sourceObject = &source->gameObject();
-    for (Collider* other : colliders_) {
-      if (other == source || &other->gameObject() == sourceObject || !Usable(other)) continue;
+    for (const ShapeOf& candidate : shapes_) {
+      Collider* other = candidate.collider;
+      if (other == source || &other->gameObject() == sourceObject) continue;
       if (!source->isTrigger && !other->isTrigger) continue;
-      if (!Overlaps(sourceShape, other->ComputeWorldShape())) continue;
+      if (!Overlaps(sourceShape, candidate.shape)) continue;
       bool known = false;
       const std::uint64_t generation = other->gameObject().generation();
       for (auto& contact : contacts_) {
@@ -265,20 +287,22 @@ void Physics::StepContacts() {
     }
   }
   // Ended overlaps first, so a collider handed from one spot to another sees exit before enter.
-  std::vector<Contact> ended;
+  ended_.clear();
   for (const auto& contact : contacts_) {
-    if (!contact.seen) ended.push_back(contact);
+    if (!contact.seen) ended_.push_back(contact);
   }
   std::erase_if(contacts_, [](const Contact& c) { return !c.seen; });
   for (const auto& contact : contactScratch_) contacts_.push_back(contact);
+  // Handlers may register and unregister colliders, so the lists walked are copies.
+  const std::vector<Contact>& ended = ended_;
   for (const auto& contact : ended) {
     if (!IsRegistered(contact.source) || !IsRegistered(contact.other)) continue;
     // A pooled object handed out again never overlapped anything in its new life.
     const bool sameLife = contact.other->gameObject().generation() == contact.otherGeneration;
     Deliver(*contact.source, *contact.other, false, sameLife);
   }
-  const std::vector<Contact> began = contactScratch_;
-  for (const auto& contact : began) {
+  began_.assign(contactScratch_.begin(), contactScratch_.end());
+  for (const auto& contact : began_) {
     if (IsRegistered(contact.source) && IsRegistered(contact.other)) Deliver(*contact.source, *contact.other, true, true);
   }
 }

@@ -4,12 +4,10 @@
 #include <optional>
 #include <vector>
 
+#include "engine/collider.h"
 #include "engine/math.h"
 
 namespace engine {
-
-class Collider;
-struct WorldShape;
 
 struct RaycastHit {
   Collider* collider = nullptr;
@@ -33,6 +31,10 @@ class Physics {
   // Collider bookkeeping (colliders call these themselves).
   void Register(Collider& collider);
   void Unregister(Collider& collider);
+  // Live (active and enabled) colliders: only these can touch anything, and a pooled scene
+  // holds many more idle ones.
+  void Activate(Collider& collider);
+  void Deactivate(const Collider& collider);
 
   // The frame loop's contact step.
   void StepContacts();
@@ -58,9 +60,20 @@ class Physics {
   void Deliver(Collider& source, Collider& other, bool enter, bool bothSides);
 
   std::vector<Collider*> colliders_;
+  std::vector<Collider*> live_;  // in registration order, as `colliders_`
+  std::uint64_t nextRegistration_ = 1;
   std::vector<Collider*> sources_;
+  // The usable colliders' shapes of this step, computed once for all the sources.
+  struct ShapeOf {
+    Collider* collider;
+    WorldShape shape;
+  };
+
   std::vector<Contact> contacts_;
   std::vector<Contact> contactScratch_;
+  // Reused every step, so a step that only runs the track allocates nothing.
+  std::vector<ShapeOf> shapes_;
+  std::vector<Contact> ended_, began_;
 };
 
 }  // namespace engine

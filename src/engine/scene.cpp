@@ -265,7 +265,14 @@ void Scene::Clear() {
   for (GameObject* root : std::vector<GameObject*>(roots_)) Destroy(*root);
   DestroyPending();
   startQueue_.clear();
+  cameras_.clear();
 }
+
+void Scene::AddCamera(Camera& camera) {
+  if (std::find(cameras_.begin(), cameras_.end(), &camera) == cameras_.end()) cameras_.push_back(&camera);
+}
+
+void Scene::RemoveCamera(const Camera& camera) { std::erase(cameras_, &camera); }
 
 GameObject* Scene::Find(std::string_view name) const {
   for (const auto& slot : slots_) {

@@ -12,6 +12,8 @@
 
 namespace engine {
 
+class Camera;
+
 // Owns every scene object and drives the component hooks (Update Method pattern).
 // Objects live in numbered slots; a slot's generation changes when its object is
 // destroyed or reused by a pool, which is what Handle<T> checks.
@@ -66,6 +68,11 @@ class Scene {
     return out;
   }
   const std::vector<GameObject*>& roots() const { return roots_; }
+  // The cameras made so far, in creation order: the main camera is looked up among these
+  // every frame rather than among all components.
+  void AddCamera(Camera& camera);
+  void RemoveCamera(const Camera& camera);
+  const std::vector<Camera*>& cameras() const { return cameras_; }
   std::size_t ObjectCount() const { return objectCount_; }
 
   // Frame-loop steps (see FrameLoop for their order).
@@ -98,6 +105,7 @@ class Scene {
   std::vector<std::uint32_t> freeSlots_;
   std::vector<GameObject*> roots_;
   std::vector<Component*> components_;  // creation order; null once destroyed
+  std::vector<Camera*> cameras_;
   std::vector<Component*> startQueue_;
   std::vector<Component*> startScratch_;
   std::vector<GameObject*> pendingDestroy_;

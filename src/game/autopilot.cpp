@@ -153,10 +153,19 @@ void Autopilot::LookAhead() {
       const Action needed = (!piece->IsJumpOver() && piece->IsSlideUnder()) ? Action::Slide : Action::Jump;
       AddChallenge(piece, needed, start + obstacle, false);
     }
+    AddLessonChallenges(piece, start);
     const bool alternate = current ? piece->UseAlternatePath() : (piece->IsJunction() && right);
     start += Length(alternate ? piece->Alternate_GeneratedPath() : main);
     piece = next;
   }
+}
+
+void Autopilot::AddLessonChallenges(RunPiece* piece, float start) {
+  // The companion lesson is passed by jumping to catch the boost hovering before its gaps.
+  const GameController& gc = *view_.controller;
+  if (!gc.IsTutorialMode || gc.TutorialID != 1 || gc.kestorPowerUsed || view_.boostAlong == nullptr) return;
+  const float along = view_.boostAlong(*piece);
+  if (along >= 0.0f && start + along > 0.0f) AddChallenge(piece, Action::Jump, start + along, false);
 }
 
 // ------------------------------------------------------------------ deciding

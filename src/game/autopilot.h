@@ -26,6 +26,8 @@ struct AutopilotView {
   const GameInput* input = nullptr;
   // Where the obstacle of a piece stands along its path; negative when it has none.
   float (*obstacleAlong)(const RunPiece& piece) = nullptr;
+  // Where a boost pickup hovers over a piece's path; negative for none (may be missing).
+  float (*boostAlong)(const RunPiece& piece) = nullptr;
   // The finger and the accelerometer feed into this input state.
   engine::Input* feed = nullptr;
   glm::vec2 screenSize{1080.0f, 1920.0f};
@@ -86,6 +88,8 @@ class Autopilot {
 
   void LookAhead();
   void AddChallenge(RunPiece* piece, Action needed, float distance, bool isTurn);
+  // What the tutorial's lessons ask for beyond the track's own obstacles.
+  void AddLessonChallenges(RunPiece* piece, float start);
   RunPiece* NextOnRoute(RunPiece* piece, bool& right);
   bool TakesRightBranch(RunPiece* piece);
   float RunnerAlong(RunPiece* piece) const;

@@ -6,6 +6,7 @@
 #include "engine/input/input.h"
 #include "engine/random.h"
 #include "game/game_session.h"
+#include "game/headless_hud.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
@@ -23,6 +24,7 @@
 #include "run/run_pickups.h"
 #include "run/run_profile.h"
 #include "run/touch_input.h"
+#include "track/spawn_enemy_from_piece.h"
 #include "track/track_builder.h"
 #include "track/track_piece_attatchment.h"
 
@@ -62,6 +64,8 @@ struct HeadlessDriver::World {
   // The bonus bar without a screen: consumables are used through its actions.
   BonusButtons bar;
   RunInputHost host{&controller, &player};
+  // The tutorial's panels and label, which its lessons wait on.
+  HeadlessHud hud;
   TouchInput input;
   DirectSwipeDetector swipes{&input};
 };
@@ -76,12 +80,16 @@ TouchInput* HeadlessDriver::Input() { return world_ ? &world_->input : nullptr; 
 RunPickups* HeadlessDriver::Pickups() { return world_ ? &world_->pickups : nullptr; }
 RunChaserPack* HeadlessDriver::Chasers() { return world_ ? &world_->chasers : nullptr; }
 BonusItemPool* HeadlessDriver::Items() { return world_ ? &world_->items : nullptr; }
+HeadlessHud* HeadlessDriver::Hud() { return world_ ? &world_->hud : nullptr; }
 
 void HeadlessDriver::Start() {
   engine::GameRandom::Shared().Seed(options_.seed.value_or(1));
   engine::Input::Shared().Reset();
   if (session_ != nullptr) session_->UnbindRun();
   world_.reset();
+  // A new world starts the game afresh: the spawners' shared memory of their last layout
+  // draw goes back to its start value, so a world's runs depend only on their seeds.
+  SpawnEnemyFromPiece::lastSpawnIndex = 0;
   world_ = std::make_unique<World>();
   report_ = HeadlessReport{};
   frame_ = 0;
@@ -110,6 +118,8 @@ void HeadlessDriver::Start() {
   c.Prefs = &w.prefs;
   c.BonusSettings = &w.bonus;
   c.InputController = &w.input;
+  c.Hud = &w.hud;
+  p.Hud = &w.hud;
   if (!options_.tutorial) w.prefs.SetInt("ShowTutorial", 2);
 
   c.onSaveMeOffered = [this, &c, &w] {
@@ -154,6 +164,7 @@ void HeadlessDriver::StepFrame() {
   w.track.AfterFrame(eye);
   w.pickups.AfterRunner(scaled);
   c.LateUpdate(time);
+  w.hud.Step(scaled);
   report_.frames = ++frame_;
 }
 
@@ -200,6 +211,7 @@ void HeadlessDriver::NextRun(std::uint32_t seed) {
   report_ = HeadlessReport{};
   frame_ = 0;
   piecesAtStart_ = world_->track.PiecesPlaced();
+  world_->hud.Clear();
   world_->controller.OnRestartClickedUI();
   if (session_ != nullptr) session_->OnRunStarted();
 }
@@ -207,6 +219,11 @@ void HeadlessDriver::NextRun(std::uint32_t seed) {
 float HeadlessDriver::ObstacleAlong(const RunPiece& piece) {
   const auto* placed = dynamic_cast<const PlacedRunPiece*>(&piece);
   return placed != nullptr ? placed->ObstacleAlong() : -1.0f;
+}
+
+float HeadlessDriver::BoostAlong(const RunPiece& piece) {
+  const auto* placed = dynamic_cast<const PlacedRunPiece*>(&piece);
+  return placed != nullptr ? placed->BoostAlong() : -1.0f;
 }
 
 glm::vec3 HeadlessDriver::CameraPosition() const {

@@ -22,6 +22,7 @@ class TouchInput;
 namespace game {
 
 class GameSession;
+class HeadlessHud;
 
 // What a headless run did.
 struct HeadlessReport {
@@ -62,6 +63,8 @@ class HeadlessDriver {
   HeadlessReport PlayOn(int frames);
   // Where the first obstacle of a placed piece stands along its path; negative for none.
   static float ObstacleAlong(const RunPiece& piece);
+  // Where a boost pickup hovers over a placed piece's path; negative for none.
+  static float BoostAlong(const RunPiece& piece);
 
   // Called every frame before the input is read: an autopilot feeds touches here and reads
   // the runner, its piece and the pieces ahead through the accessors below.
@@ -79,6 +82,8 @@ class HeadlessDriver {
   RunChaserPack* Chasers();
   // The pool "BonusItems" the track lays its coins and items from.
   BonusItemPool* Items();
+  // The HUD the run drives without a window (a screen's HUD may take its place).
+  HeadlessHud* Hud();
 
  private:
   struct World;

@@ -59,6 +59,7 @@ std::vector<HeadlessRunResult> HeadlessSession::Play() {
       view.runner = driver.Player();
       view.input = driver.Input();
       view.obstacleAlong = &HeadlessDriver::ObstacleAlong;
+      view.boostAlong = &HeadlessDriver::BoostAlong;
       view.feed = &engine::Input::Shared();
       pilot = std::make_unique<Autopilot>(view, options_.botSkill, seed);
       driver.beforeFrame = [&pilot](int frame) { pilot->Update(frame); };

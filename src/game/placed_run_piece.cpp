@@ -37,6 +37,28 @@ float DistanceAlongPath(const std::vector<glm::vec3>& path, const glm::vec3& at)
   return bestAlong;
 }
 
+// The same seen from above, for things hovering over the path; `sideways2` is the squared
+// horizontal distance from the path.
+float HorizontalAlongPath(const std::vector<glm::vec3>& path, const glm::vec3& at, float& sideways2) {
+  float best = 1e30f, bestAlong = -1.0f, walked = 0.0f;
+  const glm::vec3 flat(at.x, 0.0f, at.z);
+  for (std::size_t i = 1; i < path.size(); ++i) {
+    const glm::vec3 a(path[i - 1].x, 0.0f, path[i - 1].z);
+    const glm::vec3 ab = glm::vec3(path[i].x, 0.0f, path[i].z) - a;
+    const float length = engine::Magnitude(ab);
+    if (length <= 1e-5f) continue;
+    const float t = std::clamp(engine::Dot(flat - a, ab) / (length * length), 0.0f, 1.0f);
+    const float d2 = engine::SqrMagnitude(a + ab * t - flat);
+    if (d2 < best) {
+      best = d2;
+      bestAlong = walked + t * length;
+    }
+    walked += engine::Magnitude(path[i] - path[i - 1]);
+  }
+  sideways2 = best;
+  return bestAlong;
+}
+
 }  // namespace
 
 PlacedRunPiece* PlacedRunPiece::Of(const TrackPiece* piece) {
@@ -92,9 +114,19 @@ void PlacedRunPiece::SetUseAlternatePath(bool on) {
 }
 
 float PlacedRunPiece::EstimatedPathLength() const { return Piece()->EstimatedPathLength; }
-RunPiece* PlacedRunPiece::PreviousTrackPiece() const { return Of(Piece()->PreviousTrackPiece()); }
-RunPiece* PlacedRunPiece::NextTrackPiece() const { return Of(Piece()->NextTrackPiece()); }
-RunPiece* PlacedRunPiece::Alternate_NextTrackPiece() const { return Of(Piece()->Alternate_NextTrackPiece()); }
+PlacedRunPiece* PlacedRunPiece::Linked(const TrackPiece* piece, LinkCache& cache) {
+  if (piece == nullptr) return nullptr;
+  const engine::GameObject& object = piece->gameObject();
+  if (piece != cache.piece || object.id() != cache.id || object.generation() != cache.generation)
+    cache = LinkCache{piece, object.id(), object.generation(), Of(piece)};
+  return cache.adapter;
+}
+
+RunPiece* PlacedRunPiece::PreviousTrackPiece() const { return Linked(Piece()->PreviousTrackPiece(), previous_); }
+RunPiece* PlacedRunPiece::NextTrackPiece() const { return Linked(Piece()->NextTrackPiece(), next_); }
+RunPiece* PlacedRunPiece::Alternate_NextTrackPiece() const {
+  return Linked(Piece()->Alternate_NextTrackPiece(), alternateNext_);
+}
 int PlacedRunPiece::VertCount() const { return Piece()->VertCount(); }
 int PlacedRunPiece::TriCount() const { return Piece()->TriCount(); }
 int PlacedRunPiece::isHardSurface() const { return Piece()->isHardSurface; }
@@ -128,6 +160,25 @@ float PlacedRunPiece::ObstacleAlong() const {
     if (along >= 0.0f && (obstacleAlong_ < 0.0f || along < obstacleAlong_)) obstacleAlong_ = along;
   }
   return obstacleAlong_;
+}
+
+float PlacedRunPiece::BoostAlong() const {
+  // A pickup counts as over the path within this reach of it, sideways.
+  constexpr float kReach2 = 2.0f * 2.0f;
+  TrackPiece& piece = *Piece();
+  const auto& path = piece.GeneratedPath;
+  if (path.size() < 2) return -1.0f;
+  const TrackPiece* holders[] = {&piece, piece.NextTrackPiece()};
+  for (const TrackPiece* holder : holders) {
+    if (holder == nullptr) continue;
+    for (const LaidBonusItem& item : holder->BonusItems) {
+      if (item.type != LaidItemType::Boost) continue;
+      float sideways2 = 0.0f;
+      const float along = HorizontalAlongPath(path, item.position, sideways2);
+      if (along > 0.0f && along < piece.GeneratedPathLength && sideways2 <= kReach2) return along;
+    }
+  }
+  return -1.0f;
 }
 
 AttachmentPiece* PlacedRunPiece::Attachment() { return Piece(); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/component.h"
@@ -55,8 +56,23 @@ class PlacedRunPiece : public engine::Component, public RunPiece {
   // Where along the main path the first obstacle, stumble or gap collider of the model
   // stands; negative for none (ledges and zip lines carry theirs along the whole piece).
   float ObstacleAlong() const;
+  // Where along the main path a boost pickup hovers over it, laid on this piece or its
+  // successor (the companion lesson lays its boost one piece early); negative for none.
+  float BoostAlong() const;
 
  private:
+  // The adapter of a linked piece, kept while the link and the linked object's life hold: the
+  // runner and the pilot walk the links many times a frame, and finding the adapter among an
+  // object's components is the costly part.
+  struct LinkCache {
+    const TrackPiece* piece = nullptr;
+    std::uint32_t id = 0;
+    std::uint64_t generation = 0;
+    PlacedRunPiece* adapter = nullptr;
+  };
+  static PlacedRunPiece* Linked(const TrackPiece* piece, LinkCache& cache);
+
+  mutable LinkCache previous_, next_, alternateNext_;
   mutable TrackPiece* piece_ = nullptr;
   mutable int obstacleFor_ = -1;  // the piece index the cached obstacle distance belongs to
   mutable float obstacleAlong_ = -1.0f;

@@ -66,8 +66,8 @@ const std::array<BalanceKey<Builder>, 15>& BalanceKeys() {
 template <typename Builder>
 void ApplyBalanceState(const BalanceState& state, BonusItemProtoData* bonus, Builder* builder) {
   for (const auto& k : BalanceKeys<Builder>()) {
-    const auto parameter = state.Get(k.key);
-    if (!parameter) continue;
+    const BalanceParameter* parameter = state.Find(k.key);
+    if (parameter == nullptr) continue;
     if (bonus != nullptr) {
       if (k.bonusBool) bonus->*k.bonusBool = parameter->BoolValue;
       if (k.bonusFloat) bonus->*k.bonusFloat = parameter->Value;

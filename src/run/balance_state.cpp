@@ -13,12 +13,18 @@ int BalanceState::IndexOf(std::string_view key) const {
 }
 
 std::optional<BalanceParameter> BalanceState::Get(std::string_view key) const {
+  const BalanceParameter* parameter = Find(key);
+  if (parameter == nullptr) return std::nullopt;
+  return *parameter;
+}
+
+const BalanceParameter* BalanceState::Find(std::string_view key) const {
   const int index = IndexOf(key);
   if (index < 0) {
     KX::WARN("{0} not found!!", key);
-    return std::nullopt;
+    return nullptr;
   }
-  return StateParamValues[static_cast<std::size_t>(index)];
+  return &StateParamValues[static_cast<std::size_t>(index)];
 }
 
 void BalanceState::Set(std::string_view key, BalanceParameter parameter) {

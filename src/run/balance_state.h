@@ -18,6 +18,8 @@ class BalanceState {
 
   // The parameter stored under `key`; a missing key warns "<key> not found!!".
   std::optional<BalanceParameter> Get(std::string_view key) const;
+  // The same without a copy: the parameter stays in the state.
+  const BalanceParameter* Find(std::string_view key) const;
   // Replaces the parameter under `key`, or appends it.
   void Set(std::string_view key, BalanceParameter parameter);
   bool ContainsKey(std::string_view key) const;

@@ -90,8 +90,8 @@ void GameController::ApplyBalanceState(const BalanceState& state) {
     // The builder's half goes through the track; only the bonus settings are written here.
     for (const auto& key : BalanceKeys<NoBuilder>()) {
       if (key.bonusBool == nullptr && key.bonusFloat == nullptr && key.bonusInt == nullptr) continue;
-      const auto parameter = state.Get(key.key);
-      if (!parameter) continue;
+      const BalanceParameter* parameter = state.Find(key.key);
+      if (parameter == nullptr) continue;
       if (key.bonusBool) BonusSettings->*key.bonusBool = parameter->BoolValue;
       if (key.bonusFloat) BonusSettings->*key.bonusFloat = parameter->Value;
       if (key.bonusInt) BonusSettings->*key.bonusInt = TruncateToInt(parameter->Value);

@@ -62,9 +62,18 @@ SpawnPoint PieceEnemySpawner::PointAt(std::string_view path) const {
 void PieceEnemySpawner::RefreshFromModel() {
   spawner.piece = gameObject().GetComponentInParent<TrackPiece>();
   if (EnemyPool::Shared() == nullptr) SceneEnemyPool::Install();
-  spawner.SpawnPointLists.clear();
-  for (const LayoutNames& names : layouts) {
-    SpList layout;
+  // A pooled model is placed again and again: its layouts are refilled in place, keeping
+  // their lists' room, and only the points move with the placement.
+  spawner.SpawnPointLists.resize(layouts.size());
+  for (std::size_t k = 0; k < layouts.size(); ++k) {
+    const LayoutNames& names = layouts[k];
+    SpList& layout = spawner.SpawnPointLists[k];
+    layout.list.clear();
+    layout.prefabs.clear();
+    layout.CoinStart.reset();
+    layout.CoinEnd.reset();
+    layout.CoinSplineFull.clear();
+    layout.GemSpawns.clear();
     for (std::size_t i = 0; i < names.list.size() && i < names.prefabs.size(); ++i) {
       if (!Has(names.list[i])) {
         KX::WARN("Enemy spawn point '{0}' is missing on {1}", names.list[i], gameObject().name());
@@ -82,23 +91,25 @@ void PieceEnemySpawner::RefreshFromModel() {
     layout.Difficulty = names.Difficulty;
     layout.coinLanes = names.coinLanes;
     layout.CoinArcs = names.CoinArcs;
-    spawner.SpawnPointLists.push_back(std::move(layout));
   }
   // The curve starts each placement from its authored nodes; a full-curve layout adds more.
-  spawner.splineNodes.clear();
   spawner.coinSpline = nullptr;
+  std::size_t used = 0;
   for (const auto& path : coinNodes) {
     if (!Has(path)) continue;
-    auto node = std::make_unique<LayoutSplineNode>();
+    if (used == spawner.splineNodes.size()) spawner.splineNodes.push_back(std::make_unique<LayoutSplineNode>());
+    LayoutSplineNode& node = *spawner.splineNodes[used];
+    node = LayoutSplineNode{};
     const SpawnPoint at = PointAt(path);
-    node->position = at.position;
-    node->yawDegrees = at.yawDegrees;
+    node.position = at.position;
+    node.yawDegrees = at.yawDegrees;
     // Authored nodes hand the curve on along their own heading.
-    node->cpNext = glm::vec3(0.0f, 0.0f, 1.0f);
-    node->cpLast = glm::vec3(0.0f, 0.0f, -1.0f);
-    if (!spawner.splineNodes.empty()) spawner.splineNodes.back()->Connect(node.get());
-    spawner.splineNodes.push_back(std::move(node));
+    node.cpNext = glm::vec3(0.0f, 0.0f, 1.0f);
+    node.cpLast = glm::vec3(0.0f, 0.0f, -1.0f);
+    if (used > 0) spawner.splineNodes[used - 1]->Connect(&node);
+    ++used;
   }
+  spawner.splineNodes.resize(used);
 }
 
 // The scene is going away with the enemies in it: they are not handed back.

@@ -155,11 +155,11 @@ void TrackBuilder::DeletePieceTypes(const std::vector<PieceType>& types) {
 
 void TrackBuilder::FixupForTransitionExit() { available_.assign(order_.size(), nullptr); }
 
-std::string TrackBuilder::GetPrefabNameFromTrackTypeDef(TrackPieceTypeDefinition* definition) const {
-  if (definition == nullptr || definition->Variations.empty()) return {};
-  std::string name;
-  definition->LastChosenVariation = definition->GetVariation(definition->LastChosenVariation, name);
-  return name;
+const std::string& TrackBuilder::GetPrefabNameFromTrackTypeDef(TrackPieceTypeDefinition* definition) const {
+  static const std::string kNone;
+  if (definition == nullptr || definition->Variations.empty()) return kNone;
+  definition->LastChosenVariation = definition->ChooseVariation();
+  return definition->Variations[static_cast<std::size_t>(definition->LastChosenVariation)].first;
 }
 
 TrackSegment::IsDefined TrackBuilder::DefinedFilter() const {

@@ -85,7 +85,9 @@ class TrackBuilder {
   void FixupForTransitionExit();
   const std::vector<const TrackPieceTypeDefinition*>& AvailablePieceTypes() const { return available_; }
   const std::array<const TrackPieceTypeDefinition*, kPieceTypeCount>& PieceTypesLookupArray() const { return lookup_; }
-  std::string GetPrefabNameFromTrackTypeDef(TrackPieceTypeDefinition* definition) const;
+  // The variation drawn for a new piece of the definition; empty without one. The name lives
+  // in the definition.
+  const std::string& GetPrefabNameFromTrackTypeDef(TrackPieceTypeDefinition* definition) const;
   TrackSegment::IsDefined DefinedFilter() const;
 
   // --- predicates (false for an undefined type) ---

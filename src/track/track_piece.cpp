@@ -72,8 +72,8 @@ engine::GameObject* TrackPiece::SetTrackMesh(std::string_view fullPath) {
   if (model == nullptr) return nullptr;
   model->transform().SetLocalPosition(engine::Vector3(0.0f));
   model->transform().SetLocalRotation(engine::IdentityQuat());
-  RemoveUnwantedMeshes(*model);
-  prefabPool = std::string(fullPath);
+  RemoveUnwantedMeshes(*model, rendererScratch_);
+  prefabPool.assign(fullPath);
   model_ = model;
   modelHandle_ = model;
   return model;
@@ -81,8 +81,9 @@ engine::GameObject* TrackPiece::SetTrackMesh(std::string_view fullPath) {
 
 void TrackPiece::ClearAllChildren() {
   auto& pools = engine::Engine::Shared().pools();
-  const std::vector<engine::Transform*> children = transform().children();
-  for (engine::Transform* child : children) {
+  // Returning a child re-parents it, so the walk goes over a copy of the list.
+  childScratch_.assign(transform().children().begin(), transform().children().end());
+  for (engine::Transform* child : childScratch_) {
     engine::GameObject& object = child->gameObject();
     if (engine::ObjectPool* pool = pools.PoolOf(object)) pool->Despawn(object);
   }
@@ -197,12 +198,19 @@ bool TrackPiece::SetType(PieceType type) {
   auto* definition = builder ? builder->GetMutableTypesFromTrackType(type) : nullptr;
   trackPieceDefinition = definition;
 
-  const std::string name = builder ? builder->GetPrefabNameFromTrackTypeDef(definition) : std::string();
-  std::string path;
+  static const std::string kNoName;
+  const std::string& name = builder ? builder->GetPrefabNameFromTrackTypeDef(definition) : kNoName;
+  std::string_view path;
+  std::string searched;
   if (const auto known = prefabNameToFullPath.find(name); known != prefabNameToFullPath.end()) {
     path = known->second;
-  } else if (!name.empty() && !LoadPrefab(name, path)) {
-    path = PieceModelPaths::Fill(PieceModelPaths::FERNHOLT_PREFAB_PATH, name);
+  } else if (!name.empty() && LoadPrefab(name, searched)) {
+    // A set entered after start-up was never warmed: the search for a variation's model runs
+    // once, not at every spawn of it.
+    path = prefabNameToFullPath.emplace(name, searched).first->second;
+  } else if (!name.empty()) {
+    searched = PieceModelPaths::Fill(PieceModelPaths::FERNHOLT_PREFAB_PATH, name);
+    path = searched;
   }
   engine::GameObject* model = name.empty() ? nullptr : SetTrackMesh(path);
   if (model == nullptr) {
@@ -301,9 +309,17 @@ void TrackPiece::WarmPools() {
 }
 
 engine::GameObject* TrackPiece::RemoveUnwantedMeshes(engine::GameObject& object) {
+  std::vector<engine::MeshRenderer*> renderers;
+  return RemoveUnwantedMeshes(object, renderers);
+}
+
+engine::GameObject* TrackPiece::RemoveUnwantedMeshes(engine::GameObject& object,
+                                                     std::vector<engine::MeshRenderer*>& scratch) {
   const int g = TrackPieceWorld::Shared().deviceGeneration;
   auto& scene = engine::Engine::Shared().scene();
-  for (engine::MeshRenderer* renderer : object.GetComponentsInChildren<engine::MeshRenderer>(true)) {
+  scratch.clear();
+  object.GetComponentsInChildren<engine::MeshRenderer>(scratch, true);
+  for (engine::MeshRenderer* renderer : scratch) {
     const std::string& name = renderer->gameObject().name();
     const bool best = name.find("force") != std::string::npos || name.find("best") != std::string::npos;
     const bool lowDecal = name.rfind("decals_lo", 0) == 0;

@@ -174,6 +174,9 @@ class TrackPiece : public engine::Component, public AttachmentPiece {
 
   // --- models ---
   static engine::GameObject* RemoveUnwantedMeshes(engine::GameObject& object);
+  // The same with the caller's list for the renderers, so a spawn need not allocate one.
+  static engine::GameObject* RemoveUnwantedMeshes(engine::GameObject& object,
+                                                  std::vector<engine::MeshRenderer*>& scratch);
   static bool LoadPrefab(std::string_view name, std::string& fullPath);
   static void WarmPrefabs();
   static void WarmPools();
@@ -203,6 +206,10 @@ class TrackPiece : public engine::Component, public AttachmentPiece {
   engine::Handle<engine::GameObject> modelHandle_;
   std::vector<PieceEnemySpawner*> cachedSpawners;
   bool spawnersCached_ = false;
+  // Reused lists for the model's children and renderers: a pooled piece keeps their room.
+  std::vector<engine::Transform*> childScratch_;
+  std::vector<engine::MeshRenderer*> rendererScratch_;
+  std::vector<Vector3> splinePoints_;  // the control points of the path being built
 };
 
 // Shortest distance from `position` to the path sampled at a distance along it.

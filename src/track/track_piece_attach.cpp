@@ -228,8 +228,11 @@ void TrackPiece::RunTutorialHooks(TrackPiece& p) {
                                              SegmentType::TutorialTilt,   SegmentType::TutorialMeter,
                                              SegmentType::TutorialBalloon};
   const int lesson = world.TutorialSegmentID;
-  if (lesson < 0 || lesson >= 7) return;
-  TrackSegment::QueueSegmentWithType(kLessons[lesson], builder->QueuedPiecesToAdd, builder->DefinedFilter());
+  if (lesson >= 7) return;
+  // A death in the jump lesson lays that lesson again itself and leaves the count one short:
+  // it moves on to the first lesson after it without queueing anything here.
+  if (lesson >= 0)
+    TrackSegment::QueueSegmentWithType(kLessons[lesson], builder->QueuedPiecesToAdd, builder->DefinedFilter());
   ++world.TutorialSegmentID;
   world.TutorialTrackPieceCounter = 0;
 }

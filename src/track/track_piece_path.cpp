@@ -73,8 +73,8 @@ void TrackPiece::CreateSpline() {
   const std::size_t n = PathLocations.size();
   const bool smooth = !IsBalloon() && !IsTurn() && n >= 3 && Alternate_PathLocations.size() < 2;
   if (smooth) {
-    std::vector<Vector3> points;
-    points.reserve(n + 2);
+    std::vector<Vector3>& points = splinePoints_;
+    points.clear();
     TrackPiece* previous = PreviousTrackPiece();
     const Vector3 first = PathLocations.front()->position();
     const Vector3 last = PathLocations.back()->position();

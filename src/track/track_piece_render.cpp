@@ -80,7 +80,9 @@ void TrackPiece::UpdateTrackPieceRenderers() {
   auto& engine = engine::Engine::Shared();
   const int g = TrackPieceWorld::Shared().deviceGeneration;
   const int decalLayer = engine.layers().NameToLayer("decals");
-  for (engine::MeshRenderer* renderer : gameObject().GetComponentsInChildren<engine::MeshRenderer>(true)) {
+  rendererScratch_.clear();
+  gameObject().GetComponentsInChildren<engine::MeshRenderer>(rendererScratch_, true);
+  for (engine::MeshRenderer* renderer : rendererScratch_) {
     engine::GameObject& object = renderer->gameObject();
     const std::string& name = object.name();
     int extra = -1;

@@ -21,9 +21,13 @@ void TrackPieceTypeDefinition::AddVariation(const std::string& key, float freque
 
 int TrackPieceTypeDefinition::GetVariation(int /*prevChoice*/, std::string& choiceString) const {
   choiceString.clear();
+  const int index = ChooseVariation();
+  if (index >= 0) choiceString = Variations[static_cast<std::size_t>(index)].first;
+  return index;
+}
+
+int TrackPieceTypeDefinition::ChooseVariation() const {
   if (Variations.empty()) return -1;
   const int count = static_cast<int>(Variations.size());
-  const int index = count == 1 ? 0 : engine::GameRandom::Shared().Range(0, count);
-  choiceString = Variations[index].first;
-  return index;
+  return count == 1 ? 0 : engine::GameRandom::Shared().Range(0, count);
 }

@@ -59,6 +59,8 @@ class TrackPieceTypeDefinition {
   // A uniformly drawn variation index (0 with a single variation); the weights and the
   // previous choice do not bias it. Gives -1 and an empty name without variations.
   int GetVariation(int prevChoice, std::string& choiceString) const;
+  // The index of a variation drawn as `GetVariation` draws it; -1 without variations.
+  int ChooseVariation() const;
 
   bool IsCategory(TrackPieceTypeCategory category) const { return TrackCategory == category; }
   bool IsCompoundStart() const { return IsCategory(TrackPieceTypeCategory::kTrackPieceCategoryCompoundPieceStart); }

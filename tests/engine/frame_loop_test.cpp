@@ -208,6 +208,11 @@ TEST_F(FrameLoopTest, TriggerContactRaisedOncePerOverlapStartAndEnd) {
   EXPECT_EQ(count("runner.Exit:coin"), 2);
   EXPECT_EQ(count("coin.Exit:runner"), 1);
   EXPECT_EQ(E().physics().ContactCount(), 0u);
+  // Active again, it is tested again: the runner standing in it hears a new start.
+  coin.SetActive(true);
+  E().Step(0.02);
+  EXPECT_EQ(count("runner.Enter:coin"), 3);
+  EXPECT_EQ(E().physics().ContactCount(), 1u);
 }
 
 TEST_F(FrameLoopTest, RaycastFindsTheNearestMaskedCollider) {

@@ -5,6 +5,7 @@
 
 #include "common/bonus_item_proto_data.h"
 #include "game/headless_driver.h"
+#include "game/headless_hud.h"
 #include "game/headless_track.h"
 #include "game/placed_run_track.h"
 #include "run/game_controller.h"
@@ -288,11 +289,13 @@ TEST_F(RunTest, TutorialLessonsAdvanceRestartAndEnd) {
   EXPECT_FALSE(driver->Report().ended);
   EXPECT_FLOAT_EQ(p->getRunVelocity(), p->playerSpeedInTutorial);
 
-  // Each step shows one lesson; from 9 on the tutorial ends and nothing advances further.
+  // Each step shows one lesson; from 9 on the tutorial ends, once the last message is gone,
+  // and nothing advances further.
   c->tutorialLessonsShown.clear();
   for (int i = 0; i < 10; ++i) {
     c->canShowNextTutorialStep = true;
     c->tutorialPowerUsed = true;
+    driver->Hud()->Step(10.0f);
     c->ShowNextTutorial();
   }
   EXPECT_EQ(c->tutorialLessonsShown, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 9}));

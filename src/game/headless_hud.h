@@ -1,0 +1,64 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "run/run_hud.h"
+
+namespace game {
+
+// The in-run HUD of a run without a window: the tutorial's hint panels and message label as
+// the run controller fades and reads them, and a record of what the lessons showed. The
+// screen's HUD draws the same calls; here they only keep the state the run waits on.
+class HeadlessHud : public RunHud {
+ public:
+  enum class Hint : std::uint8_t { Jump, Kestor, Turn, Slide, Avoid, Tilt, Meter, Balloon, Count };
+  enum class Prompt : std::uint8_t { SwipeUp, SwipeDown, SwipeLeft, SwipeRight, PowerMeterFinger, Count };
+
+  // A message holds, then fades, for as long as the screen's tutorial label does.
+  static constexpr float kMessageHoldSeconds = 1.5f;
+  static constexpr float kMessageFadeSeconds = 0.5f;
+
+  HeadlessHud();
+
+  // One frame of the label's clock, after the run's frame.
+  void Step(float dt);
+  // Forgets what earlier runs showed.
+  void Clear();
+
+  TutorialPanel* ShowJumpInstruction() override { return Show(Hint::Jump); }
+  TutorialPanel* ShowKestorInstruction() override { return Show(Hint::Kestor); }
+  TutorialPanel* ShowTurnInstruction() override { return Show(Hint::Turn); }
+  TutorialPanel* ShowSlideInstruction() override { return Show(Hint::Slide); }
+  TutorialPanel* ShowAvoidInstruction() override { return Show(Hint::Avoid); }
+  TutorialPanel* ShowTiltInstruction(bool balloon) override { return Show(Hint::Tilt); }
+  TutorialPanel* ShowMeterInstruction() override { return Show(Hint::Meter); }
+  TutorialPanel* ShowBalloonInstruction() override { return Show(Hint::Balloon); }
+  void ShowSwipeUp() override { Count(Prompt::SwipeUp); }
+  void ShowSwipeDown() override { Count(Prompt::SwipeDown); }
+  void ShowSwipeLeft() override { Count(Prompt::SwipeLeft); }
+  void ShowSwipeRight() override { Count(Prompt::SwipeRight); }
+  void StartPowerMeterFinger() override { Count(Prompt::PowerMeterFinger); }
+  void ShowTutorialMessage(std::string_view localisedKey, TutorialMessageType type) override;
+  bool TutorialLabelVisible() const override { return labelTimeLeft_ > 0.0f; }
+
+  // The hint panels in the order the lessons showed them, and the prompts counted by kind.
+  const std::vector<Hint>& HintsShown() const { return hintsShown_; }
+  int PromptCount(Prompt prompt) const { return prompts_[static_cast<std::size_t>(prompt)]; }
+  const std::string& LastMessage() const { return lastMessage_; }
+
+ private:
+  TutorialPanel* Show(Hint hint);
+  void Count(Prompt prompt) { prompts_[static_cast<std::size_t>(prompt)] += 1; }
+
+  std::array<TutorialPanel, static_cast<std::size_t>(Hint::Count)> panels_{};
+  std::array<int, static_cast<std::size_t>(Prompt::Count)> prompts_{};
+  std::vector<Hint> hintsShown_;
+  std::string lastMessage_;
+  float labelTimeLeft_ = 0.0f;
+};
+
+}  // namespace game
