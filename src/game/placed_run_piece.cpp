@@ -172,7 +172,7 @@ float PlacedRunPiece::BoostAlong() const {
   for (const TrackPiece* holder : holders) {
     if (holder == nullptr) continue;
     for (const LaidBonusItem& item : holder->BonusItems) {
-      if (item.type != LaidItemType::Boost) continue;
+      if (item.type != BonusItemType::Boost) continue;
       float sideways2 = 0.0f;
       const float along = HorizontalAlongPath(path, item.position, sideways2);
       if (along > 0.0f && along < piece.GeneratedPathLength && sideways2 <= kReach2) return along;

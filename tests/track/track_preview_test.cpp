@@ -29,10 +29,12 @@ std::vector<Laid> GrowAndCheck(int set, std::uint32_t seed, float metres) {
     }
     const auto* d = builder.GetTypesFromTrackType(piece.type);
     ASSERT_NE(d, nullptr);
-    if (piece.chosen && d->IsTurn())
+    if (piece.chosen && d->IsTurn()) {
       EXPECT_GE(piece.before.DistanceSinceLastTurn, builder.MinDistanceBetweenTurns) << PieceTypeName(piece.type);
-    if (piece.chosen && d->IsObstacle())
+    }
+    if (piece.chosen && d->IsObstacle()) {
       EXPECT_LT(piece.before.BackToBackObstacleCount, builder.MaxBackToBackObstacles);
+    }
     previous = piece;
     havePrevious = true;
   });
