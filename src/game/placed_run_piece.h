@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "game/piece_hazard.h"
 #include "run/run_piece.h"
 
 class TrackPiece;
@@ -55,10 +56,20 @@ class PlacedRunPiece : public engine::Component, public RunPiece {
   // Where along the main path the first obstacle, stumble or gap collider of the model
   // stands; negative for none (ledges and zip lines carry theirs along the whole piece).
   float ObstacleAlong() const;
+  // The obstacle, stumble and water colliders of the model along the main route, nearest
+  // first; harmless colliders (the snap dragons' crystals) are left out.
+  const std::vector<PieceHazard>& Hazards() const;
+  // Where `at` stands in the frame of the main route: metres along it and to its right;
+  // false while the piece has no path.
+  bool RouteSpotOf(const glm::vec3& at, float& along, float& sideways) const;
+  // The hazards of a placed piece; none for any other piece.
+  static const std::vector<PieceHazard>& HazardsOf(RunPiece& piece);
 
  private:
   mutable TrackPiece* piece_ = nullptr;
   mutable int obstacleFor_ = -1;  // the piece index the cached obstacle distance belongs to
   mutable float obstacleAlong_ = -1.0f;
   mutable std::vector<engine::Collider*> colliderScratch_;
+  mutable int hazardsFor_ = -1;  // the piece index the cached hazards belong to
+  mutable std::vector<PieceHazard> hazards_;
 };

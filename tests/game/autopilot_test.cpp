@@ -104,7 +104,6 @@ TEST(AutopilotTest, DoubleTapUsesThePowerThroughTheTouchInput) {
   view.controller = driver.Controller();
   view.runner = driver.Player();
   view.input = driver.Input();
-  view.obstacleAlong = &game::HeadlessDriver::ObstacleAlong;
   view.feed = &engine::Input::Shared();
   game::Autopilot pilot(view, 1.0f, 2);
   driver.beforeFrame = [&pilot](int frame) { pilot.Update(frame); };

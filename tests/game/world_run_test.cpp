@@ -124,7 +124,6 @@ TEST_F(WorldRunTest, APilotThatLetsGoBeforeAWallRunsIntoIt) {
   view.controller = c;
   view.runner = p;
   view.input = driver->Input();
-  view.obstacleAlong = &game::HeadlessDriver::ObstacleAlong;
   view.feed = &engine::Input::Shared();
   game::Autopilot pilot(view, 1.0f, 4);
   driver->beforeFrame = [&](int frame) { pilot.Update(frame); };
@@ -167,7 +166,6 @@ RunTrace PilotedRun(std::uint32_t seed, int frames) {
   view.controller = driver.Controller();
   view.runner = driver.Player();
   view.input = driver.Input();
-  view.obstacleAlong = &game::HeadlessDriver::ObstacleAlong;
   view.feed = &engine::Input::Shared();
   game::Autopilot pilot(view, 1.0f, seed);
   driver.beforeFrame = [&](int frame) { pilot.Update(frame); };
