@@ -12,6 +12,7 @@
 #include "run/game_input.h"
 #include "run/game_player.h"
 #include "run/run_piece.h"
+#include "run/runner_effects.h"
 #include "track/track_piece.h"
 
 namespace game {
@@ -29,8 +30,23 @@ constexpr float kSwipeSecondStep = 60.0f;
 // sideways swipe counts as a turn.
 constexpr float kTurnLeadMetres = 5.0f;
 constexpr float kTurnReachMetres = 9.0f;
+// A hasty swipe comes this far before the corner, beyond the reach of a turn.
+constexpr float kHastyFrom = 12.0f, kHastyTo = 16.0f;
+// How often, for each challenge, a player slips, in proportion to how far its skill falls
+// short of 1: not reacting at all, the wrong gesture, and a hasty turn.
+constexpr float kLapsePerMiss = 0.1f;
+constexpr float kMixUpPerMiss = 0.05f;
+constexpr float kHastyPerMiss = 0.5f;
 // How far the pilot foresees the runner's motion: a jump and what follows its landing.
 constexpr int kForecastFrames = 96;
+// A move is aimed a third of the way into its window: early, it ends early and leaves room
+// for what follows; not at the edge, it forgives a slip of the speed or of the finger.
+constexpr int kAimDivisor = 3;
+// The largest change of speed, per second, the pilot expects to go on.
+constexpr float kSpeedTrend = 5.0f;
+// Frames from one move's end to the next move taking effect: the finger goes down on the
+// frame after, and the swipe counts on the one after that.
+constexpr int kReactFrames = 2;
 // A swipe that did not take is tried again after this many frames, once.
 constexpr int kRetryFrames = 12;
 constexpr int kMaxGesturesPerPlan = 2;
@@ -94,6 +110,8 @@ void Autopilot::Restart(std::uint32_t seed) {
   gesture_ = Gesture{};
   lastTapFrame_ = -1000;
   tilt_ = 0.0f;
+  lastSpeed_ = 0.0f;
+  boostEndingFrames_ = 0;
   if (view_.feed != nullptr) view_.feed->FeedTouch(kFinger, engine::TouchPhase::Ended, view_.screenSize * 0.5f);
 }
 
@@ -153,7 +171,14 @@ void Autopilot::LookAhead() {
   challengeCount_ = 0;
   routeCount_ = 0;
   const GamePlayer& r = *view_.runner;
-  forecast_.Begin(r, view_.frameTime);
+  // The speed's change over the last frame says how it goes on (it slows after a boost).
+  const float speed = r.getRunVelocity();
+  // A stumble's sudden loss is no trend.
+  const float change = lastSpeed_ > 0.0f ? std::clamp((speed - lastSpeed_) / view_.frameTime, -kSpeedTrend, kSpeedTrend) : 0.0f;
+  lastSpeed_ = speed;
+  const bool boostEnding = r.Effects != nullptr && r.Effects->boostEnding;
+  boostEndingFrames_ = boostEnding ? boostEndingFrames_ + 1 : 0;
+  forecast_.Begin(r, {view_.frameTime, change, static_cast<float>(boostEndingFrames_) * view_.frameTime});
   RunPiece* piece = r.OnTrackPiece;
   if (piece == nullptr || r.IsDead || r.dying) return;
   float start = -RunnerAlong(piece);
@@ -207,9 +232,13 @@ Autopilot::Plan& Autopilot::PlanFor(int key) {
   plan.key = key;
   plan.timingOffset = ReactionNoise();
   const float miss = 1.0f - skill_;
-  // Now and then a player does not see it coming, or swipes the wrong way.
-  plan.lapse = random_.Value() < 0.2f * miss * miss;
-  plan.mixUp = random_.Value() < 0.1f * miss * miss;
+  // Now and then a player does not see it coming, swipes the wrong way, or swipes for a
+  // corner before it is within reach (a bad turn: a stumble, and the pack closes in).
+  plan.lapse = random_.Value() < kLapsePerMiss * miss;
+  plan.mixUp = random_.Value() < kMixUpPerMiss * miss;
+  const bool hasty = random_.Value() < kHastyPerMiss * miss;
+  const float hastyAt = kHastyFrom + (kHastyTo - kHastyFrom) * random_.Value();
+  plan.hastyMetres = hasty ? hastyAt : 0.0f;
   return plan;
 }
 
@@ -230,9 +259,11 @@ void Autopilot::Decide(int frame) {
 namespace {
 
 // Whether `o`, the outcome of a move meant for hazard `target`, clears it: nothing is met
-// until the move is over, and what is met after is another hazard.
+// until the move is over, and what is met after is another hazard, far enough on for the
+// finger to move again (a jump that lands in a gap is no way over it).
 bool ClearsTarget(const ForecastOutcome& o, int target) {
-  return o.accepted && (o.hitFrame < 0 || (o.moveEnds >= 0 && o.hitFrame > o.moveEnds && o.hazard != target));
+  return o.accepted &&
+         (o.hitFrame < 0 || (o.moveEnds >= 0 && o.hitFrame > o.moveEnds + kReactFrames && o.hazard != target));
 }
 
 }  // namespace
@@ -249,19 +280,19 @@ bool Autopilot::LeavesAWayOn(PilotMove move, int at, const ForecastOutcome& firs
   return false;
 }
 
-// Whether the move still clears the hazard from the middle of its window (the runner's
-// speed changes a little from frame to frame, and more of the track comes into view).
+// Whether the move still clears the hazard from the frame aimed at (the runner's speed
+// changes a little from frame to frame, and more of the track comes into view).
 bool Autopilot::StillClears(const Dodge& dodge, int frame, int target) const {
   if (dodge.action == Action::None) return true;
   const PilotMove move = ShapeOf(dodge.action).move;
-  const int at = std::max(0, (dodge.from + dodge.to) / 2 - frame);
+  const int at = std::max(0, dodge.aim - frame);
   const ForecastOutcome o = forecast_.Play(move, at, kForecastFrames);
   return ClearsTarget(o, target) && (!dodge.leavesAWay || LeavesAWayOn(move, at, o));
 }
 
 // Tries every frame from now to the hit for a jump and for a slide, and keeps the move with
-// the widest window of frames that clear the hazard and leave a way past the next one; when
-// none leaves a way on, the widest that clears this one.
+// the widest window of frames that clear the hazard and leave a way past the next one (when
+// none leaves a way on, the widest that clears this one), aimed early in its window.
 void Autopilot::ChooseDodge(int frame, const ForecastOutcome& none, int key) {
   static constexpr Action kMoves[] = {Action::Jump, Action::Slide};
   for (const bool wayOn : {true, false}) {
@@ -276,7 +307,7 @@ void Autopilot::ChooseDodge(int frame, const ForecastOutcome& none, int key) {
         run = clears ? run + 1 : 0;
         if (run > widest) {
           widest = run;
-          best = Dodge{key, action, 0, frame + at - run + 1, frame + at, wayOn};
+          best = Dodge{key, action, 0, 0, frame + at - run + 1, frame + at, wayOn};
         }
       }
     }
@@ -285,11 +316,12 @@ void Autopilot::ChooseDodge(int frame, const ForecastOutcome& none, int key) {
     if (plan.lapse) best.action = Action::None;
     if (plan.mixUp) best.action = best.action == Action::Jump ? Action::Slide : Action::Jump;
     const int slip = static_cast<int>(std::lround(plan.timingOffset / view_.frameTime));
-    best.frame = (best.from + best.to) / 2 + slip;
+    best.aim = best.from + (best.to - best.from) / kAimDivisor;
+    best.frame = best.aim + slip;
     dodge_ = best;
     return;
   }
-  dodge_ = Dodge{key, Action::None, 0, frame, frame, false};
+  dodge_ = Dodge{key, Action::None, 0, 0, frame, frame, false};
 }
 
 void Autopilot::PlanDodge(int frame) {
@@ -321,6 +353,7 @@ bool Autopilot::DecideDodge(int frame) {
 
 bool Autopilot::TurnDue(const Challenge& c, const Plan& plan) const {
   const float speed = std::max(view_.runner->getRunVelocity(), 1.0f);
+  if (plan.hastyMetres > 0.0f && plan.lastGestureFrame < 0) return c.distance <= plan.hastyMetres;
   return c.distance <= kTurnLeadMetres - plan.timingOffset * speed;
 }
 

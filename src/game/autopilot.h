@@ -78,6 +78,7 @@ class Autopilot {
     float timingOffset = 0.0f;  // seconds; positive reacts late
     bool lapse = false;
     bool mixUp = false;
+    float hastyMetres = 0.0f;  // a turn swiped this far before the corner; 0: in good time
     bool done = false;
     int gestures = 0;
     int lastGestureFrame = -1000;
@@ -87,7 +88,8 @@ class Autopilot {
   struct Dodge {
     int key = -1;
     Action action = Action::None;
-    int frame = 0;
+    int frame = 0;         // when the finger moves: the aim, slipped by the player's timing
+    int aim = 0;
     int from = 0, to = 0;  // the frames of the window in which the move clears it
     bool leavesAWay = false;  // the window also leaves room for the move after
   };
@@ -150,6 +152,8 @@ class Autopilot {
   int gesturesMade_ = 0;
   int lastTapFrame_ = -1000;
   float tilt_ = 0.0f;
+  float lastSpeed_ = 0.0f;
+  int boostEndingFrames_ = 0;  // how long the ending of a boost has run
 };
 
 }  // namespace game

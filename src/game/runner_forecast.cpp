@@ -22,15 +22,19 @@ float Outside(float value, float low, float high) {
 
 }  // namespace
 
-void RunnerForecast::Begin(const GamePlayer& r, float dt) {
-  dt_ = dt > 0.0f ? dt : 1.0f / 60.0f;
+void RunnerForecast::Begin(const GamePlayer& r, const Trend& trend) {
+  dt_ = trend.dt > 0.0f ? trend.dt : 1.0f / 60.0f;
   speed_ = std::max(r.getRunVelocity(), 1.0f);
+  // Speeding up stops at the cap of the moment; slowing down (after a boost) at the run's own.
+  acceleration_ = trend.acceleration;
+  speedLimit_ = acceleration_ >= 0.0f ? std::max(speed_, r.getModfiedMaxRunVelocity())
+                                      : std::min(speed_, r._MaxRunVelocity);
   // An airborne runner falls twice as fast once it has lost the ground under it.
   gravity_ = r.IsOnGround ? r.PlayerGravity : 2.0f * r.PlayerGravity;
   minJump_ = r.MinJumpVelocity;
   maxJump_ = r.MaxJumpVelocity;
   slideFactor_ = r.SlideDurationFactor;
-  ReadProtection(r);
+  ReadProtection(r, trend.boostEndingFor);
   // The lean moves the runner off the path point to the right of its direction (up x ahead).
   const glm::vec3 offset = r.position - r.currentPosition;
   const glm::vec2 ahead(r.currentDirection.x, r.currentDirection.z);
@@ -50,18 +54,31 @@ void RunnerForecast::Begin(const GamePlayer& r, float dt) {
   count_ = 0;
 }
 
-// A boost lasts its distance; its ending, which may be over on any frame, is not counted on.
-// The bubble lasts its time.
-void RunnerForecast::ReadProtection(const GamePlayer& r) {
-  const float boostSeconds = r.boostDistanceLeft > 0.0f ? r.boostDistanceLeft / speed_ : 0.0f;
-  float shieldSeconds = boostSeconds;
-  if (r.HasInvincibility) {
-    const bool ending = r.Effects != nullptr && r.Effects->isEndingBubble;
-    const float left = r.Effects != nullptr ? r.Effects->InvincibilityTimeLeft : r.bubbleTimeLeft;
-    if (!ending) shieldSeconds = std::max(shieldSeconds, left);
+// A boost runs its distance, then its ending; the bubble lasts its time. The boost's arc
+// jump needs distance left, and slides wait for the whole boost to be over.
+void RunnerForecast::ReadProtection(const GamePlayer& r, float boostEndingFor) {
+  const RunnerEffects* effects = r.Effects;
+  const float boostLeft = r.boostDistanceLeft > 0.0f ? r.boostDistanceLeft / speed_ : 0.0f;
+  float boostOver = 0.0f;
+  boostOverFrame_ = -1;
+  if (r.HasBoostEffect() && effects != nullptr) {
+    const float distance = effects->BoostDistanceLeft();
+    if (effects->boostEnding) {
+      boostOver = std::max(0.0f, RunnerEffects::kBoostEndSeconds - boostEndingFor);
+    } else if (distance > 0.0f) {
+      boostOver = distance / speed_ + RunnerEffects::kBoostEndSeconds;
+    }
+    boostOverFrame_ = static_cast<int>(boostOver / dt_);
+    speedAfterBoost_ = std::max(r.playerSpeedMinAfterHeadstart, effects->VelocityBeforeBoost);
   }
-  protectedFrames_ = static_cast<int>(shieldSeconds / dt_);
-  boostFrames_ = static_cast<int>(boostSeconds / dt_);
+  float shield = boostOver;
+  if (r.HasInvincibility) {
+    const bool ending = effects != nullptr && effects->isEndingBubble;
+    const float left = effects != nullptr ? effects->InvincibilityTimeLeft : r.bubbleTimeLeft;
+    if (!ending) shield = std::max(shield, left);
+  }
+  protectedFrames_ = static_cast<int>(shield / dt_);
+  boostFrames_ = static_cast<int>(boostLeft / dt_);
 }
 
 void RunnerForecast::Add(const ForecastHazard& hazard) {
@@ -91,23 +108,30 @@ bool RunnerForecast::Touches(const Body& body, const PieceHazard& h) const {
 // or sliding already.
 bool RunnerForecast::Start(Body& body, PilotMove move) const {
   const bool boosting = body.frame < boostFrames_;
+  const bool boostOn = body.frame < boostOverFrame_;
   if (move == PilotMove::Jump) {
     if (body.jumping || body.stumbleLeft > 0.0f) return false;
     body.sliding = false;
     body.jumping = true;
     body.boostJump = boosting;
     body.timeInAir = 0.0f;
-    body.jumpVelocity = std::clamp(speed_, minJump_, maxJump_);
+    body.jumpVelocity = std::clamp(SpeedOn(body.frame), minJump_, maxJump_);
     return true;
   }
   if (move == PilotMove::Slide) {
-    if (body.jumping || body.sliding || boosting) return false;
+    if (body.jumping || body.sliding || boostOn) return false;
     body.sliding = true;
     body.slideTime = 0.0f;
-    body.slideDuration = RunFormulas::SlideDurationFor(speed_, slideFactor_);
+    body.slideDuration = RunFormulas::SlideDurationFor(SpeedOn(body.frame), slideFactor_);
     return true;
   }
   return true;
+}
+
+float RunnerForecast::SpeedOn(int frame) const {
+  if (boostOverFrame_ >= 0 && frame >= boostOverFrame_) return speedAfterBoost_;
+  const float speed = speed_ + acceleration_ * dt_ * static_cast<float>(frame + 1);
+  return acceleration_ >= 0.0f ? std::min(speed, speedLimit_) : std::max(speed, speedLimit_);
 }
 
 bool RunnerForecast::Step(Body& body) const {
@@ -142,7 +166,7 @@ bool RunnerForecast::Step(Body& body) const {
     }
   }
   body.stumbleLeft = std::max(0.0f, body.stumbleLeft - dt_);
-  body.along += speed_ * dt_;
+  body.along += SpeedOn(body.frame) * dt_;
   body.frame += 1;
   return ended;
 }

@@ -34,8 +34,16 @@ class RunnerForecast {
  public:
   static constexpr int kMaxHazards = 24;
 
+  // What the runner's own fields do not say: how its speed has been changing (metres per
+  // second, per second) and how long the ending of a boost has been running.
+  struct Trend {
+    float dt = 1.0f / 60.0f;
+    float acceleration = 0.0f;
+    float boostEndingFor = 0.0f;
+  };
+
   // Reads the runner as it stands before this frame; forgets the hazards.
-  void Begin(const GamePlayer& runner, float dt);
+  void Begin(const GamePlayer& runner, const Trend& trend);
   void Add(const ForecastHazard& hazard);
   int HazardCount() const { return count_; }
   const ForecastHazard& HazardAt(int i) const { return hazards_[i]; }
@@ -60,14 +68,17 @@ class RunnerForecast {
     int frame = 0;
   };
 
-  void ReadProtection(const GamePlayer& runner);
+  void ReadProtection(const GamePlayer& runner, float boostEndingFor);
   bool Touches(const Body& body, const PieceHazard& hazard) const;
   bool Start(Body& body, PilotMove move) const;
   bool Step(Body& body) const;  // true on the frame the move ends
+  float SpeedOn(int frame) const;
 
   Body start_;
   float dt_ = 1.0f / 60.0f;
   float speed_ = 10.0f;
+  float acceleration_ = 0.0f;
+  float speedLimit_ = 10.0f;  // where a changing speed settles
   float lateral_ = 0.0f;
   float gravity_ = -20.0f;
   float minJump_ = 9.0f, maxJump_ = 10.0f;
@@ -76,6 +87,9 @@ class RunnerForecast {
   // for which a boost still turns a jump into its fixed arc (and refuses slides).
   int protectedFrames_ = 0;
   int boostFrames_ = 0;
+  // When the boost is over the speed drops at once to what it was before.
+  int boostOverFrame_ = -1;
+  float speedAfterBoost_ = 0.0f;
   std::array<ForecastHazard, kMaxHazards> hazards_{};
   int count_ = 0;
 };
