@@ -20,7 +20,7 @@ namespace game {
 namespace {
 
 constexpr int kFinger = 0;
-constexpr float kHorizonMetres = 60.0f;
+constexpr float kHorizonMetres = 80.0f;
 // Pixels the finger travels on its first and second frame of a swipe: the first clears the
 // shortest swipe the input counts, the second is what a sideways swipe far from a corner
 // needs to count at all.
@@ -39,11 +39,18 @@ constexpr float kMixUpPerMiss = 0.05f;
 constexpr float kHastyPerMiss = 0.5f;
 // How far the pilot foresees the runner's motion: a jump and what follows its landing.
 constexpr int kForecastFrames = 96;
+// A move is foreseen to its end and a little beyond, however late it begins: a jump lasts a
+// second, a slide less.
+constexpr int kMoveFrames = 64;
+constexpr int kAfterMoveFrames = 24;
+constexpr int FramesFor(int at) { return at + 1 + kMoveFrames + kAfterMoveFrames; }
 // A move is aimed a third of the way into its window: early, it ends early and leaves room
 // for what follows; not at the edge, it forgives a slip of the speed or of the finger.
 constexpr int kAimDivisor = 3;
-// The largest change of speed, per second, the pilot expects to go on.
-constexpr float kSpeedTrend = 5.0f;
+// The largest change of speed, per second, the pilot expects to go on, and how quickly its
+// estimate follows a new one.
+constexpr float kSpeedTrend = 1.0f;
+constexpr float kSpeedTrendSmoothing = 0.05f;
 // Frames from one move's end to the next move taking effect: the finger goes down on the
 // frame after, and the swipe counts on the one after that.
 constexpr int kReactFrames = 2;
@@ -111,6 +118,7 @@ void Autopilot::Restart(std::uint32_t seed) {
   lastTapFrame_ = -1000;
   tilt_ = 0.0f;
   lastSpeed_ = 0.0f;
+  speedTrend_ = 0.0f;
   boostEndingFrames_ = 0;
   if (view_.feed != nullptr) view_.feed->FeedTouch(kFinger, engine::TouchPhase::Ended, view_.screenSize * 0.5f);
 }
@@ -173,12 +181,16 @@ void Autopilot::LookAhead() {
   const GamePlayer& r = *view_.runner;
   // The speed's change over the last frame says how it goes on (it slows after a boost).
   const float speed = r.getRunVelocity();
-  // A stumble's sudden loss is no trend.
-  const float change = lastSpeed_ > 0.0f ? std::clamp((speed - lastSpeed_) / view_.frameTime, -kSpeedTrend, kSpeedTrend) : 0.0f;
+  // The trend is smoothed over many frames: a stumble's sudden loss, or the wobble of the
+  // speed on a slope, is no trend.
+  if (lastSpeed_ > 0.0f) {
+    const float change = std::clamp((speed - lastSpeed_) / view_.frameTime, -kSpeedTrend, kSpeedTrend);
+    speedTrend_ += (change - speedTrend_) * kSpeedTrendSmoothing;
+  }
   lastSpeed_ = speed;
   const bool boostEnding = r.Effects != nullptr && r.Effects->boostEnding;
   boostEndingFrames_ = boostEnding ? boostEndingFrames_ + 1 : 0;
-  forecast_.Begin(r, {view_.frameTime, change, static_cast<float>(boostEndingFrames_) * view_.frameTime});
+  forecast_.Begin(r, {view_.frameTime, speedTrend_, static_cast<float>(boostEndingFrames_) * view_.frameTime});
   RunPiece* piece = r.OnTrackPiece;
   if (piece == nullptr || r.IsDead || r.dying) return;
   float start = -RunnerAlong(piece);
@@ -204,7 +216,7 @@ void Autopilot::LookAhead() {
 void Autopilot::AddHazards(const RouteStep& step) {
   if (step.alternate) return;
   const auto& hazards = PlacedRunPiece::HazardsOf(*step.piece);
-  const float reach = view_.runner->getRunVelocity() * kForecastFrames * view_.frameTime + 2.0f;
+  const float reach = view_.runner->getRunVelocity() * FramesFor(kForecastFrames) * view_.frameTime + 2.0f;
   for (std::size_t i = 0; i < hazards.size() && i < static_cast<std::size_t>(kTurnSlot); ++i) {
     ForecastHazard h{hazards[i], step.piece->PieceIndex() * kSlotsPerPiece + static_cast<int>(i), step.piece->IsTurn()};
     h.hazard.from += step.start;
@@ -274,7 +286,7 @@ bool Autopilot::LeavesAWayOn(PilotMove move, int at, const ForecastOutcome& firs
   if (first.hitFrame < 0) return true;
   for (const PilotMove then : {PilotMove::Jump, PilotMove::Slide}) {
     for (int k = at + 1; k < first.hitFrame; ++k) {
-      if (ClearsTarget(forecast_.Play(move, at, kForecastFrames, then, k), first.hazard)) return true;
+      if (ClearsTarget(forecast_.Play(move, at, FramesFor(k), then, k), first.hazard)) return true;
     }
   }
   return false;
@@ -286,7 +298,7 @@ bool Autopilot::StillClears(const Dodge& dodge, int frame, int target) const {
   if (dodge.action == Action::None) return true;
   const PilotMove move = ShapeOf(dodge.action).move;
   const int at = std::max(0, dodge.aim - frame);
-  const ForecastOutcome o = forecast_.Play(move, at, kForecastFrames);
+  const ForecastOutcome o = forecast_.Play(move, at, FramesFor(at));
   return ClearsTarget(o, target) && (!dodge.leavesAWay || LeavesAWayOn(move, at, o));
 }
 
@@ -302,7 +314,7 @@ void Autopilot::ChooseDodge(int frame, const ForecastOutcome& none, int key) {
       const PilotMove move = ShapeOf(action).move;
       int run = 0;
       for (int at = 0; at < none.hitFrame; ++at) {
-        const ForecastOutcome o = forecast_.Play(move, at, kForecastFrames);
+        const ForecastOutcome o = forecast_.Play(move, at, FramesFor(at));
         const bool clears = ClearsTarget(o, none.hazard) && (!wayOn || LeavesAWayOn(move, at, o));
         run = clears ? run + 1 : 0;
         if (run > widest) {

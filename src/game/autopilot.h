@@ -153,6 +153,7 @@ class Autopilot {
   int lastTapFrame_ = -1000;
   float tilt_ = 0.0f;
   float lastSpeed_ = 0.0f;
+  float speedTrend_ = 0.0f;
   int boostEndingFrames_ = 0;  // how long the ending of a boost has run
 };
 
