@@ -8,6 +8,7 @@
 #include "engine/input/input.h"
 #include "game/placed_run_piece.h"
 #include "game/runner_contacts.h"
+#include "pickups/base_power.h"
 #include "run/game_controller.h"
 #include "run/game_input.h"
 #include "run/game_player.h"
@@ -34,9 +35,9 @@ constexpr float kTurnReachMetres = 9.0f;
 constexpr float kHastyFrom = 12.0f, kHastyTo = 16.0f;
 // How often, for each challenge, a player slips, in proportion to how far its skill falls
 // short of 1: not reacting at all, the wrong gesture, and a hasty turn.
-constexpr float kLapsePerMiss = 0.1f;
+constexpr float kLapsePerMiss = 0.15f;
 constexpr float kMixUpPerMiss = 0.05f;
-constexpr float kHastyPerMiss = 0.5f;
+constexpr float kHastyPerMiss = 1.0f;
 // How far the pilot foresees the runner's motion: a jump and what follows its landing.
 constexpr int kForecastFrames = 96;
 // A move is foreseen to its end and a little beyond, however late it begins: a jump lasts a
@@ -403,8 +404,11 @@ bool Autopilot::DecideTurn(int frame) {
 bool Autopilot::WantsPower() const {
   const GameController& gc = *view_.controller;
   if (gc.IsTutorialMode && gc.TutorialID == 6 && !gc.tutorialPowerUsed) return true;
+  // The meter has filled and made the power ready; one already running is left to run.
+  const auto& power = gc.activePower();
+  if (power == nullptr || power->Active) return false;
   const GamePlayer& r = *view_.runner;
-  return r.CoinCountForBonusThreshold > 0 && r.CoinCountForBonus >= static_cast<float>(r.CoinCountForBonusThreshold);
+  return r.PowerMeterThreshold() > 0 && r.PowerMeterPoints() >= static_cast<float>(r.PowerMeterThreshold());
 }
 
 // ------------------------------------------------------------------ the finger
