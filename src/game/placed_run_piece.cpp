@@ -212,10 +212,11 @@ float PlacedRunPiece::ObstacleAlong() const {
 
 AttachmentPiece* PlacedRunPiece::Attachment() { return Piece(); }
 
-const std::vector<PieceHazard>& PlacedRunPiece::Hazards() const {
+const std::vector<PieceHazard>& PlacedRunPiece::Hazards() {
   TrackPiece& piece = *Piece();
   if (hazardsFor_ == piece.PieceIndex) return hazards_;
   hazards_.clear();
+  GeneratedPath();
   // Without its path yet the piece is asked again once it has one.
   hazardsFor_ = piece.GeneratedPath.size() >= 2 ? piece.PieceIndex : -1;
   if (hazardsFor_ < 0) return hazards_;

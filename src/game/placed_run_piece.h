@@ -58,7 +58,7 @@ class PlacedRunPiece : public engine::Component, public RunPiece {
   float ObstacleAlong() const;
   // The obstacle, stumble and water colliders of the model along the main route, nearest
   // first; harmless colliders (the snap dragons' crystals) are left out.
-  const std::vector<PieceHazard>& Hazards() const;
+  const std::vector<PieceHazard>& Hazards();
   // Where `at` stands in the frame of the main route: metres along it and to its right;
   // false while the piece has no path.
   bool RouteSpotOf(const glm::vec3& at, float& along, float& sideways) const;
@@ -70,6 +70,6 @@ class PlacedRunPiece : public engine::Component, public RunPiece {
   mutable int obstacleFor_ = -1;  // the piece index the cached obstacle distance belongs to
   mutable float obstacleAlong_ = -1.0f;
   mutable std::vector<engine::Collider*> colliderScratch_;
-  mutable int hazardsFor_ = -1;  // the piece index the cached hazards belong to
-  mutable std::vector<PieceHazard> hazards_;
+  int hazardsFor_ = -1;  // the piece index the cached hazards belong to
+  std::vector<PieceHazard> hazards_;
 };
