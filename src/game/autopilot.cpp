@@ -99,6 +99,14 @@ constexpr GestureShape kGestureShapes[] = {
 
 const GestureShape& ShapeOf(auto action) { return kGestureShapes[static_cast<int>(action)]; }
 
+// Whether `o`, the outcome of a move meant for hazard `target`, clears it: nothing is met
+// until the move is over, and what is met after is another hazard, far enough on for the
+// finger to move again (a jump that lands in a gap is no way over it).
+bool ClearsTarget(const ForecastOutcome& o, int target) {
+  return o.accepted &&
+         (o.hitFrame < 0 || (o.moveEnds >= 0 && o.hitFrame > o.moveEnds + kReactFrames && o.hazard != target));
+}
+
 }  // namespace
 
 Autopilot::Autopilot(AutopilotView view, float skill, std::uint32_t seed)
@@ -268,18 +276,6 @@ void Autopilot::Decide(int frame) {
 }
 
 // ------------------------------------------------------------------ jumps and slides
-
-namespace {
-
-// Whether `o`, the outcome of a move meant for hazard `target`, clears it: nothing is met
-// until the move is over, and what is met after is another hazard, far enough on for the
-// finger to move again (a jump that lands in a gap is no way over it).
-bool ClearsTarget(const ForecastOutcome& o, int target) {
-  return o.accepted &&
-         (o.hitFrame < 0 || (o.moveEnds >= 0 && o.hitFrame > o.moveEnds + kReactFrames && o.hazard != target));
-}
-
-}  // namespace
 
 // Whether, after `move` begun on frame `at`, a second jump or slide still meets what comes
 // next: a jump landing just before a wall leaves no time to jump again.
