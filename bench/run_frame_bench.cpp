@@ -76,7 +76,6 @@ struct PlayedRun {
     view.controller = driver->Controller();
     view.runner = driver->Player();
     view.input = driver->Input();
-    view.obstacleAlong = &game::HeadlessDriver::ObstacleAlong;
     view.boostAlong = &game::HeadlessDriver::BoostAlong;
     view.feed = &engine::Input::Shared();
     pilot = std::make_unique<game::Autopilot>(view, 1.0f, 7);

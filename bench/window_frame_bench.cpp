@@ -24,7 +24,6 @@ void BM_WindowLogicFrame(benchmark::State& state) {
   view.controller = session.Driver().Controller();
   view.runner = session.Driver().Player();
   view.input = session.Driver().Input();
-  view.obstacleAlong = &game::HeadlessDriver::ObstacleAlong;
   view.feed = &engine::Input::Shared();
   game::Autopilot pilot(view, 1.0f, 7);
   session.beforeFrame = [&pilot](int frame) { pilot.Update(frame); };

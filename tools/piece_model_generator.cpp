@@ -306,22 +306,22 @@ void AddObstacles(Json& root, const TrackPieceTypeDefinition& d, const PieceShap
     root["children"].push_back(node);
   };
   const char* tag = ObstacleTag(d, variation);
-  const bool both = d.IsJumpOver && d.IsSlideUnder;
-  // A jump-or-slide obstacle is one bar at chest height: a slide passes under it and a jump
-  // over it, so either gesture clears the piece (the slide lesson asks for a slide there).
-  const bool either = both && PieceTypeName(d.TrackType).find("JumpOrSlide") != std::string_view::npos;
-  if (either)
-    place(Collider("obstacle_jump_or_slide", "obstacleColliders", tag, 0, Vec(0, 1.2f, 0), Vec(3.4f, 0.6f, 0.6f),
+  const char* high = d.IsAttackingBaboon ? "impact_Tree" : tag;
+  // A piece that may be jumped or slid carries one bar at chest height: a slide passes under
+  // it and a jump over it. A low bar and a high bar one after the other would ask for a jump
+  // and a slide a few metres apart, which a jump lasting a second never leaves room for.
+  if (d.IsJumpOver && d.IsSlideUnder)
+    place(Collider("obstacle_jump_or_slide", "obstacleColliders", high, 0, Vec(0, 1.2f, 0), Vec(3.4f, 0.6f, 0.6f),
                    look, look.extra, count),
           0.5f);
-  if (d.IsJumpOver && !either)
+  else if (d.IsJumpOver)
     place(Collider("obstacle_jump", "obstacleColliders", tag, 0, Vec(0, 0.4f, 0), Vec(3.4f, 0.8f, 0.6f), look,
                    look.extra, count),
-          both ? 0.35f : 0.5f);
-  if (d.IsSlideUnder && !either)
-    place(Collider("obstacle_slide", "obstacleColliders", d.IsAttackingBaboon ? "impact_Tree" : tag, 0,
-                   Vec(0, 1.7f, 0), Vec(3.4f, 1.2f, 0.6f), look, look.extra, count),
-          both ? 0.65f : 0.5f);
+          0.5f);
+  else if (d.IsSlideUnder)
+    place(Collider("obstacle_slide", "obstacleColliders", high, 0, Vec(0, 1.7f, 0), Vec(3.4f, 1.2f, 0.6f), look,
+                   look.extra, count),
+          0.5f);
   if (d.IsStumble)
     place(Collider("stumble_roots", "stumbleColliders", "Untagged", 0, Vec(0, 0.15f, 0), Vec(3.4f, 0.3f, 0.8f),
                    look, look.decal, count),

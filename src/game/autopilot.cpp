@@ -6,39 +6,74 @@
 #include <glm/geometric.hpp>
 
 #include "engine/input/input.h"
+#include "game/placed_run_piece.h"
+#include "game/runner_contacts.h"
+#include "pickups/base_power.h"
 #include "run/game_controller.h"
 #include "run/game_input.h"
 #include "run/game_player.h"
 #include "run/run_piece.h"
+#include "run/runner_effects.h"
+#include "track/track_piece.h"
 
 namespace game {
 
 namespace {
 
 constexpr int kFinger = 0;
-constexpr int kMaxLookAheadPieces = 12;
-constexpr float kHorizonMetres = 60.0f;
+constexpr float kHorizonMetres = 80.0f;
 // Pixels the finger travels on its first and second frame of a swipe: the first clears the
 // shortest swipe the input counts, the second is what a sideways swipe far from a corner
 // needs to count at all.
 constexpr float kSwipeFirstStep = 30.0f;
 constexpr float kSwipeSecondStep = 60.0f;
-// A jump reaches its top half a second in, and a slide lasts about three quarters of one:
-// these leads put the top of the jump and the middle of the slide on the obstacle.
-constexpr float kJumpLead = 0.5f;
-constexpr float kSlideLead = 0.3f;
 // A good player swipes a turn a few metres before the corner, inside the reach where a
 // sideways swipe counts as a turn.
 constexpr float kTurnLeadMetres = 5.0f;
 constexpr float kTurnReachMetres = 9.0f;
-// Windows in which a started action still carries the runner over (or under) the obstacle.
-constexpr float kJumpCoverFrom = 0.06f, kJumpCoverTo = 0.92f;
-constexpr float kSlideCoverFrom = 0.0f, kSlideCoverTo = 0.7f;
-// A swipe that did not take is tried again after this many frames.
+// A hasty swipe comes this far before the corner, beyond the reach of a turn.
+constexpr float kHastyFrom = 12.0f, kHastyTo = 16.0f;
+// How often, for each challenge, a player slips, in proportion to how far its skill falls
+// short of 1: not reacting at all, the wrong gesture, and a hasty turn.
+constexpr float kLapsePerMiss = 0.15f;
+constexpr float kMixUpPerMiss = 0.05f;
+constexpr float kHastyPerMiss = 1.0f;
+// How far the pilot foresees the runner's motion: a jump and what follows its landing.
+constexpr int kForecastFrames = 96;
+// A move is foreseen to its end and a little beyond, however late it begins: a jump lasts a
+// second, a slide less.
+constexpr int kMoveFrames = 64;
+constexpr int kAfterMoveFrames = 24;
+constexpr int FramesFor(int at) { return at + 1 + kMoveFrames + kAfterMoveFrames; }
+// A move is aimed a third of the way into its window: early, it ends early and leaves room
+// for what follows; not at the edge, it forgives a slip of the speed or of the finger.
+constexpr int kAimDivisor = 3;
+// The largest change of speed, per second, the pilot expects to go on, and how quickly its
+// estimate follows a new one.
+constexpr float kSpeedTrend = 1.0f;
+constexpr float kSpeedTrendSmoothing = 0.05f;
+// Frames from one move's end to the next move taking effect: the finger goes down on the
+// frame after, and the swipe counts on the one after that.
+constexpr int kReactFrames = 2;
+// A swipe that did not take is tried again after this many frames, once.
 constexpr int kRetryFrames = 12;
+constexpr int kMaxGesturesPerPlan = 2;
+// The finger is busy this long with a swipe, and with a double tap.
+constexpr int kSwipeFrames = 4;
+constexpr int kDoubleTapFrames = 10;
 // The second tap of a double tap comes after the input's tap-ignore window.
 constexpr int kDoubleTapGapFrames = 8;
-constexpr float kSlightCurveLean = 0.3f;
+// Plans for corners and for hazards share a table, keyed by piece and slot.
+constexpr int kSlotsPerPiece = 32;
+constexpr int kTurnSlot = kSlotsPerPiece - 1;
+constexpr int kLessonSlot = kTurnSlot - 1;
+// The runner stands this far to the side at full lean.
+constexpr float kLeanMetres = 0.85f;
+// Coins and items are steered for between these distances ahead, when within reach sideways.
+constexpr float kItemNearest = 1.5f, kItemFarthest = 16.0f, kItemReach = 1.2f;
+// A drop or a wall to one side is kept at least this far from the runner's body or feet.
+constexpr float kSideMargin = 0.15f;
+constexpr float kSideLookBehind = 1.0f, kSideLookAhead = 16.0f;
 
 float Length(const std::vector<glm::vec3>& path) {
   float total = 0.0f;
@@ -48,14 +83,29 @@ float Length(const std::vector<glm::vec3>& path) {
 
 std::uint32_t PilotSeed(std::uint32_t runSeed) { return runSeed * 2654435761u + 0x5bd1e995u; }
 
-glm::vec2 SwipeDirectionOf(int action) {
-  switch (action) {
-    case 1: return {0.0f, 1.0f};    // jump: up the screen
-    case 2: return {0.0f, -1.0f};   // slide: down
-    case 3: return {-1.0f, 0.0f};   // turn left
-    case 4: return {1.0f, 0.0f};    // turn right
-    default: return {0.0f, 0.0f};
-  }
+struct GestureShape {
+  glm::vec2 direction;
+  PilotMove move;
+};
+
+// Where each action's swipe goes on the screen (up the screen is +y), and the move it makes.
+constexpr GestureShape kGestureShapes[] = {
+    {{0.0f, 0.0f}, PilotMove::None},    // none
+    {{0.0f, 1.0f}, PilotMove::Jump},    // jump: up
+    {{0.0f, -1.0f}, PilotMove::Slide},  // slide: down
+    {{-1.0f, 0.0f}, PilotMove::None},   // turn left
+    {{1.0f, 0.0f}, PilotMove::None},    // turn right
+    {{0.0f, 0.0f}, PilotMove::None},    // double tap
+};
+
+const GestureShape& ShapeOf(auto action) { return kGestureShapes[static_cast<int>(action)]; }
+
+// Whether `o`, the outcome of a move meant for hazard `target`, clears it: nothing is met
+// until the move is over, and what is met after is another hazard, far enough on for the
+// finger to move again (a jump that lands in a gap is no way over it).
+bool ClearsTarget(const ForecastOutcome& o, int target) {
+  return o.accepted &&
+         (o.hitFrame < 0 || (o.moveEnds >= 0 && o.hitFrame > o.moveEnds + kReactFrames && o.hazard != target));
 }
 
 }  // namespace
@@ -67,6 +117,9 @@ void Autopilot::Restart(std::uint32_t seed) {
   random_.Seed(PilotSeed(seed));
   challenges_ = {};
   challengeCount_ = 0;
+  route_ = {};
+  routeCount_ = 0;
+  dodge_ = Dodge{};
   plans_ = {};
   nextPlan_ = 0;
   routeChoices_ = {};
@@ -74,15 +127,18 @@ void Autopilot::Restart(std::uint32_t seed) {
   gesture_ = Gesture{};
   lastTapFrame_ = -1000;
   tilt_ = 0.0f;
+  lastSpeed_ = 0.0f;
+  speedTrend_ = 0.0f;
+  boostEndingFrames_ = 0;
   if (view_.feed != nullptr) view_.feed->FeedTouch(kFinger, engine::TouchPhase::Ended, view_.screenSize * 0.5f);
 }
 
 void Autopilot::Update(int frame) {
   if (view_.runner == nullptr || view_.controller == nullptr || view_.feed == nullptr) return;
+  LookAhead();
   if (gesture_.action != Action::None) {
     StepGesture();
   } else {
-    LookAhead();
     Decide(frame);
   }
   StepTilt();
@@ -129,43 +185,73 @@ RunPiece* Autopilot::NextOnRoute(RunPiece* piece, bool& right) {
   return piece->NextTrackPiece();
 }
 
-void Autopilot::AddChallenge(RunPiece* piece, Action needed, float distance, bool isTurn) {
-  if (challengeCount_ >= kMaxChallenges) return;
-  challenges_[challengeCount_++] = Challenge{piece->PieceIndex(), piece, needed, distance, isTurn};
-}
-
 void Autopilot::LookAhead() {
   challengeCount_ = 0;
-  RunPiece* piece = view_.runner->OnTrackPiece;
-  if (piece == nullptr || view_.runner->IsDead || view_.runner->dying) return;
+  routeCount_ = 0;
+  const GamePlayer& r = *view_.runner;
+  // The speed's change over the last frame says how it goes on (it slows after a boost).
+  const float speed = r.getRunVelocity();
+  // The trend is smoothed over many frames: a stumble's sudden loss, or the wobble of the
+  // speed on a slope, is no trend.
+  if (lastSpeed_ > 0.0f) {
+    const float change = std::clamp((speed - lastSpeed_) / view_.frameTime, -kSpeedTrend, kSpeedTrend);
+    speedTrend_ += (change - speedTrend_) * kSpeedTrendSmoothing;
+  }
+  lastSpeed_ = speed;
+  const bool boostEnding = r.Effects != nullptr && r.Effects->boostEnding;
+  boostEndingFrames_ = boostEnding ? boostEndingFrames_ + 1 : 0;
+  forecast_.Begin(r, {view_.frameTime, speedTrend_, static_cast<float>(boostEndingFrames_) * view_.frameTime});
+  RunPiece* piece = r.OnTrackPiece;
+  if (piece == nullptr || r.IsDead || r.dying) return;
   float start = -RunnerAlong(piece);
-  for (int k = 0; k < kMaxLookAheadPieces && piece != nullptr && start < kHorizonMetres; ++k) {
-    const bool current = piece == view_.runner->OnTrackPiece;
+  while (routeCount_ < kMaxRoute && piece != nullptr && start < kHorizonMetres) {
+    const bool current = piece == r.OnTrackPiece;
     bool right = false;
     RunPiece* next = NextOnRoute(piece, right);
     const auto& main = piece->GeneratedPath();
-    if (piece->IsTurn() && main.size() >= 2 && !TurnedOn(piece)) {
-      AddChallenge(piece, right ? Action::TurnRight : Action::TurnLeft, start + glm::length(main[1] - main[0]), true);
+    if (piece->IsTurn() && main.size() >= 2 && !TurnedOn(piece) && challengeCount_ < kMaxChallenges) {
+      challenges_[challengeCount_++] = Challenge{piece->PieceIndex(), piece, right ? Action::TurnRight : Action::TurnLeft,
+                                                start + glm::length(main[1] - main[0])};
     }
-    const float obstacle = view_.obstacleAlong != nullptr ? view_.obstacleAlong(*piece) : -1.0f;
-    if (obstacle >= 0.0f && start + obstacle > 0.0f) {
-      // A jump clears everything but what must be slid under, as the colliders decide.
-      const Action needed = (!piece->IsJumpOver() && piece->IsSlideUnder()) ? Action::Slide : Action::Jump;
-      AddChallenge(piece, needed, start + obstacle, false);
-    }
-    AddLessonChallenges(piece, start);
     const bool alternate = current ? piece->UseAlternatePath() : (piece->IsJunction() && right);
+    route_[routeCount_++] = RouteStep{piece, start, alternate};
+    AddHazards(route_[routeCount_ - 1]);
+    AddLessonHazards(route_[routeCount_ - 1]);
     start += Length(alternate ? piece->Alternate_GeneratedPath() : main);
     piece = next;
   }
 }
 
-void Autopilot::AddLessonChallenges(RunPiece* piece, float start) {
-  // The companion lesson is passed by jumping to catch the boost hovering before its gaps.
+// The piece's colliders, moved into metres from the runner. They are measured along the
+// main route, which the runner leaves only on a junction's right branch, where none stand.
+void Autopilot::AddHazards(const RouteStep& step) {
+  if (step.alternate) return;
+  const auto& hazards = PlacedRunPiece::HazardsOf(*step.piece);
+  const float reach = view_.runner->getRunVelocity() * FramesFor(kForecastFrames) * view_.frameTime + 2.0f;
+  for (std::size_t i = 0; i < hazards.size() && i < static_cast<std::size_t>(kLessonSlot); ++i) {
+    ForecastHazard h{hazards[i], step.piece->PieceIndex() * kSlotsPerPiece + static_cast<int>(i), step.piece->IsTurn()};
+    h.hazard.from += step.start;
+    h.hazard.to += step.start;
+    if (h.hazard.to < -2.0f || h.hazard.from > reach) continue;
+    forecast_.Add(h);
+  }
+}
+
+// The companion lesson is passed by jumping to catch the boost hovering before its gaps: the
+// pilot sees a body-high wall under the boost, which only a jump near its top clears.
+void Autopilot::AddLessonHazards(const RouteStep& step) {
   const GameController& gc = *view_.controller;
   if (!gc.IsTutorialMode || gc.TutorialID != 1 || gc.kestorPowerUsed || view_.boostAlong == nullptr) return;
-  const float along = view_.boostAlong(*piece);
-  if (along >= 0.0f && start + along > 0.0f) AddChallenge(piece, Action::Jump, start + along, false);
+  const float along = view_.boostAlong(*step.piece);
+  if (along < 0.0f || step.start + along <= 0.0f) return;
+  PieceHazard wall;
+  wall.from = step.start + along - 0.3f;
+  wall.to = step.start + along + 0.3f;
+  wall.bottom = 0.0f;
+  wall.top = 2.0f;
+  wall.left = -4.0f;
+  wall.right = 4.0f;
+  forecast_.Add(ForecastHazard{wall, step.piece->PieceIndex() * kSlotsPerPiece + kLessonSlot, false});
 }
 
 // ------------------------------------------------------------------ deciding
@@ -176,8 +262,7 @@ float Autopilot::ReactionNoise() {
   return bell * 2.0f * (0.8f * (1.0f - skill_));
 }
 
-Autopilot::Plan& Autopilot::PlanFor(const Challenge& c) {
-  const int key = c.pieceIndex * 2 + (c.isTurn ? 1 : 0);
+Autopilot::Plan& Autopilot::PlanFor(int key) {
   for (auto& plan : plans_) {
     if (plan.key == key) return plan;
   }
@@ -185,47 +270,124 @@ Autopilot::Plan& Autopilot::PlanFor(const Challenge& c) {
   nextPlan_ = (nextPlan_ + 1) % kMaxPlans;
   plan = Plan{};
   plan.key = key;
-  plan.action = c.needed;
   plan.timingOffset = ReactionNoise();
   const float miss = 1.0f - skill_;
-  // Now and then a player does not see it coming, or swipes the wrong way.
-  const float lapse = random_.Value();
-  const float mixUp = random_.Value();
-  if (lapse < 0.2f * miss * miss) {
-    plan.action = Action::None;
-  } else if (mixUp < 0.1f * miss * miss) {
-    static constexpr Action kMixedUp[] = {Action::None, Action::Slide, Action::Jump, Action::TurnRight, Action::TurnLeft};
-    plan.action = kMixedUp[static_cast<int>(c.needed)];
-  }
+  // Now and then a player does not see it coming, swipes the wrong way, or swipes for a
+  // corner before it is within reach (a bad turn: a stumble, and the pack closes in).
+  plan.lapse = random_.Value() < kLapsePerMiss * miss;
+  plan.mixUp = random_.Value() < kMixUpPerMiss * miss;
+  const bool hasty = random_.Value() < kHastyPerMiss * miss;
+  const float hastyAt = kHastyFrom + (kHastyTo - kHastyFrom) * random_.Value();
+  plan.hastyMetres = hasty ? hastyAt : 0.0f;
   return plan;
 }
 
-bool Autopilot::Due(const Challenge& c, const Plan& plan) const {
-  const float speed = std::max(view_.runner->getRunVelocity(), 1.0f);
-  const float frame = 1.0f / 60.0f;
-  if (c.isTurn) return c.distance <= kTurnLeadMetres - plan.timingOffset * speed;
-  const float lead = (c.needed == Action::Slide ? kSlideLead : kJumpLead) + frame;
-  return c.distance / speed <= lead - plan.timingOffset;
+void Autopilot::Decide(int frame) {
+  const GameController& gc = *view_.controller;
+  if (!gc.IsGameStarted || gc.IsPaused || gc.IsInCountdown || gc.IsGameOver || view_.runner->IsDead) return;
+  PlanDodge(frame);
+  if (DecideDodge(frame)) return;
+  if (DecideTurn(frame)) return;
+  if (WantsPower() && frame - lastTapFrame_ > 60 && !DodgeDueWithin(frame, kDoubleTapFrames + 2)) {
+    lastTapFrame_ = frame;
+    BeginGesture(Action::DoubleTap);
+  }
 }
 
-// Whether the runner already does what the challenge asks, so that it will clear it.
-bool Autopilot::Reacted(const Challenge& c) const {
-  const GamePlayer& r = *view_.runner;
-  if (c.isTurn) return TurnedOn(c.piece);
-  const float speed = std::max(r.getRunVelocity(), 1.0f);
-  const float t = c.distance / speed;
-  if (c.needed == Action::Slide) return r.IsSliding && r.SlideDuration - r.TimeSinceSlideStart > t;
-  if (!r.IsJumping) return false;
-  // Airborne for about one second; the rest of the flight must reach past the obstacle.
-  const float takeOff = std::clamp(speed, r.MinJumpVelocity, r.MaxJumpVelocity);
-  const float flight = 2.0f * takeOff / std::max(-r.PlayerGravity, 1.0f);
-  return r.timeInAir + t <= flight * kJumpCoverTo && r.timeInAir + t >= flight * kJumpCoverFrom;
+// ------------------------------------------------------------------ jumps and slides
+
+// Whether, after `move` begun on frame `at`, a second jump or slide still meets what comes
+// next: a jump landing just before a wall leaves no time to jump again.
+bool Autopilot::LeavesAWayOn(PilotMove move, int at, const ForecastOutcome& first) const {
+  if (first.hitFrame < 0) return true;
+  for (const PilotMove then : {PilotMove::Jump, PilotMove::Slide}) {
+    for (int k = at + 1; k < first.hitFrame; ++k) {
+      if (ClearsTarget(forecast_.Play(move, at, FramesFor(k), then, k), first.hazard)) return true;
+    }
+  }
+  return false;
+}
+
+// Whether the move still clears the hazard from the frame aimed at (the runner's speed
+// changes a little from frame to frame, and more of the track comes into view).
+bool Autopilot::StillClears(const Dodge& dodge, int frame, int target) const {
+  if (dodge.action == Action::None) return true;
+  const PilotMove move = ShapeOf(dodge.action).move;
+  const int at = std::max(0, dodge.aim - frame);
+  const ForecastOutcome o = forecast_.Play(move, at, FramesFor(at));
+  return ClearsTarget(o, target) && (!dodge.leavesAWay || LeavesAWayOn(move, at, o));
+}
+
+// Tries every frame from now to the hit for a jump and for a slide, and keeps the move with
+// the widest window of frames that clear the hazard and leave a way past the next one (when
+// none leaves a way on, the widest that clears this one), aimed early in its window.
+void Autopilot::ChooseDodge(int frame, const ForecastOutcome& none, int key) {
+  static constexpr Action kMoves[] = {Action::Jump, Action::Slide};
+  for (const bool wayOn : {true, false}) {
+    Dodge best;
+    int widest = 0;
+    for (const Action action : kMoves) {
+      const PilotMove move = ShapeOf(action).move;
+      int run = 0;
+      for (int at = 0; at < none.hitFrame; ++at) {
+        const ForecastOutcome o = forecast_.Play(move, at, FramesFor(at));
+        const bool clears = ClearsTarget(o, none.hazard) && (!wayOn || LeavesAWayOn(move, at, o));
+        run = clears ? run + 1 : 0;
+        if (run > widest) {
+          widest = run;
+          best = Dodge{key, action, 0, 0, frame + at - run + 1, frame + at, wayOn};
+        }
+      }
+    }
+    if (widest == 0) continue;
+    Plan& plan = PlanFor(key);
+    if (plan.lapse) best.action = Action::None;
+    if (plan.mixUp) best.action = best.action == Action::Jump ? Action::Slide : Action::Jump;
+    const int slip = static_cast<int>(std::lround(plan.timingOffset / view_.frameTime));
+    best.aim = best.from + (best.to - best.from) / kAimDivisor;
+    best.frame = best.aim + slip;
+    dodge_ = best;
+    return;
+  }
+  dodge_ = Dodge{key, Action::None, 0, 0, frame, frame, false};
+}
+
+void Autopilot::PlanDodge(int frame) {
+  const ForecastOutcome none = forecast_.Play(PilotMove::None, -1, kForecastFrames);
+  if (none.hitFrame < 0) {
+    dodge_ = Dodge{};
+    return;
+  }
+  const int key = forecast_.HazardAt(none.hazard).key;
+  if (dodge_.key == key && StillClears(dodge_, frame, none.hazard)) return;
+  ChooseDodge(frame, none, key);
+}
+
+bool Autopilot::DodgeDueWithin(int frame, int frames) const {
+  return dodge_.action != Action::None && dodge_.frame <= frame + frames;
+}
+
+bool Autopilot::DecideDodge(int frame) {
+  if (dodge_.action == Action::None || frame < dodge_.frame) return false;
+  Plan& plan = PlanFor(dodge_.key);
+  if (plan.done || frame - plan.lastGestureFrame < kRetryFrames) return false;
+  plan.lastGestureFrame = frame;
+  plan.done = ++plan.gestures >= kMaxGesturesPerPlan;
+  BeginGesture(dodge_.action);
+  return true;
+}
+
+// ------------------------------------------------------------------ corners
+
+bool Autopilot::TurnDue(const Challenge& c, const Plan& plan) const {
+  const float speed = std::max(view_.runner->getRunVelocity(), 1.0f);
+  if (plan.hastyMetres > 0.0f && plan.lastGestureFrame < 0) return c.distance <= plan.hastyMetres;
+  return c.distance <= kTurnLeadMetres - plan.timingOffset * speed;
 }
 
 // A turn swiped while the runner is still on another corner of that side would be taken
 // there and lost; a careful player waits for the runner to reach the corner meant.
-bool Autopilot::MayAct(const Challenge& c, const Plan& plan) const {
-  if (!c.isTurn) return true;
+bool Autopilot::MayTurn(const Challenge& c, const Plan& plan) const {
   // A hasty first swipe may come from too far away (and cost a stumble); a second try waits
   // until the corner is within reach.
   if (plan.lastGestureFrame >= 0 && c.distance > kTurnReachMetres) return false;
@@ -234,44 +396,43 @@ bool Autopilot::MayAct(const Challenge& c, const Plan& plan) const {
   return c.needed == Action::TurnLeft ? !on->CanTurnLeft() : !on->CanTurnRight();
 }
 
-void Autopilot::Decide(int frame) {
-  const GameController& gc = *view_.controller;
-  if (!gc.IsGameStarted || gc.IsPaused || gc.IsInCountdown || gc.IsGameOver || view_.runner->IsDead) return;
-  if (WantsPower() && frame - lastTapFrame_ > 60) {
-    lastTapFrame_ = frame;
-    BeginGesture(Action::DoubleTap, frame);
-    return;
-  }
+bool Autopilot::DecideTurn(int frame) {
   for (int i = 0; i < challengeCount_; ++i) {
     const Challenge& c = challenges_[i];
-    Plan& plan = PlanFor(c);
-    if (plan.done) continue;
-    if (plan.lastGestureFrame >= 0 && Reacted(c)) {
+    Plan& plan = PlanFor(c.pieceIndex * kSlotsPerPiece + kTurnSlot);
+    if (plan.done || plan.lapse) continue;
+    if (plan.lastGestureFrame >= 0 && TurnedOn(c.piece)) {
       plan.done = true;
       continue;
     }
-    if (plan.action == Action::None || !Due(c, plan)) continue;
-    if (frame - plan.lastGestureFrame < kRetryFrames || !MayAct(c, plan)) continue;
+    if (!TurnDue(c, plan) || frame - plan.lastGestureFrame < kRetryFrames || !MayTurn(c, plan)) continue;
+    // A jump or a slide about to be swiped goes first; the turn waits a few frames.
+    if (DodgeDueWithin(frame, kSwipeFrames)) return false;
     plan.lastGestureFrame = frame;
-    BeginGesture(plan.action, frame);
-    return;
+    const bool left = (c.needed == Action::TurnLeft) != plan.mixUp;
+    BeginGesture(left ? Action::TurnLeft : Action::TurnRight);
+    return true;
   }
+  return false;
 }
 
 bool Autopilot::WantsPower() const {
   const GameController& gc = *view_.controller;
   if (gc.IsTutorialMode && gc.TutorialID == 6 && !gc.tutorialPowerUsed) return true;
+  // The meter has filled and made the power ready; one already running is left to run.
+  const auto& power = gc.activePower();
+  if (power == nullptr || power->Active) return false;
   const GamePlayer& r = *view_.runner;
-  return r.CoinCountForBonusThreshold > 0 && r.CoinCountForBonus >= static_cast<float>(r.CoinCountForBonusThreshold);
+  return r.PowerMeterThreshold() > 0 && r.PowerMeterPoints() >= static_cast<float>(r.PowerMeterThreshold());
 }
 
 // ------------------------------------------------------------------ the finger
 
-void Autopilot::BeginGesture(Action action, int) {
+void Autopilot::BeginGesture(Action action) {
   gesture_.action = action;
   gesture_.step = 0;
   gesture_.start = glm::vec2(view_.screenSize.x * 0.5f, view_.screenSize.y * 0.35f);
-  gesture_.direction = SwipeDirectionOf(static_cast<int>(action));
+  gesture_.direction = ShapeOf(action).direction;
   gesturesMade_ += 1;
   StepGesture();
 }
@@ -301,13 +462,54 @@ void Autopilot::StepGesture() {
 
 // ------------------------------------------------------------------ the device
 
-// Leans gently into slight curves, as a player's hands follow the road; held flat otherwise.
+// The nearest coin or item ahead that a lean can reach, as its distance to the side of the
+// route; none: the middle.
+float Autopilot::ItemAhead() const {
+  for (int s = 0; s < routeCount_; ++s) {
+    const RouteStep& step = route_[s];
+    if (step.alternate || step.start > kItemFarthest) continue;
+    auto* placed = dynamic_cast<PlacedRunPiece*>(step.piece);
+    if (placed == nullptr) continue;
+    float nearest = kItemFarthest, lateral = 0.0f;
+    bool found = false;
+    for (const LaidBonusItem& item : placed->Piece()->BonusItems) {
+      float along = 0.0f, side = 0.0f;
+      if (!placed->RouteSpotOf(item.position, along, side)) continue;
+      const float ahead = step.start + along;
+      if (ahead < kItemNearest || ahead >= nearest || std::fabs(side) > kItemReach) continue;
+      nearest = ahead;
+      lateral = side;
+      found = true;
+    }
+    if (found) return lateral;
+  }
+  return 0.0f;
+}
+
+// Drops and walls to one side of the route (a ledge's edge) bound the lean: the feet keep off
+// the drop, the body off the wall.
+void Autopilot::KeepClearOfDrops(float& lateral) const {
+  for (int i = 0; i < forecast_.HazardCount(); ++i) {
+    const PieceHazard& h = forecast_.HazardAt(i).hazard;
+    if (h.to < -kSideLookBehind || h.from > kSideLookAhead || (h.left <= 0.0f && h.right >= 0.0f)) continue;
+    const float reach = (h.kind == PieceHazard::Kind::Water ? RunnerContacts::kFootRadius : RunnerContacts::kBodyRadius) +
+                        kSideMargin;
+    if (h.left > 0.0f) lateral = std::min(lateral, h.left - reach);
+    if (h.right < 0.0f) lateral = std::max(lateral, h.right + reach);
+  }
+}
+
+float Autopilot::LeanTarget() const {
+  float lateral = ItemAhead();
+  KeepClearOfDrops(lateral);
+  return std::clamp(lateral / kLeanMetres, -1.0f, 1.0f);
+}
+
+// Leans toward the coins and items ahead when nothing to the side is in the way, as a
+// player's hands follow the coin lines; held flat otherwise.
 void Autopilot::StepTilt() {
-  float target = 0.0f;
-  RunPiece* piece = view_.runner->OnTrackPiece;
-  if (piece != nullptr && piece->IsSlightLeft()) target = -kSlightCurveLean;
-  if (piece != nullptr && piece->IsSlightRight()) target = kSlightCurveLean;
-  tilt_ += (target - tilt_) * 0.1f;
+  const float target = view_.runner->OnTrackPiece != nullptr ? LeanTarget() : 0.0f;
+  tilt_ += (target - tilt_) * 0.25f;
   // The input leans by (sensitivity + 0.5) x gain x x|x| of the device's sideways gravity.
   const float sensitivity = view_.input != nullptr ? view_.input->Sensitivity() : 0.5f;
   const float gain = std::max((sensitivity + 0.5f) * 20.0f, 1e-3f);

@@ -7,6 +7,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/random.h"
+#include "game/runner_forecast.h"
 
 namespace engine {
 class Input;
@@ -24,21 +25,22 @@ struct AutopilotView {
   GamePlayer* runner = nullptr;
   // The active input, for the tilt sensitivity the player set (may be missing).
   const GameInput* input = nullptr;
-  // Where the obstacle of a piece stands along its path; negative when it has none.
-  float (*obstacleAlong)(const RunPiece& piece) = nullptr;
   // Where a boost pickup hovers over a piece's path; negative for none (may be missing).
   float (*boostAlong)(const RunPiece& piece) = nullptr;
   // The finger and the accelerometer feed into this input state.
   engine::Input* feed = nullptr;
   glm::vec2 screenSize{1080.0f, 1920.0f};
   float screenDpi = 160.0f;
+  // The run's fixed frame time, which the pilot's foresight steps by.
+  float frameTime = 1.0f / 60.0f;
 };
 
-// Plays the run as a person would: reads the track ahead, and swipes, double-taps and tilts
-// through the input state at the moments a good player would. Skill 1.0 never misses an
-// action the track leaves room for; lower skill reacts later or earlier, now and then not at
-// all, and now and then with the wrong gesture. Its own random source keeps the game's draws
-// (and so the track of a seed) untouched.
+// Plays the run as a person would: reads the track ahead (its corners, the colliders of its
+// obstacles, gaps, roots and ledges, and the coins and items laid on it), and swipes,
+// double-taps and tilts through the input state at the moments a good player would. Skill
+// 1.0 never misses an action the track leaves room for; lower skill reacts later or earlier,
+// now and then not at all, and now and then with the wrong gesture. Its own random source
+// keeps the game's draws (and so the track of a seed) untouched.
 class Autopilot {
  public:
   static constexpr float kDefaultSkill = 0.85f;
@@ -56,22 +58,42 @@ class Autopilot {
  private:
   enum class Action : std::uint8_t { None, Jump, Slide, TurnLeft, TurnRight, DoubleTap };
 
-  // One thing on the track ahead that asks for an action.
+  // A corner ahead that asks for a turn.
   struct Challenge {
     int pieceIndex = -1;
     RunPiece* piece = nullptr;
     Action needed = Action::None;
     float distance = 0.0f;  // metres ahead of the runner, along the route it will take
-    bool isTurn = false;
   };
 
-  // How this pilot means to meet one challenge, drawn once when it first comes into view.
+  // One piece of the route ahead: where it starts, in metres from the runner.
+  struct RouteStep {
+    RunPiece* piece = nullptr;
+    float start = 0.0f;
+    bool alternate = false;
+  };
+
+  // How this pilot means to meet one challenge or hazard, drawn once when it first comes into
+  // view: its slip of timing, and whether it sees it at all or mixes up the gesture.
   struct Plan {
     int key = -1;
-    Action action = Action::None;
     float timingOffset = 0.0f;  // seconds; positive reacts late
+    bool lapse = false;
+    bool mixUp = false;
+    float hastyMetres = 0.0f;  // a turn swiped this far before the corner; 0: in good time
     bool done = false;
+    int gestures = 0;
     int lastGestureFrame = -1000;
+  };
+
+  // The jump or slide chosen for the next hazard, and the frame the finger moves.
+  struct Dodge {
+    int key = -1;
+    Action action = Action::None;
+    int frame = 0;         // when the finger moves: the aim, slipped by the player's timing
+    int aim = 0;
+    int from = 0, to = 0;  // the frames of the window in which the move clears it
+    bool leavesAWay = false;  // the window also leaves room for the move after
   };
 
   // A finger on the glass: down, one or two moves, up; one event a frame.
@@ -85,24 +107,34 @@ class Autopilot {
   static constexpr int kMaxChallenges = 8;
   static constexpr int kMaxPlans = 32;
   static constexpr int kMaxRouteChoices = 16;
+  static constexpr int kMaxRoute = 12;
 
   void LookAhead();
-  void AddChallenge(RunPiece* piece, Action needed, float distance, bool isTurn);
-  // What the tutorial's lessons ask for beyond the track's own obstacles.
-  void AddLessonChallenges(RunPiece* piece, float start);
+  void AddHazards(const RouteStep& step);
+  // What the tutorial's lessons ask for beyond the track's own hazards.
+  void AddLessonHazards(const RouteStep& step);
   RunPiece* NextOnRoute(RunPiece* piece, bool& right);
   bool TakesRightBranch(RunPiece* piece);
   float RunnerAlong(RunPiece* piece) const;
   bool TurnedOn(RunPiece* piece) const;
 
-  Plan& PlanFor(const Challenge& challenge);
-  bool Due(const Challenge& challenge, const Plan& plan) const;
-  bool Reacted(const Challenge& challenge) const;
-  bool MayAct(const Challenge& challenge, const Plan& plan) const;
+  Plan& PlanFor(int key);
+  void PlanDodge(int frame);
+  bool LeavesAWayOn(PilotMove move, int at, const ForecastOutcome& first) const;
+  bool StillClears(const Dodge& dodge, int frame, int target) const;
+  void ChooseDodge(int frame, const ForecastOutcome& none, int key);
+  bool DodgeDueWithin(int frame, int frames) const;
+  bool TurnDue(const Challenge& challenge, const Plan& plan) const;
+  bool MayTurn(const Challenge& challenge, const Plan& plan) const;
   void Decide(int frame);
-  void BeginGesture(Action action, int frame);
+  bool DecideDodge(int frame);
+  bool DecideTurn(int frame);
+  void BeginGesture(Action action);
   void StepGesture();
   void StepTilt();
+  float LeanTarget() const;
+  float ItemAhead() const;
+  void KeepClearOfDrops(float& lateral) const;
   bool WantsPower() const;
 
   float ReactionNoise();
@@ -112,6 +144,10 @@ class Autopilot {
   engine::GameRandom random_;
   std::array<Challenge, kMaxChallenges> challenges_{};
   int challengeCount_ = 0;
+  std::array<RouteStep, kMaxRoute> route_{};
+  int routeCount_ = 0;
+  RunnerForecast forecast_;
+  Dodge dodge_;
   std::array<Plan, kMaxPlans> plans_{};
   int nextPlan_ = 0;
   std::array<std::array<int, 2>, kMaxRouteChoices> routeChoices_{};  // piece index, 1 = right
@@ -120,6 +156,9 @@ class Autopilot {
   int gesturesMade_ = 0;
   int lastTapFrame_ = -1000;
   float tilt_ = 0.0f;
+  float lastSpeed_ = 0.0f;
+  float speedTrend_ = 0.0f;
+  int boostEndingFrames_ = 0;  // how long the ending of a boost has run
 };
 
 }  // namespace game

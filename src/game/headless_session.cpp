@@ -58,9 +58,9 @@ std::vector<HeadlessRunResult> HeadlessSession::Play() {
       view.controller = driver.Controller();
       view.runner = driver.Player();
       view.input = driver.Input();
-      view.obstacleAlong = &HeadlessDriver::ObstacleAlong;
       view.boostAlong = &HeadlessDriver::BoostAlong;
       view.feed = &engine::Input::Shared();
+      view.frameTime = static_cast<float>(options_.fixedDt);
       pilot = std::make_unique<Autopilot>(view, options_.botSkill, seed);
       driver.beforeFrame = [&pilot](int frame) { pilot->Update(frame); };
     } else {

@@ -19,6 +19,86 @@ bool OnObstacleLayer(const engine::Collider& collider) {
   return std::find(std::begin(kObstacleLayers), std::end(kObstacleLayers), name) != std::end(kObstacleLayers);
 }
 
+struct HazardLayer {
+  std::string_view name;
+  PieceHazard::Kind kind;
+};
+
+// What each collider layer does to the runner; turn colliders only catch a missed corner,
+// which the turn itself avoids.
+constexpr HazardLayer kHazardLayers[] = {
+    {"obstacleColliders", PieceHazard::Kind::Obstacle},
+    {"stumbleColliders", PieceHazard::Kind::Stumble},
+    {"waterCollider", PieceHazard::Kind::Water},
+};
+// An obstacle with this tag only rings (the snap dragons' crystals).
+constexpr std::string_view kHarmlessTag = "impact_Crystal";
+
+const HazardLayer* HazardLayerOf(const engine::Collider& collider) {
+  const std::string& name = engine::Layers::Current().LayerToName(collider.gameObject().layer());
+  for (const auto& layer : kHazardLayers) {
+    if (layer.name == name) return &layer;
+  }
+  return nullptr;
+}
+
+// Where on `path` the point nearest to `at` lies: distance along, the point and its direction.
+struct PathSpot {
+  float along = -1.0f;
+  engine::Vector3 point{0.0f};
+  engine::Vector3 direction{0.0f, 0.0f, 1.0f};
+};
+
+PathSpot NearestSpot(const std::vector<glm::vec3>& path, const glm::vec3& at) {
+  PathSpot spot;
+  float best = 1e30f, walked = 0.0f;
+  for (std::size_t i = 1; i < path.size(); ++i) {
+    const glm::vec3 ab = path[i] - path[i - 1];
+    const float length = engine::Magnitude(ab);
+    if (length <= 1e-5f) continue;
+    const float t = std::clamp(engine::Dot(at - path[i - 1], ab) / (length * length), 0.0f, 1.0f);
+    const glm::vec3 on = path[i - 1] + ab * t;
+    const float d2 = engine::SqrMagnitude(on - at);
+    if (d2 < best) {
+      best = d2;
+      spot = PathSpot{walked + t * length, on, ab / length};
+    }
+    walked += length;
+  }
+  return spot;
+}
+
+// The collider's box (a sphere's bounding box) in the route's frame at its nearest spot.
+PieceHazard HazardFrom(const engine::WorldShape& shape, const PathSpot& spot, PieceHazard::Kind kind) {
+  glm::vec3 flat(spot.direction.x, 0.0f, spot.direction.z);
+  const float flatLength = engine::Magnitude(flat);
+  flat = flatLength > 1e-5f ? flat / flatLength : glm::vec3(0.0f, 0.0f, 1.0f);
+  const float slope = flatLength > 1e-5f ? spot.direction.y / flatLength : 0.0f;
+  const glm::vec3 right = engine::Cross(engine::kUp, flat);
+  glm::vec3 axes[3] = {engine::kRight, engine::kUp, engine::kForward};
+  glm::vec3 half(shape.radius);
+  if (shape.kind == engine::WorldShape::Kind::Box) {
+    for (int i = 0; i < 3; ++i) axes[i] = shape.axes[i];
+    half = shape.halfExtents;
+  }
+  PieceHazard h{kind, 1e30f, -1e30f, 1e30f, -1e30f, 1e30f, -1e30f};
+  for (int corner = 0; corner < 8; ++corner) {
+    glm::vec3 at = shape.center;
+    for (int i = 0; i < 3; ++i) at += axes[i] * (((corner >> i) & 1) != 0 ? half[i] : -half[i]);
+    const glm::vec3 offset = at - spot.point;
+    const float along = engine::Dot(offset, flat);
+    const float sideways = engine::Dot(offset, right);
+    const float height = offset.y - along * slope;
+    h.from = std::min(h.from, spot.along + along);
+    h.to = std::max(h.to, spot.along + along);
+    h.left = std::min(h.left, sideways);
+    h.right = std::max(h.right, sideways);
+    h.bottom = std::min(h.bottom, height);
+    h.top = std::max(h.top, height);
+  }
+  return h;
+}
+
 // Distance along `path` of the point of it nearest to `at`.
 float DistanceAlongPath(const std::vector<glm::vec3>& path, const glm::vec3& at) {
   float best = 1e30f, bestAlong = -1.0f, walked = 0.0f;
@@ -182,3 +262,46 @@ float PlacedRunPiece::BoostAlong() const {
 }
 
 AttachmentPiece* PlacedRunPiece::Attachment() { return Piece(); }
+
+const std::vector<PieceHazard>& PlacedRunPiece::Hazards() {
+  TrackPiece& piece = *Piece();
+  if (hazardsFor_ == piece.PieceIndex) return hazards_;
+  hazards_.clear();
+  GeneratedPath();
+  // Without its path yet the piece is asked again once it has one.
+  hazardsFor_ = piece.GeneratedPath.size() >= 2 ? piece.PieceIndex : -1;
+  if (hazardsFor_ < 0) return hazards_;
+  colliderScratch_.clear();
+  piece.gameObject().GetComponentsInChildren<engine::Collider>(colliderScratch_, false);
+  for (const engine::Collider* collider : colliderScratch_) {
+    const HazardLayer* layer = HazardLayerOf(*collider);
+    if (layer == nullptr || !collider->enabled()) continue;
+    if (layer->kind == PieceHazard::Kind::Obstacle && collider->gameObject().tag() == kHarmlessTag) continue;
+    const engine::WorldShape shape = collider->ComputeWorldShape();
+    const PathSpot spot = NearestSpot(piece.GeneratedPath, shape.center);
+    if (spot.along < 0.0f) continue;
+    hazards_.push_back(HazardFrom(shape, spot, layer->kind));
+  }
+  std::sort(hazards_.begin(), hazards_.end(), [](const PieceHazard& a, const PieceHazard& b) { return a.from < b.from; });
+  return hazards_;
+}
+
+const std::vector<PieceHazard>& PlacedRunPiece::HazardsOf(RunPiece& piece) {
+  static const std::vector<PieceHazard> kNone;
+  auto* placed = dynamic_cast<PlacedRunPiece*>(&piece);
+  return placed != nullptr ? placed->Hazards() : kNone;
+}
+
+bool PlacedRunPiece::RouteSpotOf(const glm::vec3& at, float& along, float& sideways) const {
+  const TrackPiece& piece = *Piece();
+  if (piece.GeneratedPath.size() < 2) return false;
+  const PathSpot spot = NearestSpot(piece.GeneratedPath, at);
+  if (spot.along < 0.0f) return false;
+  glm::vec3 flat(spot.direction.x, 0.0f, spot.direction.z);
+  const float length = engine::Magnitude(flat);
+  flat = length > 1e-5f ? flat / length : glm::vec3(0.0f, 0.0f, 1.0f);
+  const glm::vec3 offset = at - spot.point;
+  along = spot.along + engine::Dot(offset, flat);
+  sideways = engine::Dot(offset, engine::Cross(engine::kUp, flat));
+  return true;
+}

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "game/piece_hazard.h"
 #include "run/run_piece.h"
 
 class TrackPiece;
@@ -59,6 +60,14 @@ class PlacedRunPiece : public engine::Component, public RunPiece {
   // Where along the main path a boost pickup hovers over it, laid on this piece or its
   // successor (the companion lesson lays its boost one piece early); negative for none.
   float BoostAlong() const;
+  // The obstacle, stumble and water colliders of the model along the main route, nearest
+  // first; harmless colliders (the snap dragons' crystals) are left out.
+  const std::vector<PieceHazard>& Hazards();
+  // Where `at` stands in the frame of the main route: metres along it and to its right;
+  // false while the piece has no path.
+  bool RouteSpotOf(const glm::vec3& at, float& along, float& sideways) const;
+  // The hazards of a placed piece; none for any other piece.
+  static const std::vector<PieceHazard>& HazardsOf(RunPiece& piece);
 
  private:
   // The adapter of a linked piece, kept while the link and the linked object's life hold: the
@@ -77,4 +86,6 @@ class PlacedRunPiece : public engine::Component, public RunPiece {
   mutable int obstacleFor_ = -1;  // the piece index the cached obstacle distance belongs to
   mutable float obstacleAlong_ = -1.0f;
   mutable std::vector<engine::Collider*> colliderScratch_;
+  int hazardsFor_ = -1;  // the piece index the cached hazards belong to
+  std::vector<PieceHazard> hazards_;
 };

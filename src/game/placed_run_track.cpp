@@ -9,6 +9,7 @@
 #include "run/balance_keys.h"
 #include "run/game_controller.h"
 #include "run/game_player.h"
+#include "run/run_profile.h"
 #include "track/track_builder.h"
 #include "track/track_piece.h"
 #include "track/track_segment.h"
@@ -180,6 +181,8 @@ void PlacedRunTrack::SyncRunState() {
     world.TutorialSegmentID = Controller->TutorialSegmentID;
     world.TutorialTrackPieceCounter = Controller->TutorialTrackPieceCounter;
     world.MaxTurnDistance = Controller->MaxTurnDistance;
+    // The pieces lay a gem by the profile's chance.
+    world.gemChance = Controller->Profile != nullptr ? Controller->Profile->GetGemChance() : 0.0f;
   }
   if (Runner != nullptr) {
     TrackPiece* on = PieceOf(Runner->OnTrackPiece);

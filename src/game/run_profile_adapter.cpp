@@ -32,6 +32,10 @@ float RunProfileAdapter::GetCoinMeterFillCount() const {
   return Profile() ? Profile()->GetCoinMeterFillCount() : RunProfile::GetCoinMeterFillCount();
 }
 
+float RunProfileAdapter::GetGemChance() const {
+  return Profile() ? Profile()->GetGemChance() : RunProfile::GetGemChance();
+}
+
 int RunProfileAdapter::GetScoreMultiplier() const {
   return Profile() ? Profile()->GetScoreMultiplier() : RunProfile::GetScoreMultiplier();
 }

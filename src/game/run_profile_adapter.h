@@ -16,6 +16,7 @@ class RunProfileAdapter : public RunProfile {
   void GetAccelBands(float (&bands)[4], bool balloon) const override;
   float BalloonMaxSpeed() const override;
   float GetCoinMeterFillCount() const override;
+  float GetGemChance() const override;
   int GetScoreMultiplier() const override;
   float DistanceToChangeDoubleCoins() const override;
   float DistanceToChangeTripleCoins() const override;

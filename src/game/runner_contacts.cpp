@@ -26,10 +26,6 @@ constexpr LayerLink kLayerLinks[] = {
     {"balloonfail", GamePlayer::kBalloonFailLayer},
 };
 
-// The capsule's foot stays a little above the runner's soles, so a jump that lifts them
-// over a low obstacle clears it.
-constexpr float kBodyLift = 0.05f;
-
 engine::GameObject& MakeColliderObject(const char* name) {
   auto& engine = engine::Engine::Shared();
   engine::GameObject& object = engine.scene().CreateObject(name);

@@ -29,6 +29,9 @@ class RunnerContacts {
   // The runner's layer number for a scene collider layer name; -1 when the runner ignores it.
   static int RunLayerOf(int sceneLayer);
 
+  // The capsule's foot stays a little above the runner's soles, so a jump that lifts them
+  // over a low obstacle clears it.
+  static constexpr float kBodyLift = 0.05f;
   static constexpr float kBodyRadius = 0.35f;
   static constexpr float kBodyHeight = 1.6f;
   static constexpr float kSlideHeight = 0.8f;

@@ -18,6 +18,8 @@ class RunProfile {
   }
   virtual float BalloonMaxSpeed() const { return 15.0f; }
   virtual float GetCoinMeterFillCount() const { return 100.0f; }
+  // The chance that a piece the track lays carries a gem.
+  virtual float GetGemChance() const { return 0.1f; }
   virtual int GetScoreMultiplier() const { return 1; }
   virtual float DistanceToChangeDoubleCoins() const { return 500.0f; }
   virtual float DistanceToChangeTripleCoins() const { return 1000.0f; }

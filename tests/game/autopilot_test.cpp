@@ -27,22 +27,29 @@ game::GameOptions SessionOptions(int runs, float skill, float maxDistance) {
 }
 
 // A track the builder can lay is one a runner can survive: a pilot that never misses
-// reaches the distance limit on every seed.
+// reaches the distance limit on every seed, without a stumble. (The runs are cut at 1.5 km
+// to keep the test short; the headless command plays them to 10 km in the same way.)
 TEST(AutopilotTest, PerfectPilotSurvivesEverySeed) {
-  const auto results = game::HeadlessSession(SessionOptions(20, 1.0f, 10000.0f)).Play();
+  constexpr float kMetres = 1500.0f;
+  const auto results = game::HeadlessSession(SessionOptions(20, 1.0f, kMetres)).Play();
   ASSERT_EQ(results.size(), 20u);
   for (const auto& r : results) {
     SCOPED_TRACE(r.seed);
     EXPECT_EQ(r.report.deathType, -2) << r.report.deathName << " at " << r.report.distance << " m";
-    EXPECT_GE(r.report.distance, 10000.0f);
+    EXPECT_GE(r.report.distance, kMetres);
     EXPECT_EQ(r.report.stumbles, 0);
+    // It steers for the coins and fires the power the meter makes ready.
+    EXPECT_GT(r.report.coins, 0);
+    EXPECT_GT(r.report.powersUsed, 0);
   }
 }
 
-// A pilot that errs now and then dies in different ways, and later than one that never acts.
+// A pilot that errs now and then dies in different ways, the pack among them (a hasty swipe
+// for a corner is a stumble, and a second one soon after lets the chasers catch the runner),
+// and later than one that never acts.
 TEST(AutopilotTest, DefaultSkillEndsRunsInSeveralWays) {
-  // Runs are cut at 3 km to keep the test short; most end well before.
-  const auto results = game::HeadlessSession(SessionOptions(50, game::Autopilot::kDefaultSkill, 3000.0f)).Play();
+  // Runs are cut at 1 km to keep the test short; about half end before.
+  const auto results = game::HeadlessSession(SessionOptions(50, game::Autopilot::kDefaultSkill, 1000.0f)).Play();
   ASSERT_EQ(results.size(), 50u);
   std::set<std::string> deaths;
   int ended = 0;
@@ -54,9 +61,9 @@ TEST(AutopilotTest, DefaultSkillEndsRunsInSeveralWays) {
     }
     total += r.report.distance;
   }
-  // Boosts, shields and powers carry some runs past the cut.
   EXPECT_GE(ended, 12);
   EXPECT_GE(deaths.size(), 3u);
+  EXPECT_EQ(deaths.count("Baboon"), 1u);
   const auto idle = game::HeadlessSession(SessionOptions(5, 0.0f, 0.0f)).Play();
   float idleTotal = 0.0f;
   for (const auto& r : idle) idleTotal += r.report.distance;
@@ -104,7 +111,6 @@ TEST(AutopilotTest, DoubleTapUsesThePowerThroughTheTouchInput) {
   view.controller = driver.Controller();
   view.runner = driver.Player();
   view.input = driver.Input();
-  view.obstacleAlong = &game::HeadlessDriver::ObstacleAlong;
   view.feed = &engine::Input::Shared();
   game::Autopilot pilot(view, 1.0f, 2);
   driver.beforeFrame = [&pilot](int frame) { pilot.Update(frame); };

@@ -21,7 +21,8 @@ using Hint = game::HeadlessHud::Hint;
 // Two minutes of play: the lessons take about a minute and a half, with a retry or two.
 constexpr int kTutorialFrameLimit = 60 * 120;
 
-// A new player's first run, headless, played by the autopilot from the first lesson on.
+// A new player's first run, headless, played from the first lesson on by an autopilot that
+// misses nothing, so each lesson is met once unless the test kills the runner.
 class TutorialRunTest : public ::testing::Test {
  protected:
   void SetUp() override { engine::Engine::Shared().Reset(); }
@@ -44,10 +45,9 @@ class TutorialRunTest : public ::testing::Test {
     view.controller = c;
     view.runner = p;
     view.input = driver->Input();
-    view.obstacleAlong = &game::HeadlessDriver::ObstacleAlong;
     view.boostAlong = &game::HeadlessDriver::BoostAlong;
     view.feed = &engine::Input::Shared();
-    pilot = std::make_unique<game::Autopilot>(view, game::Autopilot::kDefaultSkill, seed);
+    pilot = std::make_unique<game::Autopilot>(view, 1.0f, seed);
     driver->beforeFrame = [this](int frame) { pilot->Update(frame); };
   }
   // Steps until `done` holds; false when the limit came first.

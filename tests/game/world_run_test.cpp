@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <vector>
 
 #include <glm/geometric.hpp>
@@ -13,6 +14,7 @@
 #include "game/placed_run_track.h"
 #include "run/game_controller.h"
 #include "run/game_player.h"
+#include "run/run_profile.h"
 #include "run/run_piece.h"
 #include "run/touch_input.h"
 #include "track/track_piece.h"
@@ -124,7 +126,6 @@ TEST_F(WorldRunTest, APilotThatLetsGoBeforeAWallRunsIntoIt) {
   view.controller = c;
   view.runner = p;
   view.input = driver->Input();
-  view.obstacleAlong = &game::HeadlessDriver::ObstacleAlong;
   view.feed = &engine::Input::Shared();
   game::Autopilot pilot(view, 1.0f, 4);
   driver->beforeFrame = [&](int frame) { pilot.Update(frame); };
@@ -151,6 +152,46 @@ TEST_F(WorldRunTest, APilotThatLetsGoBeforeAWallRunsIntoIt) {
       << DeathTypeName(p->DeathType);
 }
 
+// A profile that only sets the chance of a gem on a laid piece.
+class GemChanceProfile : public RunProfile {
+ public:
+  explicit GemChanceProfile(float chance) : chance_(chance) {}
+  float GetGemChance() const override { return chance_; }
+
+ private:
+  float chance_;
+};
+
+// The pieces lay their gems by the profile's chance: none with no chance, some with a sure one.
+TEST_F(WorldRunTest, ThePiecesLayGemsByTheProfilesChance) {
+  for (const float chance : {0.0f, 1.0f}) {
+    SCOPED_TRACE(chance);
+    StartRun(3);
+    GemChanceProfile profile(chance);
+    c->Profile = &profile;
+    game::AutopilotView view;
+    view.controller = c;
+    view.runner = p;
+    view.input = driver->Input();
+    view.feed = &engine::Input::Shared();
+    game::Autopilot pilot(view, 1.0f, 3);
+    driver->beforeFrame = [&](int frame) { pilot.Update(frame); };
+    std::set<int> withGems;
+    for (int i = 0; i < 60 * 60 && !p->IsDead; ++i) {
+      driver->StepFrame();
+      for (RunPiece* piece = p->OnTrackPiece; piece != nullptr; piece = piece->NextTrackPiece()) {
+        for (const LaidBonusItem& item : PlacedRunTrack::PieceOf(piece)->BonusItems) {
+          if (item.type == BonusItemType::Gem) withGems.insert(piece->PieceIndex());
+        }
+      }
+    }
+    ASSERT_FALSE(p->IsDead);
+    EXPECT_EQ(withGems.empty(), chance == 0.0f) << withGems.size() << " pieces with a gem";
+    driver->beforeFrame = nullptr;
+    c->Profile = nullptr;
+  }
+}
+
 struct RunTrace {
   std::vector<int> pieces;
   float distance = 0.0f;
@@ -167,7 +208,6 @@ RunTrace PilotedRun(std::uint32_t seed, int frames) {
   view.controller = driver.Controller();
   view.runner = driver.Player();
   view.input = driver.Input();
-  view.obstacleAlong = &game::HeadlessDriver::ObstacleAlong;
   view.feed = &engine::Input::Shared();
   game::Autopilot pilot(view, 1.0f, seed);
   driver.beforeFrame = [&](int frame) { pilot.Update(frame); };

@@ -1,0 +1,205 @@
+#include "game/runner_forecast.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/vec2.hpp>
+
+#include "game/runner_contacts.h"
+#include "run/game_player.h"
+#include "run/run_formulas.h"
+#include "run/runner_effects.h"
+
+namespace game {
+
+namespace {
+
+// Squared distance from `value` to the range [low, high] along one axis.
+float Outside(float value, float low, float high) {
+  const float d = value < low ? low - value : (value > high ? value - high : 0.0f);
+  return d * d;
+}
+
+}  // namespace
+
+void RunnerForecast::Begin(const GamePlayer& r, const Trend& trend) {
+  dt_ = trend.dt > 0.0f ? trend.dt : 1.0f / 60.0f;
+  speed_ = std::max(r.getRunVelocity(), 1.0f);
+  // Speeding up stops at the cap of the moment; slowing down (after a boost) at the run's own.
+  acceleration_ = trend.acceleration;
+  speedLimit_ = acceleration_ >= 0.0f ? std::max(speed_, r.getModfiedMaxRunVelocity())
+                                      : std::min(speed_, r._MaxRunVelocity);
+  // An airborne runner falls twice as fast once it has lost the ground under it.
+  gravity_ = r.IsOnGround ? r.PlayerGravity : 2.0f * r.PlayerGravity;
+  minJump_ = r.MinJumpVelocity;
+  maxJump_ = r.MaxJumpVelocity;
+  slideFactor_ = r.SlideDurationFactor;
+  ReadProtection(r, trend.boostEndingFor);
+  // The lean moves the runner off the path point to the right of its direction (up x ahead).
+  const glm::vec3 offset = r.position - r.currentPosition;
+  const glm::vec2 ahead(r.currentDirection.x, r.currentDirection.z);
+  const float flat = std::hypot(ahead.x, ahead.y);
+  lateral_ = flat > 1e-5f ? (offset.x * ahead.y - offset.z * ahead.x) / flat : 0.0f;
+  start_ = Body{};
+  start_.height = std::max(0.0f, r.position.y - r.currentPosition.y);
+  start_.jumping = r.IsJumping;
+  start_.jumpVelocity = r.IsJumping ? r.CurrentJumpVelocity : 0.0f;
+  start_.rising = r.IsJumping && r.IsJumpingUpPhase;
+  start_.sliding = r.IsSliding;
+  start_.slideTime = r.TimeSinceSlideStart;
+  start_.slideDuration = r.SlideDuration;
+  start_.stumbleLeft = r.IsStumbling ? std::max(0.0f, r.StumbleDuration - r.TimeSinceStumbleStart) : 0.0f;
+  start_.boostJump = r.IsJumping && r.useBoostJump;
+  start_.timeInAir = r.timeInAir;
+  count_ = 0;
+}
+
+// A boost runs its distance, then its ending; the bubble lasts its time. The boost's arc
+// jump needs distance left, and slides wait for the whole boost to be over.
+void RunnerForecast::ReadProtection(const GamePlayer& r, float boostEndingFor) {
+  const RunnerEffects* effects = r.Effects;
+  const float boostLeft = r.boostDistanceLeft > 0.0f ? r.boostDistanceLeft / speed_ : 0.0f;
+  float boostOver = 0.0f;
+  boostOverFrame_ = -1;
+  if (r.HasBoostEffect() && effects != nullptr) {
+    const float distance = effects->BoostDistanceLeft();
+    if (effects->boostEnding) {
+      boostOver = std::max(0.0f, RunnerEffects::kBoostEndSeconds - boostEndingFor);
+    } else if (distance > 0.0f) {
+      boostOver = distance / speed_ + RunnerEffects::kBoostEndSeconds;
+    }
+    boostOverFrame_ = static_cast<int>(boostOver / dt_);
+    speedAfterBoost_ = std::max(r.playerSpeedMinAfterHeadstart, effects->VelocityBeforeBoost);
+  }
+  float shield = boostOver;
+  if (r.HasInvincibility) {
+    const bool ending = effects != nullptr && effects->isEndingBubble;
+    const float left = effects != nullptr ? effects->InvincibilityTimeLeft : r.bubbleTimeLeft;
+    if (!ending) shield = std::max(shield, left);
+  }
+  protectedFrames_ = static_cast<int>(shield / dt_);
+  boostFrames_ = static_cast<int>(boostLeft / dt_);
+}
+
+void RunnerForecast::Add(const ForecastHazard& hazard) {
+  if (count_ < kMaxHazards) hazards_[count_++] = hazard;
+}
+
+// The body capsule against obstacles and roots, the foot sphere against water, as the
+// contact step tests them; the hazard is a box in the route's frame.
+bool RunnerForecast::Touches(const Body& body, const PieceHazard& h) const {
+  const float along = Outside(body.along, h.from, h.to);
+  const float side = Outside(lateral_, h.left, h.right);
+  if (h.kind == PieceHazard::Kind::Water) {
+    const float r = RunnerContacts::kFootRadius;
+    const float centre = body.height - RunnerContacts::kFootDepth;
+    return along + side + Outside(centre, h.bottom, h.top) <= r * r;
+  }
+  const float r = RunnerContacts::kBodyRadius;
+  const float tall = body.sliding ? RunnerContacts::kSlideHeight : RunnerContacts::kBodyHeight;
+  const float low = body.height + RunnerContacts::kBodyLift + r;
+  const float high = body.height + RunnerContacts::kBodyLift + tall - r;
+  // The capsule's spine against the box, upwards.
+  const float up = std::max({h.bottom - high, 0.0f, low - h.top});
+  return along + side + up * up <= r * r;
+}
+
+// The runner's own refusals: no jump while airborne or stumbling, no slide while airborne
+// or sliding already.
+bool RunnerForecast::Start(Body& body, PilotMove move) const {
+  const bool boosting = body.frame < boostFrames_;
+  const bool boostOn = body.frame < boostOverFrame_;
+  if (move == PilotMove::Jump) {
+    if (body.jumping || body.stumbleLeft > 0.0f) return false;
+    body.sliding = false;
+    body.jumping = true;
+    body.boostJump = boosting;
+    body.timeInAir = 0.0f;
+    body.jumpVelocity = std::clamp(SpeedOn(body.frame), minJump_, maxJump_);
+    return true;
+  }
+  if (move == PilotMove::Slide) {
+    if (body.jumping || body.sliding || boostOn) return false;
+    body.sliding = true;
+    body.slideTime = 0.0f;
+    body.slideDuration = RunFormulas::SlideDurationFor(SpeedOn(body.frame), slideFactor_);
+    return true;
+  }
+  return true;
+}
+
+float RunnerForecast::SpeedOn(int frame) const {
+  if (boostOverFrame_ >= 0 && frame >= boostOverFrame_) return speedAfterBoost_;
+  const float speed = speed_ + acceleration_ * dt_ * static_cast<float>(frame + 1);
+  return acceleration_ >= 0.0f ? std::min(speed, speedLimit_) : std::max(speed, speedLimit_);
+}
+
+bool RunnerForecast::Step(Body& body) const {
+  bool ended = false;
+  const float previous = body.height;
+  if (body.jumping && body.boostJump) {
+    // The boost's jump is an arc 2 high that lands after exactly one second.
+    constexpr float kTwoPi = 6.2831853f;
+    body.height = 1.0f - std::cos(kTwoPi * std::clamp(body.timeInAir, 0.0f, 1.0f));
+    if (body.timeInAir >= 1.0f) {
+      body.height = 0.0f;
+      body.jumping = body.boostJump = false;
+      ended = true;
+    }
+  } else if (body.jumping) {
+    body.jumpVelocity += gravity_ * dt_;
+    body.height += body.jumpVelocity * dt_;
+    if (body.height <= 0.0f) {
+      body.height = 0.0f;
+      body.jumping = false;
+      body.jumpVelocity = 0.0f;
+      ended = true;
+    }
+  }
+  body.rising = body.jumping && body.height > previous;
+  if (body.jumping) body.timeInAir += dt_;
+  if (body.sliding) {
+    body.slideTime += dt_;
+    if (body.slideTime > body.slideDuration) {
+      body.sliding = false;
+      ended = true;
+    }
+  }
+  body.stumbleLeft = std::max(0.0f, body.stumbleLeft - dt_);
+  body.along += SpeedOn(body.frame) * dt_;
+  body.frame += 1;
+  return ended;
+}
+
+ForecastOutcome RunnerForecast::Play(PilotMove move, int at, int frames, PilotMove then, int thenAt) const {
+  ForecastOutcome out;
+  Body body = start_;
+  const PilotMove last = then != PilotMove::None ? then : move;
+  const int lastAt = then != PilotMove::None ? thenAt : at;
+  // A contact starts once: what the body already touches now is no news.
+  std::array<bool, kMaxHazards> touching{};
+  for (int i = 0; i < count_; ++i) touching[i] = Touches(body, hazards_[i].hazard);
+  for (int frame = 0; frame < frames; ++frame) {
+    if ((move != PilotMove::None && frame == at + 1 && !Start(body, move)) ||
+        (then != PilotMove::None && frame == thenAt + 1 && !Start(body, then))) {
+      out.accepted = false;
+      return out;
+    }
+    if (Step(body) && last != PilotMove::None && frame > lastAt && out.moveEnds < 0) out.moveEnds = frame;
+    for (int i = 0; i < count_; ++i) {
+      const ForecastHazard& h = hazards_[i];
+      const bool now = Touches(body, h.hazard);
+      const bool fresh = now && !touching[i];
+      touching[i] = now;
+      if (!fresh || frame < protectedFrames_) continue;
+      // Going up in a jump, the runner sails over the edge of a gap on a straight piece.
+      if (h.hazard.kind == PieceHazard::Kind::Water && body.jumping && body.rising && !h.onTurn) continue;
+      out.hitFrame = frame;
+      out.hazard = i;
+      return out;
+    }
+  }
+  return out;
+}
+
+}  // namespace game
