@@ -31,6 +31,8 @@ engine::GameObject& MakeColliderObject(const char* name) {
   engine::GameObject& object = engine.scene().CreateObject(name);
   const int player = engine.layers().NameToLayer("Player");
   if (player >= 0) object.SetLayer(player);
+  // Enemies know the runner by its tag when it meets their triggers.
+  object.SetTag("Player");
   return object;
 }
 

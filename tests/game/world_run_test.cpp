@@ -17,6 +17,8 @@
 #include "run/run_profile.h"
 #include "run/run_piece.h"
 #include "run/touch_input.h"
+#include "track/monkey.h"
+#include "track/scene_enemy_pool.h"
 #include "track/track_piece.h"
 
 namespace {
@@ -226,6 +228,24 @@ RunTrace PilotedRun(std::uint32_t seed, int frames) {
   trace.distance = driver.Controller()->DistanceTraveled;
   trace.score = runner.Score;
   return trace;
+}
+
+// The monkey knows the runner by its colliders' tag: an attacking one the runner meets takes
+// hold of it.
+TEST_F(WorldRunTest, AnAttackingMonkeyTheRunnerMeetsTakesHoldOfIt) {
+  StartRun(3);
+  ASSERT_GE(StepUntil([&] { return p->getRunVelocity() > 0.0f; }, 600), 0);
+  auto* monkey = dynamic_cast<Monkey*>(SceneEnemyPool::Install().Spawn(SceneEnemyPool::TemplateId("monkey"), false));
+  ASSERT_NE(monkey, nullptr);
+  monkey->attacking = true;
+  Monkey::IsCarrying = false;
+  for (int frame = 0; frame < 30 && !Monkey::IsCarrying; ++frame) {
+    monkey->position = p->position + glm::vec3(0.0f, 1.0f, 0.0f);
+    driver->StepFrame();
+  }
+  EXPECT_TRUE(Monkey::IsCarrying);
+  EXPECT_TRUE(p->dying);
+  Monkey::IsCarrying = false;
 }
 
 TEST_F(WorldRunTest, TheSameSeedLaysTheSamePiecesAndRunsTheSameDistance) {
