@@ -28,11 +28,13 @@ class WorldRunTest : public ::testing::Test {
  protected:
   void SetUp() override { engine::Engine::Shared().Reset(); }
   void TearDown() override {
+    pilot.reset();
     driver.reset();
     engine::Engine::Shared().Reset();
   }
 
   void StartRun(std::uint32_t seed) {
+    pilot.reset();
     driver.reset();
     game::GameOptions options;
     options.seed = seed;
@@ -51,9 +53,20 @@ class WorldRunTest : public ::testing::Test {
     }
     return -1;
   }
+  // A pilot that misses nothing plays the run from the next frame on.
+  void DrivePerfectPilot(std::uint32_t seed) {
+    game::AutopilotView view;
+    view.controller = c;
+    view.runner = p;
+    view.input = driver->Input();
+    view.feed = &engine::Input::Shared();
+    pilot = std::make_unique<game::Autopilot>(view, 1.0f, seed);
+    driver->beforeFrame = [this](int frame) { pilot->Update(frame); };
+  }
   bool OnCorner() const { return p->OnTrackPiece != nullptr && p->OnTrackPiece->IsTurn(); }
 
   std::unique_ptr<game::HeadlessDriver> driver;
+  std::unique_ptr<game::Autopilot> pilot;
   GameController* c = nullptr;
   GamePlayer* p = nullptr;
 };
@@ -124,13 +137,7 @@ TEST_F(WorldRunTest, NobodyPlayingDiesAtTheFirstObstacleOrCornerItRunsInto) {
 
 TEST_F(WorldRunTest, APilotThatLetsGoBeforeAWallRunsIntoIt) {
   StartRun(4);
-  game::AutopilotView view;
-  view.controller = c;
-  view.runner = p;
-  view.input = driver->Input();
-  view.feed = &engine::Input::Shared();
-  game::Autopilot pilot(view, 1.0f, 4);
-  driver->beforeFrame = [&](int frame) { pilot.Update(frame); };
+  DrivePerfectPilot(4);
   auto wall = [](RunPiece* piece) {
     return piece != nullptr && (piece->IsJumpOver() || piece->IsSlideUnder()) && !piece->IsGap() && !piece->IsStumble() &&
            !piece->IsTurn();
@@ -171,13 +178,7 @@ TEST_F(WorldRunTest, ThePiecesLayGemsByTheProfilesChance) {
     StartRun(3);
     GemChanceProfile profile(chance);
     c->Profile = &profile;
-    game::AutopilotView view;
-    view.controller = c;
-    view.runner = p;
-    view.input = driver->Input();
-    view.feed = &engine::Input::Shared();
-    game::Autopilot pilot(view, 1.0f, 3);
-    driver->beforeFrame = [&](int frame) { pilot.Update(frame); };
+    DrivePerfectPilot(3);
     std::set<int> withGems;
     for (int i = 0; i < 60 * 60 && !p->IsDead; ++i) {
       driver->StepFrame();
