@@ -16,6 +16,7 @@
 #include "frontend/runner_figure.h"
 #include "frontend/scene_collector.h"
 #include "frontend/widget_draw.h"
+#include "game/autopilot.h"
 #include "game/headless_driver.h"
 #include "game/window_session.h"
 #include "run/game_controller.h"
@@ -50,63 +51,10 @@ class ChaseCameraLink : public RunCamera {
   QixGameCamera& camera_;
 };
 
-// Plays for nobody: turns at corners, jumps gaps and obstacles, slides under bars, by key.
-class KeyAutopilot {
- public:
-  void Drive(GamePlayer& runner, GameController& controller) {
-    engine::Input& input = engine::Input::Shared();
-    if (held_) {
-      input.FeedKey(*held_, false);
-      held_.reset();
-    }
-    RunPiece* piece = runner.OnTrackPiece;
-    if (!piece || runner.IsDead || controller.IsPaused) return;
-    if (TryTurn(*piece, runner)) return;
-    TryObstacle(*piece, runner);
-    if (RunPiece* next = piece->NextTrackPiece()) TryObstacle(*next, runner);
-  }
-
- private:
-  void Press(engine::KeyCode key) {
-    engine::Input::Shared().FeedKey(key, true);
-    held_ = key;
-  }
-  bool TryTurn(RunPiece& piece, GamePlayer& runner) {
-    if (!piece.CloseEnoughToTurn(runner.position, 6.0f)) return false;
-    RunPiece* turn = piece.IsTurn() ? &piece : piece.NextTrackPiece();
-    if (!turn || turn == lastTurn_) return false;
-    lastTurn_ = turn;
-    Press(turn->CanTurnLeft() ? engine::KeyCode::LeftArrow : engine::KeyCode::RightArrow);
-    return true;
-  }
-  void TryObstacle(RunPiece& piece, GamePlayer& runner) {
-    const float obstacle = game::HeadlessDriver::ObstacleAlong(piece);
-    if (obstacle < 0.0f || &piece == lastObstacle_) return;
-    if (!(piece.IsJumpOver() || piece.IsGap() || piece.IsSlideUnder())) return;
-    glm::vec3 at = PointAlong(piece.GeneratedPath(), obstacle);
-    float lead = std::max(2.5f, runner.getRunVelocity() * 0.3f);
-    if (glm::distance(runner.position, at) > lead) return;
-    lastObstacle_ = &piece;
-    Press(piece.IsSlideUnder() ? engine::KeyCode::DownArrow : engine::KeyCode::UpArrow);
-  }
-  static glm::vec3 PointAlong(const std::vector<glm::vec3>& path, float distance) {
-    for (std::size_t i = 1; i < path.size(); ++i) {
-      float length = glm::distance(path[i - 1], path[i]);
-      if (distance <= length && length > 0.0f) return glm::mix(path[i - 1], path[i], distance / length);
-      distance -= length;
-    }
-    return path.empty() ? glm::vec3(0.0f) : path.back();
-  }
-
-  std::optional<engine::KeyCode> held_;
-  const RunPiece* lastTurn_ = nullptr;
-  const RunPiece* lastObstacle_ = nullptr;
-};
-
 class WindowGame : public frontend::FrameSource {
  public:
   WindowGame(const game::GameOptions& options, const WindowPlayOptions& window, bool scratchProfile)
-      : session_(options, scratchProfile), window_(window), link_(camera_) {}
+      : session_(options, scratchProfile), window_(window), seed_(options.seed.value_or(1)), link_(camera_) {}
 
   void Begin() {
     engine::Engine::Shared().Reset();
@@ -135,6 +83,7 @@ class WindowGame : public frontend::FrameSource {
     camera_.cameraState = CameraState::gamplay;
     RefreshRunnerView();
     camera_.reset();
+    if (!window_.screenshotPath.empty()) StartPilot();
   }
 
   void Step(double dt) override {
@@ -169,6 +118,19 @@ class WindowGame : public frontend::FrameSource {
   frontend::PointerSink* Pointer() override { return &pointer_; }
 
  private:
+  // Pictures are played by the same autopilot as headless runs, through the touch input.
+  void StartPilot() {
+    game::HeadlessDriver& driver = session_.Driver();
+    game::AutopilotView view;
+    view.controller = driver.Controller();
+    view.runner = driver.Player();
+    view.input = driver.Input();
+    view.boostAlong = &game::HeadlessDriver::BoostAlong;
+    view.feed = &engine::Input::Shared();
+    view.frameTime = static_cast<float>(kStep);
+    pilot_ = std::make_unique<game::Autopilot>(view, 1.0f, seed_);
+  }
+
   void SetUpLook() {
     engine::RenderState& render = engine::Engine::Shared().render();
     engine::RenderSettings& s = render.settings();
@@ -203,7 +165,7 @@ class WindowGame : public frontend::FrameSource {
     if (input.GetKeyDown(engine::KeyCode::Backspace)) session_.Ui().PressBack();
     const bool autopilot = !window_.screenshotPath.empty() &&
                            (window_.autopilotFrames < 0 || frame < window_.autopilotFrames);
-    if (autopilot) autopilot_.Drive(*session_.Driver().Player(), c);
+    if (autopilot && pilot_) pilot_->Update(frame);
     // A screenshot run says no to the save-me a second after it opens, to show the results.
     offerFrames_ = hud_->IsResurrectMenuShowing() ? offerFrames_ + 1 : 0;
     if (!window_.screenshotPath.empty() && offerFrames_ > 60) hud_->DeclineSaveMe();
@@ -215,7 +177,7 @@ class WindowGame : public frontend::FrameSource {
                                 engine::KeyCode::P}) {
       if (input.GetKey(key)) c.InputController = &pcInput_;
     }
-    if (autopilot) c.InputController = &pcInput_;
+    if (autopilot) c.InputController = session_.Driver().Input();
   }
 
   void StepGame() {
@@ -265,6 +227,7 @@ class WindowGame : public frontend::FrameSource {
 
   game::WindowSession session_;
   WindowPlayOptions window_;
+  std::uint32_t seed_;
   QixGameCamera camera_;
   UIInGameViewControllerQix* hud_ = nullptr;
   frontend::ScreenMapping mapping_;
@@ -275,7 +238,7 @@ class WindowGame : public frontend::FrameSource {
   CameraRunner runnerView_;
   PCInput pcInput_;
   std::unique_ptr<RunInputHost> host_;
-  KeyAutopilot autopilot_;
+  std::unique_ptr<game::Autopilot> pilot_;
   frontend::SceneCollector collector_;
   engine::GameObject* cameraObject_ = nullptr;
   double accumulator_ = 0.0;

@@ -216,11 +216,6 @@ void HeadlessDriver::NextRun(std::uint32_t seed) {
   if (session_ != nullptr) session_->OnRunStarted();
 }
 
-float HeadlessDriver::ObstacleAlong(const RunPiece& piece) {
-  const auto* placed = dynamic_cast<const PlacedRunPiece*>(&piece);
-  return placed != nullptr ? placed->ObstacleAlong() : -1.0f;
-}
-
 float HeadlessDriver::BoostAlong(const RunPiece& piece) {
   const auto* placed = dynamic_cast<const PlacedRunPiece*>(&piece);
   return placed != nullptr ? placed->BoostAlong() : -1.0f;

@@ -61,8 +61,6 @@ class HeadlessDriver {
   void NextRun(std::uint32_t seed);
   // Stepped until the run ends, the distance limit is reached or `frames` frames have passed.
   HeadlessReport PlayOn(int frames);
-  // Where the first obstacle of a placed piece stands along its path; negative for none.
-  static float ObstacleAlong(const RunPiece& piece);
   // Where a boost pickup hovers over a placed piece's path; negative for none.
   static float BoostAlong(const RunPiece& piece);
 

@@ -11,14 +11,6 @@
 
 namespace {
 
-// The collider layers an obstacle stands on; turn colliders only catch a missed corner.
-constexpr std::string_view kObstacleLayers[] = {"obstacleColliders", "stumbleColliders", "waterCollider"};
-
-bool OnObstacleLayer(const engine::Collider& collider) {
-  const std::string& name = engine::Layers::Current().LayerToName(collider.gameObject().layer());
-  return std::find(std::begin(kObstacleLayers), std::end(kObstacleLayers), name) != std::end(kObstacleLayers);
-}
-
 struct HazardLayer {
   std::string_view name;
   PieceHazard::Kind kind;
@@ -99,26 +91,8 @@ PieceHazard HazardFrom(const engine::WorldShape& shape, const PathSpot& spot, Pi
   return h;
 }
 
-// Distance along `path` of the point of it nearest to `at`.
-float DistanceAlongPath(const std::vector<glm::vec3>& path, const glm::vec3& at) {
-  float best = 1e30f, bestAlong = -1.0f, walked = 0.0f;
-  for (std::size_t i = 1; i < path.size(); ++i) {
-    const glm::vec3 ab = path[i] - path[i - 1];
-    const float length = engine::Magnitude(ab);
-    if (length <= 1e-5f) continue;
-    const float t = std::clamp(engine::Dot(at - path[i - 1], ab) / (length * length), 0.0f, 1.0f);
-    const float d2 = engine::SqrMagnitude(path[i - 1] + ab * t - at);
-    if (d2 < best) {
-      best = d2;
-      bestAlong = walked + t * length;
-    }
-    walked += length;
-  }
-  return bestAlong;
-}
-
-// The same seen from above, for things hovering over the path; `sideways2` is the squared
-// horizontal distance from the path.
+// Distance along `path` of its point nearest to `at` seen from above, for things hovering
+// over the path; `sideways2` is the squared horizontal distance from the path.
 float HorizontalAlongPath(const std::vector<glm::vec3>& path, const glm::vec3& at, float& sideways2) {
   float best = 1e30f, bestAlong = -1.0f, walked = 0.0f;
   const glm::vec3 flat(at.x, 0.0f, at.z);
@@ -220,27 +194,6 @@ bool PlacedRunPiece::CloseEnoughToTurn(const glm::vec3& position, float maxDista
 
 void PlacedRunPiece::ReceiveShadow(bool on) { Piece()->ReceiveShadow(on); }
 bool PlacedRunPiece::isVisible() const { return Piece()->isVisible(); }
-
-float PlacedRunPiece::ObstacleAlong() const {
-  TrackPiece& piece = *Piece();
-  if (obstacleFor_ == piece.PieceIndex) return obstacleAlong_;
-  obstacleFor_ = piece.PieceIndex;
-  obstacleAlong_ = -1.0f;
-  const auto* d = piece.trackPieceDefinition;
-  if (d == nullptr || !d->IsObstacle() || d->IsLedge() || d->IsZipLine || piece.GeneratedPath.size() < 2) {
-    // Without its path yet the piece is asked again once it has one.
-    if (piece.GeneratedPath.size() < 2) obstacleFor_ = -1;
-    return obstacleAlong_;
-  }
-  colliderScratch_.clear();
-  piece.gameObject().GetComponentsInChildren<engine::Collider>(colliderScratch_, false);
-  for (const engine::Collider* collider : colliderScratch_) {
-    if (!OnObstacleLayer(*collider)) continue;
-    const float along = DistanceAlongPath(piece.GeneratedPath, collider->ComputeWorldShape().center);
-    if (along >= 0.0f && (obstacleAlong_ < 0.0f || along < obstacleAlong_)) obstacleAlong_ = along;
-  }
-  return obstacleAlong_;
-}
 
 float PlacedRunPiece::BoostAlong() const {
   // A pickup counts as over the path within this reach of it, sideways.

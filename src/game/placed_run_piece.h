@@ -54,9 +54,6 @@ class PlacedRunPiece : public engine::Component, public RunPiece {
   void ReceiveShadow(bool on) override;
   bool isVisible() const override;
 
-  // Where along the main path the first obstacle, stumble or gap collider of the model
-  // stands; negative for none (ledges and zip lines carry theirs along the whole piece).
-  float ObstacleAlong() const;
   // Where along the main path a boost pickup hovers over it, laid on this piece or its
   // successor (the companion lesson lays its boost one piece early); negative for none.
   float BoostAlong() const;
@@ -83,8 +80,6 @@ class PlacedRunPiece : public engine::Component, public RunPiece {
 
   mutable LinkCache previous_, next_, alternateNext_;
   mutable TrackPiece* piece_ = nullptr;
-  mutable int obstacleFor_ = -1;  // the piece index the cached obstacle distance belongs to
-  mutable float obstacleAlong_ = -1.0f;
   mutable std::vector<engine::Collider*> colliderScratch_;
   int hazardsFor_ = -1;  // the piece index the cached hazards belong to
   std::vector<PieceHazard> hazards_;
