@@ -21,7 +21,7 @@ namespace engine::ui {
 // Bad values are logged and replaced by the field's default; nothing throws.
 class LayoutLoader {
  public:
-  using ComponentFactory = std::function<std::unique_ptr<Component>(const Json& spec)>;
+  using ComponentFactory = std::function<std::unique_ptr<Component>(const Json& fields)>;
 
   // Lets layouts attach components by type name: "components": ["UILocalize", {...}].
   void RegisterComponent(std::string typeName, ComponentFactory factory);
