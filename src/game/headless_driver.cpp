@@ -164,6 +164,7 @@ void HeadlessDriver::StepFrame() {
   w.track.AfterFrame(eye);
   w.pickups.AfterRunner(scaled);
   c.LateUpdate(time);
+  if (c.IsGameStarted && !c.IsPaused) w.chasers.StepRunnerRoutines(scaled);
   w.hud.Step(scaled);
   report_.frames = ++frame_;
 }

@@ -20,7 +20,6 @@ void RunChaserPack::Step(float followDistance, float dt) {
   Pack.StepRoutines(dt);
   Pack.doUpdate(dt, dt, timeScale, followDistance);
   View.Follow(Pack);
-  Routines_.Step(dt);
 }
 
 bool RunChaserPack::Dying() const { return player_.dying; }

@@ -28,6 +28,9 @@ class RunChaserPack : public RunChasers, public ChaserHost {
   bool HasFlownIn() const override { return Pack.HasFlownIn(); }
   void FlyIn() override { Pack.FlyIn(); }
   void Step(float followDistance, float dt) override;
+  // The runner's routines (the pack's grab, a monkey's carry, enemy drops) step every running
+  // frame, whether or not the pack is chasing yet.
+  void StepRunnerRoutines(float dt) { Routines_.Step(dt); }
   void Jump(float seconds) override { Pack.Jump(seconds); }
   void SetAttacking(bool on) override { Pack.isAttacking = on; }
   bool IsAttacking() const override { return Pack.isAttacking; }

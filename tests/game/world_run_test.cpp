@@ -232,8 +232,8 @@ RunTrace PilotedRun(std::uint32_t seed, int frames) {
 }
 
 // The monkey knows the runner by its colliders' tag: an attacking one the runner meets takes
-// hold of it.
-TEST_F(WorldRunTest, AnAttackingMonkeyTheRunnerMeetsTakesHoldOfIt) {
+// hold of it, and lets go into the pack's catch.
+TEST_F(WorldRunTest, AnAttackingMonkeyTheRunnerMeetsCarriesItOff) {
   StartRun(3);
   ASSERT_GE(StepUntil([&] { return p->getRunVelocity() > 0.0f; }, 600), 0);
   auto* monkey = dynamic_cast<Monkey*>(SceneEnemyPool::Install().Spawn(SceneEnemyPool::TemplateId("monkey"), false));
@@ -246,6 +246,11 @@ TEST_F(WorldRunTest, AnAttackingMonkeyTheRunnerMeetsTakesHoldOfIt) {
   }
   EXPECT_TRUE(Monkey::IsCarrying);
   EXPECT_TRUE(p->dying);
+  // A second later it lets go and the run ends as the pack's catch, even this early in the run.
+  for (int frame = 0; frame < 300 && !p->IsDead; ++frame) driver->StepFrame();
+  EXPECT_FALSE(Monkey::IsCarrying);
+  EXPECT_TRUE(p->IsDead);
+  EXPECT_EQ(p->DeathType, DeathTypes::Baboon) << DeathTypeName(p->DeathType);
   Monkey::IsCarrying = false;
 }
 
