@@ -72,12 +72,7 @@ struct PlayedRun {
     options.buySaveMes = 1 << 30;
     driver = std::make_unique<game::HeadlessDriver>(options);
     driver->Start();
-    game::AutopilotView view;
-    view.controller = driver->Controller();
-    view.runner = driver->Player();
-    view.input = driver->Input();
-    view.boostAlong = &game::HeadlessDriver::BoostAlong;
-    view.feed = &engine::Input::Shared();
+    game::AutopilotView view = driver->PilotView();
     pilot = std::make_unique<game::Autopilot>(view, 1.0f, 7);
     driver->beforeFrame = [this](int frame) { pilot->Update(frame); };
     if (metres > 0.0f) driver->PlayOn(game::kHeadlessRunFrameCap);

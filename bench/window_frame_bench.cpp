@@ -20,11 +20,7 @@ void BM_WindowLogicFrame(benchmark::State& state) {
   options.seed = 7;
   game::WindowSession session(options, /*scratchProfile=*/true);
   session.Start();
-  game::AutopilotView view;
-  view.controller = session.Driver().Controller();
-  view.runner = session.Driver().Player();
-  view.input = session.Driver().Input();
-  view.feed = &engine::Input::Shared();
+  game::AutopilotView view = session.Driver().PilotView();
   game::Autopilot pilot(view, 1.0f, 7);
   session.beforeFrame = [&pilot](int frame) { pilot.Update(frame); };
   constexpr float kStep = 1.0f / 60.0f;

@@ -121,13 +121,7 @@ class WindowGame : public frontend::FrameSource {
   // Pictures are played by the same autopilot as headless runs, through the touch input.
   void StartPilot() {
     game::HeadlessDriver& driver = session_.Driver();
-    game::AutopilotView view;
-    view.controller = driver.Controller();
-    view.runner = driver.Player();
-    view.input = driver.Input();
-    view.boostAlong = &game::HeadlessDriver::BoostAlong;
-    view.feed = &engine::Input::Shared();
-    view.frameTime = static_cast<float>(kStep);
+    game::AutopilotView view = driver.PilotView();
     pilot_ = std::make_unique<game::Autopilot>(view, 1.0f, seed_);
   }
 

@@ -217,6 +217,17 @@ void HeadlessDriver::NextRun(std::uint32_t seed) {
   if (session_ != nullptr) session_->OnRunStarted();
 }
 
+AutopilotView HeadlessDriver::PilotView() {
+  AutopilotView view;
+  view.controller = Controller();
+  view.runner = Player();
+  view.input = Input();
+  view.boostAlong = &HeadlessDriver::BoostAlong;
+  view.feed = &engine::Input::Shared();
+  view.frameTime = static_cast<float>(options_.fixedDt);
+  return view;
+}
+
 float HeadlessDriver::BoostAlong(const RunPiece& piece) {
   const auto* placed = dynamic_cast<const PlacedRunPiece*>(&piece);
   return placed != nullptr ? placed->BoostAlong() : -1.0f;

@@ -8,6 +8,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "game/autopilot.h"
 #include "game/game_options.h"
 
 class BonusItemPool;
@@ -63,6 +64,9 @@ class HeadlessDriver {
   HeadlessReport PlayOn(int frames);
   // Where a boost pickup hovers over a placed piece's path; negative for none.
   static float BoostAlong(const RunPiece& piece);
+  // What an autopilot sees of this run and where its finger and tilt go: the touch input
+  // of the world, at the run's fixed frame time.
+  AutopilotView PilotView();
 
   // Called every frame before the input is read: an autopilot feeds touches here and reads
   // the runner, its piece and the pieces ahead through the accessors below.

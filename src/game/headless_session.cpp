@@ -54,13 +54,7 @@ std::vector<HeadlessRunResult> HeadlessSession::Play() {
     const std::uint32_t seed = SeedOfRun(first, i);
     if (i == 0) {
       driver.Start();
-      AutopilotView view;
-      view.controller = driver.Controller();
-      view.runner = driver.Player();
-      view.input = driver.Input();
-      view.boostAlong = &HeadlessDriver::BoostAlong;
-      view.feed = &engine::Input::Shared();
-      view.frameTime = static_cast<float>(options_.fixedDt);
+      AutopilotView view = driver.PilotView();
       pilot = std::make_unique<Autopilot>(view, options_.botSkill, seed);
       driver.beforeFrame = [&pilot](int frame) { pilot->Update(frame); };
     } else {

@@ -107,11 +107,7 @@ TEST(AutopilotTest, DoubleTapUsesThePowerThroughTheTouchInput) {
   options.seed = 2;
   game::HeadlessDriver driver(options);
   driver.Start();
-  game::AutopilotView view;
-  view.controller = driver.Controller();
-  view.runner = driver.Player();
-  view.input = driver.Input();
-  view.feed = &engine::Input::Shared();
+  game::AutopilotView view = driver.PilotView();
   game::Autopilot pilot(view, 1.0f, 2);
   driver.beforeFrame = [&pilot](int frame) { pilot.Update(frame); };
   for (int i = 0; i < 30; ++i) driver.StepFrame();

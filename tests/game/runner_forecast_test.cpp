@@ -54,11 +54,7 @@ class ForecastFixture : public ::testing::Test {
     driver = std::make_unique<game::HeadlessDriver>(options);
     driver->Start();
     p = driver->Player();
-    game::AutopilotView view;
-    view.controller = driver->Controller();
-    view.runner = p;
-    view.input = driver->Input();
-    view.feed = &engine::Input::Shared();
+    game::AutopilotView view = driver->PilotView();
     game::Autopilot pilot(view, 1.0f, seed);
     driver->beforeFrame = [&pilot](int frame) { pilot.Update(frame); };
     for (int i = 0; i < 60 * 240; ++i) {

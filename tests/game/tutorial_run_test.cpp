@@ -41,12 +41,7 @@ class TutorialRunTest : public ::testing::Test {
     c = driver->Controller();
     p = driver->Player();
     hud = driver->Hud();
-    game::AutopilotView view;
-    view.controller = c;
-    view.runner = p;
-    view.input = driver->Input();
-    view.boostAlong = &game::HeadlessDriver::BoostAlong;
-    view.feed = &engine::Input::Shared();
+    game::AutopilotView view = driver->PilotView();
     pilot = std::make_unique<game::Autopilot>(view, 1.0f, seed);
     driver->beforeFrame = [this](int frame) { pilot->Update(frame); };
   }

@@ -55,11 +55,7 @@ class WorldRunTest : public ::testing::Test {
   }
   // A pilot that misses nothing plays the run from the next frame on.
   void DrivePerfectPilot(std::uint32_t seed) {
-    game::AutopilotView view;
-    view.controller = c;
-    view.runner = p;
-    view.input = driver->Input();
-    view.feed = &engine::Input::Shared();
+    game::AutopilotView view = driver->PilotView();
     pilot = std::make_unique<game::Autopilot>(view, 1.0f, seed);
     driver->beforeFrame = [this](int frame) { pilot->Update(frame); };
   }
@@ -207,11 +203,7 @@ RunTrace PilotedRun(std::uint32_t seed, int frames) {
   options.seed = seed;
   game::HeadlessDriver driver(options);
   driver.Start();
-  game::AutopilotView view;
-  view.controller = driver.Controller();
-  view.runner = driver.Player();
-  view.input = driver.Input();
-  view.feed = &engine::Input::Shared();
+  game::AutopilotView view = driver.PilotView();
   game::Autopilot pilot(view, 1.0f, seed);
   driver.beforeFrame = [&](int frame) { pilot.Update(frame); };
   RunTrace trace;
