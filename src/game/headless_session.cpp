@@ -119,8 +119,9 @@ void HeadlessSession::PrintSummary(const std::vector<HeadlessRunResult>& results
     out << engine::WriteJson(line) << '\n';
     return;
   }
-  out << engine::Format("{0} runs at skill {1}: median {2} m, best {3} m\n", results.size(), options_.botSkill,
-                        static_cast<long long>(median), static_cast<long long>(best));
+  out << engine::Format("{0} {1} at skill {2}: median {3} m, best {4} m\n", results.size(),
+                        results.size() == 1 ? "run" : "runs", options_.botSkill, static_cast<long long>(median),
+                        static_cast<long long>(best));
 }
 
 }  // namespace game
