@@ -34,39 +34,61 @@ const HazardLayer* HazardLayerOf(const engine::Collider& collider) {
   return nullptr;
 }
 
-// Where on `path` the point nearest to `at` lies: distance along, the point and its direction.
+// Where on `path` the point nearest to `at` lies: distance along, the point and its direction,
+// and the squared distance to it.
 struct PathSpot {
   float along = -1.0f;
   engine::Vector3 point{0.0f};
   engine::Vector3 direction{0.0f, 0.0f, 1.0f};
+  float distance2 = 1e30f;
 };
 
-PathSpot NearestSpot(const std::vector<glm::vec3>& path, const glm::vec3& at) {
+// With `overhead` the path and `at` are seen from above, for things hovering over the path;
+// the distance along still walks the path's own length up to the nearest segment.
+PathSpot NearestSpot(const std::vector<glm::vec3>& path, const glm::vec3& at, bool overhead = false) {
+  const auto seen = [overhead](glm::vec3 v) {
+    if (overhead) v.y = 0.0f;
+    return v;
+  };
+  const glm::vec3 target = seen(at);
   PathSpot spot;
-  float best = 1e30f, walked = 0.0f;
+  float walked = 0.0f;
   for (std::size_t i = 1; i < path.size(); ++i) {
-    const glm::vec3 ab = path[i] - path[i - 1];
+    const glm::vec3 a = seen(path[i - 1]);
+    const glm::vec3 ab = seen(path[i]) - a;
     const float length = engine::Magnitude(ab);
     if (length <= 1e-5f) continue;
-    const float t = std::clamp(engine::Dot(at - path[i - 1], ab) / (length * length), 0.0f, 1.0f);
-    const glm::vec3 on = path[i - 1] + ab * t;
-    const float d2 = engine::SqrMagnitude(on - at);
-    if (d2 < best) {
-      best = d2;
-      spot = PathSpot{walked + t * length, on, ab / length};
-    }
-    walked += length;
+    const float t = std::clamp(engine::Dot(target - a, ab) / (length * length), 0.0f, 1.0f);
+    const glm::vec3 on = a + ab * t;
+    const float d2 = engine::SqrMagnitude(on - target);
+    if (d2 < spot.distance2) spot = PathSpot{walked + t * length, on, ab / length, d2};
+    walked += engine::Magnitude(path[i] - path[i - 1]);
   }
   return spot;
 }
 
+// The route's level frame at a spot: forward and right on the ground, and the climb per metre.
+struct RouteFrame {
+  glm::vec3 forward{0.0f, 0.0f, 1.0f};
+  glm::vec3 right{1.0f, 0.0f, 0.0f};
+  float slope = 0.0f;
+};
+
+RouteFrame FrameAt(const PathSpot& spot) {
+  RouteFrame frame;
+  const glm::vec3 flat(spot.direction.x, 0.0f, spot.direction.z);
+  const float flatLength = engine::Magnitude(flat);
+  if (flatLength > 1e-5f) {
+    frame.forward = flat / flatLength;
+    frame.slope = spot.direction.y / flatLength;
+  }
+  frame.right = engine::Cross(engine::kUp, frame.forward);
+  return frame;
+}
+
 // The collider's box (a sphere's bounding box) in the route's frame at its nearest spot.
 PieceHazard HazardFrom(const engine::WorldShape& shape, const PathSpot& spot, PieceHazard::Kind kind) {
-  glm::vec3 flat(spot.direction.x, 0.0f, spot.direction.z);
-  const float flatLength = engine::Magnitude(flat);
-  flat = flatLength > 1e-5f ? flat / flatLength : glm::vec3(0.0f, 0.0f, 1.0f);
-  const float slope = flatLength > 1e-5f ? spot.direction.y / flatLength : 0.0f;
-  const glm::vec3 right = engine::Cross(engine::kUp, flat);
+  const RouteFrame frame = FrameAt(spot);
   glm::vec3 axes[3] = {engine::kRight, engine::kUp, engine::kForward};
   glm::vec3 half(shape.radius);
   if (shape.kind == engine::WorldShape::Kind::Box) {
@@ -78,9 +100,9 @@ PieceHazard HazardFrom(const engine::WorldShape& shape, const PathSpot& spot, Pi
     glm::vec3 at = shape.center;
     for (int i = 0; i < 3; ++i) at += axes[i] * (((corner >> i) & 1) != 0 ? half[i] : -half[i]);
     const glm::vec3 offset = at - spot.point;
-    const float along = engine::Dot(offset, flat);
-    const float sideways = engine::Dot(offset, right);
-    const float height = offset.y - along * slope;
+    const float along = engine::Dot(offset, frame.forward);
+    const float sideways = engine::Dot(offset, frame.right);
+    const float height = offset.y - along * frame.slope;
     h.from = std::min(h.from, spot.along + along);
     h.to = std::max(h.to, spot.along + along);
     h.left = std::min(h.left, sideways);
@@ -89,28 +111,6 @@ PieceHazard HazardFrom(const engine::WorldShape& shape, const PathSpot& spot, Pi
     h.top = std::max(h.top, height);
   }
   return h;
-}
-
-// Distance along `path` of its point nearest to `at` seen from above, for things hovering
-// over the path; `sideways2` is the squared horizontal distance from the path.
-float HorizontalAlongPath(const std::vector<glm::vec3>& path, const glm::vec3& at, float& sideways2) {
-  float best = 1e30f, bestAlong = -1.0f, walked = 0.0f;
-  const glm::vec3 flat(at.x, 0.0f, at.z);
-  for (std::size_t i = 1; i < path.size(); ++i) {
-    const glm::vec3 a(path[i - 1].x, 0.0f, path[i - 1].z);
-    const glm::vec3 ab = glm::vec3(path[i].x, 0.0f, path[i].z) - a;
-    const float length = engine::Magnitude(ab);
-    if (length <= 1e-5f) continue;
-    const float t = std::clamp(engine::Dot(flat - a, ab) / (length * length), 0.0f, 1.0f);
-    const float d2 = engine::SqrMagnitude(a + ab * t - flat);
-    if (d2 < best) {
-      best = d2;
-      bestAlong = walked + t * length;
-    }
-    walked += engine::Magnitude(path[i] - path[i - 1]);
-  }
-  sideways2 = best;
-  return bestAlong;
 }
 
 }  // namespace
@@ -206,9 +206,8 @@ float PlacedRunPiece::BoostAlong() const {
     if (holder == nullptr) continue;
     for (const LaidBonusItem& item : holder->BonusItems) {
       if (item.type != BonusItemType::Boost) continue;
-      float sideways2 = 0.0f;
-      const float along = HorizontalAlongPath(path, item.position, sideways2);
-      if (along > 0.0f && along < piece.GeneratedPathLength && sideways2 <= kReach2) return along;
+      const PathSpot spot = NearestSpot(path, item.position, true);
+      if (spot.along > 0.0f && spot.along < piece.GeneratedPathLength && spot.distance2 <= kReach2) return spot.along;
     }
   }
   return -1.0f;
@@ -250,11 +249,9 @@ bool PlacedRunPiece::RouteSpotOf(const glm::vec3& at, float& along, float& sidew
   if (piece.GeneratedPath.size() < 2) return false;
   const PathSpot spot = NearestSpot(piece.GeneratedPath, at);
   if (spot.along < 0.0f) return false;
-  glm::vec3 flat(spot.direction.x, 0.0f, spot.direction.z);
-  const float length = engine::Magnitude(flat);
-  flat = length > 1e-5f ? flat / length : glm::vec3(0.0f, 0.0f, 1.0f);
+  const RouteFrame frame = FrameAt(spot);
   const glm::vec3 offset = at - spot.point;
-  along = spot.along + engine::Dot(offset, flat);
-  sideways = engine::Dot(offset, engine::Cross(engine::kUp, flat));
+  along = spot.along + engine::Dot(offset, frame.forward);
+  sideways = engine::Dot(offset, frame.right);
   return true;
 }
