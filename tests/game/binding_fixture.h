@@ -64,6 +64,6 @@ class BindingTest : public ::testing::Test {
     return text;
   }
 
-  ScratchGameFolder scratch_{"ambertrail_binding_"};
+  ScratchGameFolder scratch_;
   const std::filesystem::path& folder_ = scratch_.path();
 };

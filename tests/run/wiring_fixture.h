@@ -80,7 +80,7 @@ class WiringTest : public ::testing::Test {
         limit);
   }
 
-  ScratchGameFolder scratch_{"ambertrail_wiring_"};
+  ScratchGameFolder scratch_;
   const std::filesystem::path& folder_ = scratch_.path();
   std::unique_ptr<game::GameSession> session_;
   std::unique_ptr<game::HeadlessDriver> driver_;

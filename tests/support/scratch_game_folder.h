@@ -1,14 +1,11 @@
 #pragma once
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <filesystem>
-#include <string>
 #include <vector>
 
 #include "engine/player_prefs.h"
 #include "engine/resources.h"
+#include "game/scratch_data_folder.h"
 #include "objectives/objective_level_manager.h"
 #include "objectives/objectives_context.h"
 #include "objectives/objectives_data_updater.h"
@@ -19,33 +16,24 @@
 #include "profile/game_profile.h"
 #include "profile/settings.h"
 
-// A private data folder for one test, named after it: the game saves into it, and its "res"
-// folder serves the test's own catalogues ahead of the shipped data. The previous folder and
-// resource roots come back when it goes out of scope.
+// A private data folder for one test: the game saves into it, and its "res" folder serves the
+// test's own catalogues ahead of the shipped data. The previous folder and resource roots
+// come back when it goes out of scope.
 class ScratchGameFolder {
  public:
-  explicit ScratchGameFolder(const std::string& prefix)
-      : path_(std::filesystem::temp_directory_path() /
-              (prefix + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name())),
-        previousFolder_(engine::DataFolder::Path()),
-        previousRoots_(engine::Resources::Shared().Roots()) {
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_ / "res" / "QIXGameData");
-    engine::DataFolder::SetPath(path_);
-    engine::Resources::Shared().SetRoots({path_ / "res", AMBERTRAIL_DATA_DIR, AMBERTRAIL_GENERATED_DIR});
+  ScratchGameFolder() : previousRoots_(engine::Resources::Shared().Roots()) {
+    std::filesystem::create_directories(path() / "res" / "QIXGameData");
+    engine::Resources::Shared().SetRoots({path() / "res", AMBERTRAIL_DATA_DIR, AMBERTRAIL_GENERATED_DIR});
     ForgetProcess();
   }
   ~ScratchGameFolder() {
     ForgetProcess();
     engine::Resources::Shared().SetRoots(previousRoots_);
-    engine::DataFolder::SetPath(previousFolder_);
-    std::filesystem::remove_all(path_);
   }
   ScratchGameFolder(const ScratchGameFolder&) = delete;
   ScratchGameFolder& operator=(const ScratchGameFolder&) = delete;
 
-  const std::filesystem::path& path() const { return path_; }
+  const std::filesystem::path& path() const { return folder_.Path(); }
 
   // Everything process-wide is forgotten, as when the process ends: the next session only
   // knows what the files say.
@@ -63,7 +51,7 @@ class ScratchGameFolder {
   }
 
  private:
-  std::filesystem::path path_;
-  std::filesystem::path previousFolder_;
+  // The data folder itself: made empty and swapped in first, swapped back and removed last.
+  game::ScratchDataFolder folder_{true};
   std::vector<std::filesystem::path> previousRoots_;
 };
