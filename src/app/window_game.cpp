@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <ostream>
-#include <random>
 #include <vector>
 
 #include "engine/camera.h"
@@ -249,8 +248,9 @@ int RunWindowGame(const game::GameOptions& options, const WindowPlayOptions& win
   const bool screenshot = !window.screenshotPath.empty();
   const bool scratchProfile = screenshot && !options.keepProgress;
   game::GameOptions played = options;
-  // A player gets a new track each time; pictures keep the seed so they come out the same.
-  if (!played.seed && !screenshot) played.seed = std::random_device{}();
+  // A player gets a new track each time, seeded from how the device is held; pictures keep
+  // the seed so they come out the same.
+  if (!played.seed && !screenshot) played.seedFromDevice = true;
   WindowGame game(played, window, scratchProfile);
   game.Begin();
   frontend::FrontendOptions fo;

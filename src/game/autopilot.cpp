@@ -241,7 +241,7 @@ void Autopilot::AddHazards(const RouteStep& step) {
 // pilot sees a body-high wall under the boost, which only a jump near its top clears.
 void Autopilot::AddLessonHazards(const RouteStep& step) {
   const GameController& gc = *view_.controller;
-  if (!gc.IsTutorialMode || gc.TutorialID != 1 || gc.kestorPowerUsed || view_.boostAlong == nullptr) return;
+  if (!gc.IsTutorialMode || gc.TutorialID != TutorialLesson::Kestor || gc.kestorPowerUsed || view_.boostAlong == nullptr) return;
   const float along = view_.boostAlong(*step.piece);
   if (along < 0.0f || step.start + along <= 0.0f) return;
   PieceHazard wall;
@@ -418,7 +418,7 @@ bool Autopilot::DecideTurn(int frame) {
 
 bool Autopilot::WantsPower() const {
   const GameController& gc = *view_.controller;
-  if (gc.IsTutorialMode && gc.TutorialID == 6 && !gc.tutorialPowerUsed) return true;
+  if (gc.IsTutorialMode && gc.TutorialID == TutorialLesson::Meter && !gc.tutorialPowerUsed) return true;
   // The meter has filled and made the power ready; one already running is left to run.
   const auto& power = gc.activePower();
   if (power == nullptr || power->Active) return false;

@@ -11,6 +11,9 @@ struct GameOptions {
   std::filesystem::path dataDir;
   bool headless = false;
   std::optional<std::uint32_t> seed;
+  // No seed was asked for and a player is playing: the game seeds itself at start-up from
+  // how the device is held, or the clock (never headless, whose runs must repeat).
+  bool seedFromDevice = false;
   int frames = 600;
   double fixedDt = 1.0 / 60.0;
   // Headless run: stop once this many metres are credited (0: no limit).

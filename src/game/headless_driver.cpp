@@ -121,6 +121,9 @@ void HeadlessDriver::Start() {
   c.Hud = &w.hud;
   p.Hud = &w.hud;
   if (!options_.tutorial) w.prefs.SetInt("ShowTutorial", 2);
+  c.Seed = static_cast<int>(options_.seed.value_or(1));
+  c.SeedFromDevice = options_.seedFromDevice;
+  c.StartUpAccelerationX = engine::Input::Shared().acceleration().x;
 
   c.onSaveMeOffered = [this, &c, &w] {
     if (report_.saveMes < options_.buySaveMes && (session_ == nullptr || session_->PayForSaveMe()) &&

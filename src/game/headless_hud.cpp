@@ -1,5 +1,8 @@
 #include "game/headless_hud.h"
 
+#include "pickups/bonus_buttons.h"
+#include "run/game_controller.h"
+
 namespace game {
 
 namespace {
@@ -19,6 +22,36 @@ void HeadlessHud::Clear() {
   hintsShown_.clear();
   lastMessage_.clear();
   labelTimeLeft_ = 0.0f;
+  abilityTutorials_ = {};
+  envChangeHuds_ = 0;
+  lastEnvChangeText_.clear();
+  countLabelsShown_ = true;
+}
+
+void HeadlessHud::ShowEnvChangeHud(std::string_view localisedKey) {
+  envChangeHuds_ += 1;
+  lastEnvChangeText_.assign(localisedKey);
+}
+
+const BonusButtons* HeadlessHud::BonusBar() const { return BonusButtons::main(); }
+
+bool HeadlessHud::TutorialButtonVisible(bool utility) const {
+  const BonusButtons* bar = BonusBar();
+  if (bar == nullptr || !bar->IsShown()) return false;
+  return utility ? bar->CanShowConsumables() : bar->CanShowModifiers();
+}
+
+void HeadlessHud::ShowAbilityTutorial(bool isUtility) {
+  abilityTutorials_[isUtility ? 1 : 0] += 1;
+  GameController* controller = GameController::SharedInstance;
+  if (controller != nullptr) {
+    if (isUtility) {
+      controller->MarkUtilityTutorialPlayed();
+    } else {
+      controller->MarkAbilityTutorialPlayed();
+    }
+  }
+  countLabelsShown_ = true;
 }
 
 TutorialPanel* HeadlessHud::Show(Hint hint) {

@@ -44,11 +44,24 @@ class HeadlessHud : public RunHud {
   void StartPowerMeterFinger() override { Count(Prompt::PowerMeterFinger); }
   void ShowTutorialMessage(std::string_view localisedKey, TutorialMessageType type) override;
   bool TutorialLabelVisible() const override { return labelTimeLeft_ > 0.0f; }
+  void ShowEnvChangeHud(std::string_view localisedKey) override;
+  // The run's bonus bar; its first modifier and consumable buttons show while it does.
+  const BonusButtons* BonusBar() const override;
+  bool TutorialButtonVisible(bool utility) const override;
+  void EnableAllCountLabels(bool on) override { countLabelsShown_ = on; }
+  // Nobody reads the tutorial without a screen: it is taken as read at once, as the
+  // screen's OK would, and the bar's count labels come back.
+  void ShowAbilityTutorial(bool isUtility) override;
 
   // The hint panels in the order the lessons showed them, and the prompts counted by kind.
   const std::vector<Hint>& HintsShown() const { return hintsShown_; }
   int PromptCount(Prompt prompt) const { return prompts_[static_cast<std::size_t>(prompt)]; }
   const std::string& LastMessage() const { return lastMessage_; }
+  // The side tutorials and the new-location banner, counted.
+  int AbilityTutorialsShown(bool utility) const { return abilityTutorials_[utility ? 1 : 0]; }
+  int EnvChangeHudsShown() const { return envChangeHuds_; }
+  const std::string& LastEnvChangeText() const { return lastEnvChangeText_; }
+  bool CountLabelsShown() const { return countLabelsShown_; }
 
  private:
   TutorialPanel* Show(Hint hint);
@@ -59,6 +72,10 @@ class HeadlessHud : public RunHud {
   std::vector<Hint> hintsShown_;
   std::string lastMessage_;
   float labelTimeLeft_ = 0.0f;
+  std::array<int, 2> abilityTutorials_{};
+  int envChangeHuds_ = 0;
+  std::string lastEnvChangeText_;
+  bool countLabelsShown_ = true;
 };
 
 }  // namespace game

@@ -75,7 +75,7 @@ void HeadlessTrack::ApplyBalance(const BalanceState& state) { ApplyBalanceState<
 void HeadlessTrack::QueueSegmentWithType(RunSegment segment) {
   std::vector<PieceType> q;
   TrackSegment::QueueSegmentWithType(static_cast<SegmentType>(segment), q, builder_.DefinedFilter());
-  for (PieceType t : q) queue_.push_back(static_cast<int>(t));
+  queue_.insert(queue_.end(), q.begin(), q.end());
 }
 
 HeadlessPiece* HeadlessTrack::Spawn(PieceType type) {
@@ -137,8 +137,8 @@ const PieceShape& HeadlessTrack::ShapeOf(const TrackPieceTypeDefinition* def) {
   return it->second;
 }
 
-RunPiece* HeadlessTrack::CreateTrackRoot(int pieceType) {
-  HeadlessPiece* root = Spawn(static_cast<PieceType>(pieceType));
+RunPiece* HeadlessTrack::CreateTrackRoot(PieceType pieceType) {
+  HeadlessPiece* root = Spawn(pieceType);
   Place(root, glm::vec3(0.0f), 0.0f);
   root->running.TrackType = root->type;
   root->running.definition = root->def;
@@ -152,12 +152,7 @@ HeadlessPiece* HeadlessTrack::AttachAfter(HeadlessPiece* parent, bool alternateR
     type = pending_.back();
     pending_.pop_back();
   } else {
-    std::vector<PieceType>& q = choiceQueue_;
-    q.clear();
-    for (int t : queue_) q.push_back(static_cast<PieceType>(t));
-    type = builder_.ChooseNextTrackPiece(parent->running, &q, turn);
-    queue_.clear();
-    for (PieceType t : q) queue_.push_back(static_cast<int>(t));
+    type = builder_.ChooseNextTrackPiece(parent->running, &queue_, turn);
   }
   const TrackPieceTypeDefinition* def = builder_.GetTypesFromTrackType(type);
   if (def == nullptr) {
@@ -206,7 +201,7 @@ void HeadlessTrack::AttachRandomPiece(RunPiece* piece, int turn) {
   if (lesson < 0 || lesson >= static_cast<int>(std::size(kNextLesson))) return;
   std::vector<PieceType> q;
   TrackSegment::QueueSegmentWithType(kNextLesson[lesson], q, builder_.DefinedFilter());
-  for (PieceType t : q) queue_.push_back(static_cast<int>(t));
+  queue_.insert(queue_.end(), q.begin(), q.end());
   controller->TutorialSegmentID += 1;
   controller->TutorialTrackPieceCounter = 0;
 }

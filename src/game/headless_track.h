@@ -20,7 +20,7 @@ class GamePlayer;
 // generated model follows, in world space.
 class HeadlessPiece : public RunPiece {
  public:
-  int TrackType() const override { return static_cast<int>(type); }
+  PieceType TrackType() const override { return type; }
   int PieceIndex() const override { return index; }
   bool IsTutorialPiece() const override { return tutorial; }
   void SetTutorialPiece(bool on) override { tutorial = on; }
@@ -38,6 +38,7 @@ class HeadlessPiece : public RunPiece {
   bool IsTransitionTunnel() const override { return def != nullptr && def->IsTransitionTunnel; }
   bool IsZipLine() const override { return def != nullptr && def->IsZipLine; }
   bool IsStairs() const override { return def != nullptr && def->IsStairs; }
+  bool IsAttackingBaboon() const override { return def != nullptr && def->IsAttackingBaboon; }
   const std::vector<glm::vec3>& GeneratedPath() override { return main; }
   const std::vector<glm::vec3>& Alternate_GeneratedPath() override { return right; }
   bool UseAlternatePath() const override { return useAlternate; }
@@ -79,9 +80,9 @@ class HeadlessTrack : public RunTrack {
  public:
   explicit HeadlessTrack(TrackBuilder& builder);
 
-  RunPiece* CreateTrackRoot(int pieceType) override;
+  RunPiece* CreateTrackRoot(PieceType pieceType) override;
   void AttachRandomPiece(RunPiece* piece, int turn) override;
-  std::vector<int>& QueuedPiecesToAdd() override { return queue_; }
+  std::vector<PieceType>& QueuedPiecesToAdd() override { return queue_; }
   void QueueSegmentWithType(RunSegment segment) override;
   void DeSpawnTrack() override;
   void ReturnPiece(RunPiece* piece) override;
@@ -116,13 +117,12 @@ class HeadlessTrack : public RunTrack {
 
   TrackBuilder& builder_;
   std::vector<std::unique_ptr<HeadlessPiece>> pool_;
-  std::vector<int> queue_;
+  std::vector<PieceType> queue_;
   // Pieces promised by the last choice (pre and post pieces), the next one at the back.
   std::vector<PieceType> pending_;
   int placed_ = 0;
   float lastAlong_ = 0.0f;
   HeadlessPiece* lastProbePiece_ = nullptr;
   std::unordered_map<const TrackPieceTypeDefinition*, PieceShape> shapes_;
-  std::vector<PieceType> choiceQueue_;
   std::vector<HeadlessPiece*> branchScratch_;
 };

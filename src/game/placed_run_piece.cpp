@@ -128,7 +128,7 @@ TrackPiece* PlacedRunPiece::Piece() const {
   return piece_;
 }
 
-int PlacedRunPiece::TrackType() const { return static_cast<int>(Piece()->TrackType); }
+PieceType PlacedRunPiece::TrackType() const { return Piece()->TrackType; }
 int PlacedRunPiece::PieceIndex() const { return Piece()->PieceIndex; }
 bool PlacedRunPiece::IsTutorialPiece() const { return Piece()->IsTutorialPiece; }
 void PlacedRunPiece::SetTutorialPiece(bool on) { Piece()->IsTutorialPiece = on; }
@@ -146,6 +146,7 @@ bool PlacedRunPiece::IsBalloon() const { return Piece()->IsBalloon(); }
 bool PlacedRunPiece::IsTransitionTunnel() const { return Piece()->IsTransitionTunnel(); }
 bool PlacedRunPiece::IsZipLine() const { return Piece()->IsAZipLine; }
 bool PlacedRunPiece::IsStairs() const { return Piece()->IsStairs(); }
+bool PlacedRunPiece::IsAttackingBaboon() const { return Piece()->IsAttackingBaboon(); }
 
 const std::vector<glm::vec3>& PlacedRunPiece::GeneratedPath() {
   TrackPiece& piece = *Piece();

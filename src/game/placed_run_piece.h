@@ -17,7 +17,7 @@ class PlacedRunPiece : public engine::Component, public RunPiece {
   static PlacedRunPiece* Of(const TrackPiece* piece);
   TrackPiece* Piece() const;
 
-  int TrackType() const override;
+  PieceType TrackType() const override;
   int PieceIndex() const override;
   bool IsTutorialPiece() const override;
   void SetTutorialPiece(bool on) override;
@@ -35,6 +35,7 @@ class PlacedRunPiece : public engine::Component, public RunPiece {
   bool IsTransitionTunnel() const override;
   bool IsZipLine() const override;
   bool IsStairs() const override;
+  bool IsAttackingBaboon() const override;
   const std::vector<glm::vec3>& GeneratedPath() override;
   const std::vector<glm::vec3>& Alternate_GeneratedPath() override;
   bool UseAlternatePath() const override;

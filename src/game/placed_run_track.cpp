@@ -65,9 +65,9 @@ int PlacedRunTrack::PiecesPlaced() const { return TrackPiece::COUNT - countAtSta
 
 // ---------------------------------------------------------------- growing
 
-RunPiece* PlacedRunTrack::CreateTrackRoot(int pieceType) {
+RunPiece* PlacedRunTrack::CreateTrackRoot(PieceType pieceType) {
   SyncRunState();
-  return PlacedRunPiece::Of(TrackPiece::InstantiateTrackPiece(static_cast<PieceType>(pieceType)));
+  return PlacedRunPiece::Of(TrackPiece::InstantiateTrackPiece(pieceType));
 }
 
 void PlacedRunTrack::AttachRandomPiece(RunPiece* piece, int turn) {
@@ -93,14 +93,11 @@ void PlacedRunTrack::QueueSegmentWithType(RunSegment segment) {
 }
 
 void PlacedRunTrack::QueueToBuilder() {
-  auto& queue = builder_.QueuedPiecesToAdd;
-  queue.clear();
-  for (int type : queue_) queue.push_back(static_cast<PieceType>(type));
+  builder_.QueuedPiecesToAdd = queue_;
 }
 
 void PlacedRunTrack::QueueFromBuilder() {
-  queue_.clear();
-  for (PieceType type : builder_.QueuedPiecesToAdd) queue_.push_back(static_cast<int>(type));
+  queue_ = builder_.QueuedPiecesToAdd;
 }
 
 bool PlacedRunTrack::HasDebugSegment() const { return builder_.DebugTrackSegment != nullptr; }

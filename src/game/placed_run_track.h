@@ -28,9 +28,9 @@ class PlacedRunTrack : public RunTrack {
   PlacedRunTrack(const PlacedRunTrack&) = delete;
   PlacedRunTrack& operator=(const PlacedRunTrack&) = delete;
 
-  RunPiece* CreateTrackRoot(int pieceType) override;
+  RunPiece* CreateTrackRoot(PieceType pieceType) override;
   void AttachRandomPiece(RunPiece* piece, int turn) override;
-  std::vector<int>& QueuedPiecesToAdd() override { return queue_; }
+  std::vector<PieceType>& QueuedPiecesToAdd() override { return queue_; }
   void QueueSegmentWithType(RunSegment segment) override;
   bool HasDebugSegment() const override;
   void DeSpawnTrack() override;
@@ -64,7 +64,7 @@ class PlacedRunTrack : public RunTrack {
   void SyncRunState();
 
   TrackBuilder& builder_;
-  std::vector<int> queue_;
+  std::vector<PieceType> queue_;
   int countAtStart_ = 0;
   const void* lastVisibilityRoot_ = nullptr;
   engine::EventToken turnToken_ = 0;

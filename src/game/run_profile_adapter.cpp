@@ -63,6 +63,10 @@ void RunProfileAdapter::UpdateStatsForSession(int score, int coins, int gems, in
   p->UpdateStatsForSession(score, coins, gems, distance);
 }
 
+void RunProfileAdapter::SetRandomSeed(int seed) {
+  if (GameProfile* p = Profile()) p->Player().randomSeed = seed;
+}
+
 void RunProfileAdapter::Save() {
   GameProfile* p = Profile();
   lastSaveSucceeded_ = p != nullptr && p->Serialize();

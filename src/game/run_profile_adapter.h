@@ -24,6 +24,7 @@ class RunProfileAdapter : public RunProfile {
   void ResetDeathsPerSession() override;
   void UpdateStatsForSession(int score, int coins, int gems, int distance) override;
   void Save() override;
+  void SetRandomSeed(int seed) override;
 
   // A new run may be folded in again.
   void BeginRun() { foldedThisRun_ = false; }

@@ -9,6 +9,8 @@
 #include "common/bonus_item_proto_data.h"
 #include "common/kx.h"
 #include "engine/random.h"
+#include "profile/settings.h"
+#include "profile/stat_tracker.h"
 #include "run/balance_data.h"
 #include "run/balance_keys.h"
 #include "run/game_input.h"
@@ -21,6 +23,7 @@
 #include "run/run_hud.h"
 #include "run/run_piece.h"
 #include "run/run_profile.h"
+#include "run/run_seed.h"
 #include "run/run_track.h"
 
 GameController* GameController::SharedInstance = nullptr;
@@ -29,13 +32,10 @@ std::vector<GameController::OnPlayerTurnHandler> GameController::onPlayerTurnEve
 
 namespace {
 
-constexpr int kTypeStraightFlatIntro = 10;
-constexpr int kTypeForestStraight = 43;
-constexpr int kTypeTransitionTunnelMiddle = 283;
-constexpr int kTypeTransitionTunnelMiddle2 = 284;
 constexpr int kBonusItemTypeCount = 16;
 constexpr int kCountdownBeep = 14;
 constexpr float kCountdownSeconds = 3.0f;
+constexpr float kInvulnerableBoostDistance = 1000000000.0f;
 
 struct DeviceTier {
   DeviceGeneration generation;
@@ -83,8 +83,18 @@ void GameController::Awake() {
   GetDeviceGeneration();
   UpdateTrackPieceParams();
   showEnvHud = Prefs != nullptr ? Prefs->GetInt("showEnvHud", 1) : 1;
+  SeedRandomGenerator();
   abilityTutorialPlayed = Prefs != nullptr && Prefs->GetInt("abilityTutorialPlayedInt", 0) == 1;
   utilityTutorialPlayed = Prefs != nullptr && Prefs->GetInt("utilityTutorialPlayedInt", 0) == 1;
+}
+
+void GameController::SeedRandomGenerator() {
+  // A seed the invocation chose has already seeded the source: the same seed plays the same run.
+  if (SeedFromDevice) {
+    Seed = RunSeed::FromAccelerometer(StartUpAccelerationX, RunSeed::CurrentTimeTicks());
+    engine::GameRandom::Shared().Seed(static_cast<std::uint32_t>(Seed));
+  }
+  if (Profile != nullptr) Profile->SetRandomSeed(Seed);
 }
 
 DeviceGeneration GameController::GetDeviceGeneration() {
@@ -141,7 +151,7 @@ void GameController::EnsureBonusSettings() {
 // ---------------------------------------------------------------- run set-up
 
 void GameController::OnCurrentEnvironmentReady() {
-  TutorialID = -1;
+  TutorialID = TutorialLesson::None;
   TutorialSegmentID = 0;
   if (Player != nullptr) {
     Player->RegisterForOnTrackPieceChange([this](RunPiece* previous, RunPiece* current) { OnTrackChange(previous, current); });
@@ -179,7 +189,7 @@ void GameController::ResetLevelInformation() {
   doHandlePacing();
 }
 
-RunPiece* GameController::CreateTrackRoot(int pieceType) {
+RunPiece* GameController::CreateTrackRoot(PieceType pieceType) {
   if (Track == nullptr) return nullptr;
   return Track->CreateTrackRoot(pieceType);
 }
@@ -191,13 +201,14 @@ void GameController::AttachQueuedPieces() {
     RunPiece* last = trackRoot;
     for (int guard = 0; last->NextTrackPiece() != nullptr && guard < 4096; ++guard) last = last->NextTrackPiece();
     Track->AttachRandomPiece(last, 0);
+    OnTrackPiecesAttached(last->NextTrackPiece());
   }
 }
 
 void GameController::CreateInitialTrack() {
   if (trackRoot != nullptr || Track == nullptr) return;
   KX::LOG("Track Root Set");
-  trackRoot = CreateTrackRoot(kTypeStraightFlatIntro);
+  trackRoot = CreateTrackRoot(PieceType::kTPStraightFlatIntro);
   if (trackRoot == nullptr) return;
   if (Track->QueuedPiecesToAdd().empty() && !Track->HasDebugSegment()) {
     if (!IsTutorialMode) {
@@ -234,7 +245,7 @@ void GameController::RestartGame() {
 
 void GameController::doGameStart() {
   TimeScale = 1.0f;
-  TutorialID = -1;
+  TutorialID = TutorialLesson::None;
   cachedAccel = -1.0f;
   abilityTutorialOn = utilityTutorialOn = false;
   if (IsGameStarted) return;
@@ -274,9 +285,14 @@ void GameController::doGameStart() {
   }
   if (Audio != nullptr) Audio->SwitchToGameMusic(0.5f);
   startingSetPieceOn = true;
+  StatTracker::Reset();
+  StatTracker::Begin(TimeNow);
   powerDriver.OnRunStart();
   PowersUsedThisRun = 0;
   if (onRunStarted) onRunStarted();
+  // The run's effects started afresh above; the debug runner then boosts for ever.
+  Invulnerable = Settings::GetBool("invulnerable", false);
+  if (Invulnerable && Player != nullptr) Player->StartBoost(kInvulnerableBoostDistance);
 }
 
 void GameController::MenusEntered() {
@@ -329,10 +345,7 @@ void GameController::Update(const RunFrameTime& time) {
     } else if (!IsTutorialMode) {
       doEndGame(0.1f, false);
     } else {
-      float delay = 1.1f;
-      if (TutorialID == 7) TutorialID = 6;
-      if (TutorialID == 1 || TutorialID == 6) delay = 0.1f;
-      doEndGame(delay, true);
+      doEndGame(TutorialDeathDelay(), true);
     }
   }
   if (IsGameOver && !IsHandlingEndGame) doHandleEndGame();
@@ -389,7 +402,7 @@ void GameController::HandleControls(float dt) {
   const float boostAcceleration = BonusSettings != nullptr ? BonusSettings->BoostAcceleration : 150.0f;
 
   float force = 0.0f;
-  if (velocityMagnitude > maxRunVelocity && !boosting && Player->OnTrackPiece != nullptr && !onZip) {
+  if (velocityMagnitude > maxRunVelocity && (!boosting || Invulnerable) && Player->OnTrackPiece != nullptr && !onZip) {
     if (velocityMagnitude - maxRunVelocity < 0.1f) return;
     Player->doApplyForcef(boostAcceleration * -0.01f);
     return;
@@ -403,7 +416,7 @@ void GameController::HandleControls(float dt) {
     const float slowDown = BonusSettings != nullptr ? BonusSettings->BoostStartSlowDownDistance : 50.0f;
     if (Player->boostDistanceLeft > slowDown) {
       force = boostAcceleration;
-    } else if (velocityMagnitude > Player->speedBeforeBoost) {
+    } else if (velocityMagnitude > Player->SpeedBeforeBoost()) {
       force = boostAcceleration * -0.01f;
     }
   }

@@ -9,6 +9,8 @@
 #include "pickups/power_driver.h"
 #include "run/death_types.h"
 #include "run/run_prefs.h"
+#include "run/tutorial_lesson.h"
+#include "track/piece_type.h"
 
 class BalanceState;
 class BonusItemProtoData;
@@ -17,6 +19,7 @@ class GamePlayer;
 class RunAudio;
 class RunCamera;
 class RunChasers;
+class RunEnvironmentSwitch;
 class RunHud;
 class RunPiece;
 class RunProfile;
@@ -72,7 +75,15 @@ class GameController {
   RunStats* Stats = nullptr;
   BonusItemProtoData* BonusSettings = nullptr;
   RunPrefs* Prefs = nullptr;
+  // The environment switcher; without one the world keeps its set and a fast travel is only
+  // its long boost.
+  RunEnvironmentSwitch* EnvironmentSwitch = nullptr;
   RunDeviceFacts Device;
+  // A game started without a seed takes it at start-up from how the device is held (or the
+  // clock); otherwise `Seed` is the one the invocation seeded the game's random source with.
+  bool SeedFromDevice = false;
+  // The device's acceleration along x at start-up, in g; 0 without an accelerometer.
+  float StartUpAccelerationX = 0.0f;
   // The screens' stand-ins: the save-me offer and the post-run pages.
   std::function<void()> onSaveMeOffered;
   std::function<void()> onPostRunOpened;
@@ -102,7 +113,7 @@ class GameController {
   // ---- run ----
   void OnCurrentEnvironmentReady();
   void ResetLevelInformation();
-  RunPiece* CreateTrackRoot(int pieceType);
+  RunPiece* CreateTrackRoot(PieceType pieceType);
   void CreateInitialTrack();
   void DeSpawnTrack();
   void RestartGame();
@@ -124,6 +135,9 @@ class GameController {
   void doComputeDistanceTraveled(float dt, float smoothDt);
   void doHandleCountDown(float unscaledDt);
   void doEndGame(float delayTime, bool autoRestart);
+  // How long a tutorial death waits before its lesson restarts; a death in the meter check
+  // goes back to the meter lesson.
+  float TutorialDeathDelay();
   void doHandleEndGame();
   void UpdateChallengeAndEndGame();
   void FinalizeNegativeObjectiveStats();
@@ -158,8 +172,8 @@ class GameController {
   void doHandlePacing();
   void doHandlePacingTutorial();
   void doHandlePacingTutorialBalloon();
-  void doHandlePacingTutorialAbility() {}
-  void doHandlePacingTutorialUtility() {}
+  void doHandlePacingTutorialAbility();
+  void doHandlePacingTutorialUtility();
   void doHandlePacingTutorialEnv() {}
   void ShowNextTutorial();
   void endTutorial();
@@ -167,6 +181,11 @@ class GameController {
   void ShowBalloonDamage();
   void SetBalloonDifficulty() { HasSpawnedGemInBalloon = false; }
   void ResetBalloonDifficulty() {}
+  void handleFastTravel();
+  // Pieces were attached to the track's end, from `firstNew` on (one attach may lay a piece
+  // with the pieces before and after it): an environment-set junction among them makes the
+  // new-location hint available.
+  void OnTrackPiecesAttached(RunPiece* firstNew);
   void SetTutorialOffTicked(bool ticked) { tutorialOffTicked = ticked; }
   // The HUD's side tutorials were shown: stored, and remembered for this session too.
   void MarkAbilityTutorialPlayed();
@@ -215,7 +234,7 @@ class GameController {
   bool IsIntroScene = false;
   bool IsTutorialMode = false;
   bool IsHandlingEndGame = false;
-  int TutorialID = -1;
+  TutorialLesson TutorialID = TutorialLesson::None;
   int TutorialSegmentID = 0;
   int TutorialTrackPieceCounter = 0;
   bool tutorialPowerUsed = false;
@@ -263,20 +282,30 @@ class GameController {
   int lastSetScore = -1;
   float realDist = 0.0f;
   // Lessons in the order they were shown; a restart shows a lesson again.
-  std::vector<int> tutorialLessonsShown;
+  std::vector<TutorialLesson> tutorialLessonsShown;
+  // The debug setting "invulnerable", read at run start: the runner starts on an endless boost.
+  bool Invulnerable = false;
 
  private:
   void ApplyDeviceTier(DeviceGeneration generation);
+  void SeedRandomGenerator();
+  void ShowNewLocationHint();
+  bool CanShowSideTutorial(bool utility) const;
+  void CountPassStatistics(RunPiece* previous, bool stumbled);
+  void StepBalanceState();
   void RestartTutorialLesson();
   void AttachQueuedPieces();
   void StepChaseDistance(float dt);
   void StepHintFade(float smoothDt);
   void ShowTutorialPanel(TutorialPanel* panel, float delay);
   void ApplyBalanceState(const BalanceState& state);
-  RunPiece* FindAhead(RunPiece* root, float distance, int type) const;
+  RunPiece* FindAhead(RunPiece* root, float distance, PieceType type) const;
   void TutorialMessage(const char* key);
   void EnsureBonusSettings();
 
   bool tutorialOffTicked = false;
+  // The runner's stumble count when it entered its piece: a piece is passed cleanly when it
+  // did not change.
+  int stumblesAtPieceEntry = 0;
   bool openingTileSpawned = false;
 };

@@ -6,28 +6,18 @@
 #include "run/balance_keys.h"
 #include "run/game_controller.h"
 #include "run/game_player.h"
+#include "pickups/bonus_buttons.h"
+#include "run/run_camera.h"
 #include "run/run_hud.h"
 #include "run/run_piece.h"
 #include "run/run_track.h"
 
 namespace {
 
-constexpr int kTypeForestStraight = 43;
-constexpr int kTypeForestTurnLeft = 44;
-constexpr int kTypeForestTurnRight = 45;
-constexpr int kTypeForestSlideUnder = 46;
-constexpr int kTypeForestJumpOver = 49;
-constexpr int kTypeEnvSetJunction = 55;
-constexpr int kTypeForestAnimatedJumpOrSlide = 62;
-constexpr int kTypeBalloonJunction = 68;
-constexpr int kTypeForestStraightShort = 81;
-constexpr int kTypeForestSmallGap = 85;
-constexpr int kTypeForestLargeGap = 86;
-constexpr int kTypeForestJumpOverSlightLeft = 89;
 
 }  // namespace
 
-RunPiece* GameController::FindAhead(RunPiece* root, float distance, int type) const {
+RunPiece* GameController::FindAhead(RunPiece* root, float distance, PieceType type) const {
   if (Player == nullptr) return nullptr;
   return Player->FindNearestPieceOfTypeWithInDistance(root, distance, type);
 }
@@ -54,13 +44,7 @@ void GameController::doHandlePacing() {
     doHandlePacingTutorial();
     return;
   }
-  if (envChangeSignAvailable && Player != nullptr && !Player->IsOnBalloon && showEnvHud == 1) {
-    if (FindAhead(lastTutorialPiece, 46.0f, kTypeEnvSetJunction) != nullptr) {
-      showEnvHud = 0;
-      if (Prefs != nullptr) Prefs->SetInt("showEnvHud", 0);
-      envChangeSignAvailable = false;
-    }
-  }
+  if (envChangeSignAvailable && Player != nullptr && !Player->IsOnBalloon && showEnvHud == 1) ShowNewLocationHint();
   EnsureBonusSettings();
   if (BonusSettings != nullptr) {
     BonusSettings->AllowBonusItems =
@@ -68,6 +52,11 @@ void GameController::doHandlePacing() {
     BonusSettings->AllowDoubleCoins = DistanceTraveled >= BonusSettings->DistanceToChangeDoubleCoins;
     BonusSettings->AllowTripleCoins = DistanceTraveled >= BonusSettings->DistanceToChangeTripleCoins;
   }
+  StepBalanceState();
+  if (Player != nullptr && Player->HasFastTravel) handleFastTravel();
+}
+
+void GameController::StepBalanceState() {
   const std::string code = Track != nullptr ? Track->CurrentEnvironmentSetCode() : std::string();
   const BalanceData& table = BalanceData::Current(code);
   const int index = table.StateIndexFor(diffDistTraveled);
@@ -76,6 +65,40 @@ void GameController::doHandlePacing() {
   if (&state == currentBalanceState) return;
   currentBalanceState = &state;
   ApplyBalanceState(state);
+}
+
+void GameController::ShowNewLocationHint() {
+  if (FindAhead(lastTutorialPiece, 46.0f, PieceType::kTPEnvSetJunction) == nullptr) return;
+  showEnvHud = 0;
+  if (Prefs != nullptr) Prefs->SetInt("showEnvHud", 0);
+  envChangeSignAvailable = false;
+  // Which way the sign points is the environment switcher's to say; without it the arrow
+  // keeps the way it was drawn.
+  if (Hud != nullptr) Hud->ShowEnvChangeHud("Tut_NewLocation");
+}
+
+// ---------------------------------------------------------------- ability and utility tutorials
+
+bool GameController::CanShowSideTutorial(bool utility) const {
+  if (IsTutorialMode || Hud == nullptr || DistanceTraveled < 5.0f) return false;
+  if (MainCamera != nullptr && MainCamera->IsHolding()) return false;
+  const BonusButtons* bar = Hud->BonusBar();
+  if (bar == nullptr || !Hud->TutorialButtonVisible(utility)) return false;
+  return utility ? bar->CanShowConsumables() : bar->CanShowModifiers();
+}
+
+void GameController::doHandlePacingTutorialAbility() {
+  if (abilityTutorialOn || !CanShowSideTutorial(false)) return;
+  abilityTutorialOn = true;
+  Hud->EnableAllCountLabels(false);
+  Hud->ShowAbilityTutorial(false);
+}
+
+void GameController::doHandlePacingTutorialUtility() {
+  if (utilityTutorialOn || abilityTutorialOn || !CanShowSideTutorial(true)) return;
+  utilityTutorialOn = true;
+  Hud->EnableAllCountLabels(false);
+  Hud->ShowAbilityTutorial(true);
 }
 
 void GameController::ApplyBalanceState(const BalanceState& state) {
@@ -105,7 +128,7 @@ void GameController::ApplyBalanceState(const BalanceState& state) {
 void GameController::doHandlePacingTutorial() {
   if (IsIntroScene || Player == nullptr || Player->OnTrackPiece == nullptr) return;
   if (!Player->OnTrackPiece->IsTutorialPiece()) {
-    if (TutorialID != 7) ShowNextTutorial();
+    if (TutorialID != TutorialLesson::MeterCheck) ShowNextTutorial();
     return;
   }
   if (Hud == nullptr || Hud->TutorialLabelVisible()) return;
@@ -113,24 +136,24 @@ void GameController::doHandlePacingTutorial() {
     TutorialPanel* panel = nullptr;
     float delay = 0.0f;
     switch (TutorialID) {
-      case 0:
+      case TutorialLesson::Jump:
         KX::LOG("showing jump tutorial ......");
         delay = 2.0f;
         panel = Hud->ShowJumpInstruction();
         break;
-      case 1: panel = Hud->ShowKestorInstruction(); break;
-      case 2: panel = Hud->ShowTurnInstruction(); break;
-      case 3: panel = Hud->ShowSlideInstruction(); break;
-      case 4:
+      case TutorialLesson::Kestor: panel = Hud->ShowKestorInstruction(); break;
+      case TutorialLesson::Turn: panel = Hud->ShowTurnInstruction(); break;
+      case TutorialLesson::Slide: panel = Hud->ShowSlideInstruction(); break;
+      case TutorialLesson::Avoid:
         monkeyTrackDisntace = 681.0f;
         panel = Hud->ShowAvoidInstruction();
         break;
-      case 5:
+      case TutorialLesson::Tilt:
         EnsureBonusSettings();
         if (BonusSettings != nullptr) BonusSettings->AllowCoins = true;
         panel = Hud->ShowTiltInstruction(false);
         break;
-      case 6: panel = Hud->ShowMeterInstruction(); break;
+      case TutorialLesson::Meter: panel = Hud->ShowMeterInstruction(); break;
       default: break;
     }
     ShowTutorialPanel(panel, delay);
@@ -138,55 +161,55 @@ void GameController::doHandlePacingTutorial() {
   }
   if (tutorialObjectShowing->visible) return;
   switch (TutorialID) {
-    case 0: {
-      RunPiece* found = FindAhead(lastTutorialPiece, 5.0f, kTypeForestJumpOver);
-      if (found == nullptr) found = FindAhead(lastTutorialPiece, 5.0f, kTypeForestJumpOverSlightLeft);
-      if (found == nullptr) found = FindAhead(lastTutorialPiece, 5.0f, kTypeForestSmallGap);
+    case TutorialLesson::Jump: {
+      RunPiece* found = FindAhead(lastTutorialPiece, 5.0f, PieceType::kTPForestJumpOver);
+      if (found == nullptr) found = FindAhead(lastTutorialPiece, 5.0f, PieceType::kTPForestJumpOverSlightLeft);
+      if (found == nullptr) found = FindAhead(lastTutorialPiece, 5.0f, PieceType::kTPForestSmallGap);
       lastTutorialPiece = found;
       if (found != nullptr) Hud->ShowSwipeUp();
       break;
     }
-    case 1: {
-      RunPiece* gap = FindAhead(lastTutorialPiece, 14.0f, kTypeForestLargeGap);
+    case TutorialLesson::Kestor: {
+      RunPiece* gap = FindAhead(lastTutorialPiece, 14.0f, PieceType::kTPForestLargeGap);
       if (gap != nullptr) {
         lastTutorialPiece = nullptr;
         Hud->ShowSwipeUp();
       }
-      RunPiece* turn = FindAhead(lastTutorialPiece, 15.0f, kTypeForestTurnRight);
+      RunPiece* turn = FindAhead(lastTutorialPiece, 15.0f, PieceType::kTPForestTurnRight);
       lastTutorialPiece = turn;
       // The boost before the gap was not taken: the lesson is run again.
       if (turn != nullptr && !kestorPowerUsed) Player->Kill(DeathTypes::Unknown, 0.0f);
       break;
     }
-    case 2: {
-      RunPiece* right = FindAhead(lastTutorialPiece, 5.0f, kTypeForestTurnRight);
+    case TutorialLesson::Turn: {
+      RunPiece* right = FindAhead(lastTutorialPiece, 5.0f, PieceType::kTPForestTurnRight);
       if (right != nullptr) {
         lastTutorialPiece = right;
         Hud->ShowSwipeRight();
       } else {
-        RunPiece* left = FindAhead(lastTutorialPiece, 5.0f, kTypeForestTurnLeft);
+        RunPiece* left = FindAhead(lastTutorialPiece, 5.0f, PieceType::kTPForestTurnLeft);
         lastTutorialPiece = left;
         if (left != nullptr) Hud->ShowSwipeLeft();
       }
       break;
     }
-    case 3: {
-      RunPiece* found = FindAhead(lastTutorialPiece, 5.0f, kTypeForestSlideUnder);
-      if (found == nullptr) found = FindAhead(lastTutorialPiece, 5.0f, kTypeForestStraight);
-      if (found == nullptr) found = FindAhead(lastTutorialPiece, 5.0f, kTypeForestAnimatedJumpOrSlide);
+    case TutorialLesson::Slide: {
+      RunPiece* found = FindAhead(lastTutorialPiece, 5.0f, PieceType::kTPForestSlideUnder);
+      if (found == nullptr) found = FindAhead(lastTutorialPiece, 5.0f, PieceType::kTPForestStraight);
+      if (found == nullptr) found = FindAhead(lastTutorialPiece, 5.0f, PieceType::kTPForestAnimatedJumpOrSlide);
       lastTutorialPiece = found;
       if (found != nullptr) Hud->ShowSwipeDown();
       break;
     }
-    case 4: {
+    case TutorialLesson::Avoid: {
       monkeyTrackDisntace += Player->getRunVelocity() * Player->lastStepDt;
       const bool first = monkeyTrackDisntace > 698.0f && monkeyTrackDisntace < 703.0f;
       const bool retry = monkeyTutorialFailed && monkeyTrackDisntace > 725.0f && monkeyTrackDisntace < 732.0f;
       if (first || retry) Hud->ShowSwipeDown();
       break;
     }
-    case 6: {
-      RunPiece* found = FindAhead(lastTutorialPiece, 5.0f, kTypeForestStraightShort);
+    case TutorialLesson::Meter: {
+      RunPiece* found = FindAhead(lastTutorialPiece, 5.0f, PieceType::kTPForestStraightShort);
       lastTutorialPiece = found;
       if (found != nullptr) Hud->StartPowerMeterFinger();
       break;
@@ -196,7 +219,7 @@ void GameController::doHandlePacingTutorial() {
 }
 
 void GameController::ShowNextTutorial() {
-  if (TutorialID >= 9) {
+  if (TutorialID >= TutorialLesson::Done) {
     if (Hud == nullptr || !Hud->TutorialLabelVisible()) {
       endTutorial();
       // The tutorial is over; there is no next lesson to advance to.
@@ -204,23 +227,23 @@ void GameController::ShowNextTutorial() {
     }
   }
   if (!canShowNextTutorialStep) return;
-  TutorialID += 1;
+  TutorialID = NextLesson(TutorialID);
   tutorialLessonsShown.push_back(TutorialID);
   switch (TutorialID) {
-    case 0:
+    case TutorialLesson::Jump:
       if (Track != nullptr) Track->QueueSegmentWithType(RunSegment::TutorialJump);
       break;
-    case 2:
-    case 3:
-    case 4:
-    case 6:
+    case TutorialLesson::Turn:
+    case TutorialLesson::Slide:
+    case TutorialLesson::Avoid:
+    case TutorialLesson::Meter:
       if (TimeNow - TimeOfDeath > 4.0f) TutorialMessage("Tut_Success");
       break;
-    case 7:
+    case TutorialLesson::MeterCheck:
       if (tutorialPowerUsed) {
         if (TimeSinceGameStart > 0.2f) {
           TutorialMessage("Tut_Success");
-          TutorialID += 1;
+          TutorialID = NextLesson(TutorialID);
         }
       } else {
         if (Player != nullptr) Player->Kill(DeathTypes::Unknown, 0.0f);
@@ -265,7 +288,7 @@ void GameController::StartBalloonTutorial() {
 
 void GameController::doHandlePacingTutorialBalloon() {
   if (Player == nullptr) return;
-  RunPiece* junction = FindAhead(lastTutorialPiece, 8.0f, kTypeBalloonJunction);
+  RunPiece* junction = FindAhead(lastTutorialPiece, 8.0f, PieceType::kTPBalloonJunction);
   lastTutorialPiece = junction;
   if (junction != nullptr && Hud != nullptr) Hud->ShowSwipeLeft();
   if (Player->OnTrackPiece != nullptr && Player->OnTrackPiece->IsBalloon() && !didShowBalloonTilt) {
@@ -318,7 +341,7 @@ void GameController::MarkUtilityTutorialPlayed() {
 
 void GameController::UsePower() {
   // The meter lesson is passed by using the power it filled.
-  if (IsTutorialMode && TutorialID == 6) tutorialPowerUsed = true;
+  if (IsTutorialMode && TutorialID == TutorialLesson::Meter) tutorialPowerUsed = true;
   const bool wasRunning = IsPowerActive();
   powerDriver.UsePower();
   if (!wasRunning && IsPowerActive()) PowersUsedThisRun += 1;

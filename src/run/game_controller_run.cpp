@@ -1,11 +1,13 @@
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 #include <glm/geometric.hpp>
 
 #include "common/bonus_item_proto_data.h"
 #include "common/kx.h"
+#include "profile/stat_tracker.h"
 #include "run/balance_keys.h"
 #include "run/game_controller.h"
 #include "run/game_input.h"
@@ -13,17 +15,16 @@
 #include "run/run_audio.h"
 #include "run/run_camera.h"
 #include "run/run_chasers.h"
+#include "run/run_environment_switch.h"
 #include "run/run_formulas.h"
 #include "run/run_hud.h"
 #include "run/run_piece.h"
 #include "run/run_profile.h"
 #include "run/run_track.h"
+#include "run/runner_effects.h"
 
 namespace {
 
-constexpr int kTypeForestStraight = 43;
-constexpr int kTypeTransitionTunnelMiddle = 283;
-constexpr int kTypeTransitionTunnelMiddle2 = 284;
 constexpr int kCountdownBeep = 14;
 
 struct PassStat {
@@ -37,6 +38,39 @@ constexpr PassStat kPassStats[] = {
     {&RunPiece::IsJumpOver, "JumpOverPassed"},
     {&RunPiece::IsSlideUnder, "SlideUnderPassed"},
     {&RunPiece::IsGap, "PassGap"},
+};
+
+// The pieces a chaser waits on: passing one is passing the baboon.
+constexpr PieceType kBaboonPieces[] = {PieceType::kTPEnemyMonkey, PieceType::kTPFarmsAnimated, PieceType::kTPFieldsEnemy,
+                                       PieceType::kTPFieldsMonkey};
+// Snap dragons and tombstones count only when the runner got past without stumbling.
+constexpr PieceType kSnapDragonPieces[] = {PieceType::kTPEnemySnapDragon, PieceType::kTPForestEnemySnapDragon,
+                                           PieceType::kTPNarrowsEnemySnapDragon};
+constexpr PieceType kTombstonePieces[] = {PieceType::kTPCemetarySlight};
+constexpr PieceType kVorkiePieces[] = {PieceType::kTPFarmsStumblesEnemy, PieceType::kTPFieldsJumpOverSlightRight,
+                                       PieceType::kTPFieldsEnemyOver, PieceType::kTPFieldsEnemyUnder,
+                                       PieceType::kTPGrovesUnderLeft};
+
+template <std::size_t N>
+bool IsOneOf(PieceType type, const PieceType (&types)[N]) {
+  for (PieceType t : types) {
+    if (t == type) return true;
+  }
+  return false;
+}
+
+struct CreaturePass {
+  const PieceType* types;
+  std::size_t count;
+  bool needsNoStumble;
+  const char* stat;
+};
+
+// What a piece with creatures on it counts when the runner leaves it, each on its own.
+constexpr CreaturePass kCreaturePasses[] = {
+    {kSnapDragonPieces, std::size(kSnapDragonPieces), true, "PassTheSnapDragons"},
+    {kTombstonePieces, std::size(kTombstonePieces), true, "PassTheTombstones"},
+    {kVorkiePieces, std::size(kVorkiePieces), false, "PassTheVorkies"},
 };
 
 }  // namespace
@@ -53,8 +87,8 @@ void GameController::doComputeDistanceTraveled(float dt, float smoothDt) {
   const float stepDt = Player->lastStepDt > 0.0f ? Player->lastStepDt : dt;
   float delta = RunFormulas::ScoredDistance(stepDt, d);
   RunPiece* piece = Player->OnTrackPiece;
-  const bool uncounted = piece != nullptr && (IsTutorialMode || piece->TrackType() == kTypeTransitionTunnelMiddle ||
-                                              piece->TrackType() == kTypeTransitionTunnelMiddle2);
+  const bool uncounted = piece != nullptr && (IsTutorialMode || piece->TrackType() == PieceType::kTPTransitionTunnelMiddle ||
+                                              piece->TrackType() == PieceType::kTPTransitionTunnelMiddle2);
   if (!uncounted) {
     if ((Player->HasSuperBoost && Player->boostDistanceLeft > 120.0f) || Player->HasFastTravel) delta *= 5.0f;
     realDist += d;
@@ -161,6 +195,14 @@ void GameController::doEndGame(float delayTime, bool autoRestart) {
   AutoRestart = autoRestart;
   FinalizeNegativeObjectiveStats();
   if (Audio != nullptr) Audio->StopAllFX(true);
+  StatTracker::Stop(TimeNow);
+}
+
+float GameController::TutorialDeathDelay() {
+  // The boost lesson and the meter check start again at once; the others let the fall be seen.
+  const bool quick = TutorialID == TutorialLesson::Kestor || TutorialID == TutorialLesson::MeterCheck;
+  if (TutorialID == TutorialLesson::MeterCheck) TutorialID = TutorialLesson::Meter;
+  return quick ? 0.1f : 1.1f;
 }
 
 void GameController::FinalizeNegativeObjectiveStats() {
@@ -193,22 +235,22 @@ void GameController::UpdateChallengeAndEndGame() {
 }
 
 void GameController::RestartTutorialLesson() {
-  if (TutorialID == 4) monkeyTutorialFailed = true;
-  TutorialID -= 1;
-  TutorialSegmentID = TutorialID;
+  if (TutorialID == TutorialLesson::Avoid) monkeyTutorialFailed = true;
+  TutorialID = PreviousLesson(TutorialID);
+  TutorialSegmentID = ToInt(TutorialID);
   if (Player != nullptr) Player->ClearOldPieces();
   DeSpawnTrack();
   if (Track != nullptr) Track->QueuedPiecesToAdd().clear();
-  trackRoot = CreateTrackRoot(kTypeForestStraight);
+  trackRoot = CreateTrackRoot(PieceType::kTPForestStraight);
   if (trackRoot != nullptr) trackRoot->SetTutorialPiece(true);
   if (Track != nullptr) {
-    if (TutorialID == -1) {
-      TutorialID = 0;
+    if (TutorialID == TutorialLesson::None) {
+      TutorialID = TutorialLesson::Jump;
       tutorialObjectShowing = nullptr;
       Track->QueueSegmentWithType(RunSegment::TutorialJump);
     } else {
-      Track->QueuedPiecesToAdd().push_back(kTypeForestStraight);
-      Track->QueuedPiecesToAdd().push_back(kTypeForestStraight);
+      Track->QueuedPiecesToAdd().push_back(PieceType::kTPForestStraight);
+      Track->QueuedPiecesToAdd().push_back(PieceType::kTPForestStraight);
     }
   }
   AttachQueuedPieces();
@@ -277,6 +319,9 @@ bool GameController::IsPowerActive() const { return activePower() && activePower
 
 void GameController::OnTrackChange(RunPiece* previous, RunPiece* current) {
   needSetTrackVisibility = true;
+  const int stumbles = Player != nullptr ? Player->StumblesTaken : 0;
+  const bool stumbledOnPrevious = stumbles != stumblesAtPieceEntry;
+  stumblesAtPieceEntry = stumbles;
   if (previous == nullptr || Stats == nullptr) return;
   if (IsTutorialMode && !(Player != nullptr && Player->IsDead)) return;
   for (const auto& pass : kPassStats) {
@@ -284,5 +329,49 @@ void GameController::OnTrackChange(RunPiece* previous, RunPiece* current) {
       Stats->AddToGenericStat(pass.stat, 1.0f);
       break;
     }
+  }
+  CountPassStatistics(previous, stumbledOnPrevious);
+}
+
+void GameController::CountPassStatistics(RunPiece* previous, bool stumbled) {
+  const PieceType type = previous->TrackType();
+  // A baboon piece is an obstacle too; it counts the baboon as well as the obstacle.
+  if (IsOneOf(type, kBaboonPieces) || previous->IsAttackingBaboon()) Stats->AddToGenericStat("PassTheBaboon", 1.0f);
+  for (const auto& pass : kCreaturePasses) {
+    const bool matches = std::find(pass.types, pass.types + pass.count, type) != pass.types + pass.count;
+    if (matches && !(pass.needsNoStumble && stumbled)) Stats->AddToGenericStat(pass.stat, 1.0f);
+  }
+}
+
+void GameController::OnTrackPiecesAttached(RunPiece* firstNew) {
+  constexpr int kMostPiecesInOneAttach = 64;
+  int guard = 0;
+  for (RunPiece* piece = firstNew; piece != nullptr && guard < kMostPiecesInOneAttach; piece = piece->NextTrackPiece()) {
+    ++guard;
+    if (piece->TrackType() == PieceType::kTPEnvSetJunction) envChangeSignAvailable = true;
+  }
+}
+
+// ---------------------------------------------------------------- fast travel
+
+void GameController::handleFastTravel() {
+  if (Player == nullptr || !Player->HasFastTravel) return;
+  RunEnvironmentSwitch* envSwitch = EnvironmentSwitch;
+  if (envSwitch == nullptr) {
+    // No set to travel to in this world: the journey is its boost and ends as the boost lets go.
+    const bool boostOver = Player->Effects != nullptr ? (!Player->Effects->HasBoost() || Player->Effects->boostEnding)
+                                                      : !Player->HasBoostEffect();
+    if (boostOver) Player->EndFastTravel();
+    return;
+  }
+  // Once the switch is under way the tunnel takes over from the journey.
+  if (envSwitch->IsActive()) {
+    Player->EndFastTravel();
+    return;
+  }
+  const float travelled = Player->Effects != nullptr ? Player->Effects->FastTravelDistance : 0.0f;
+  const int destination = Player->Effects != nullptr ? Player->Effects->FastTravelDestinationEnvironmentSetId : -1;
+  if (DistanceTraveled > travelled - envSwitch->TunnelBufferDistance() && !envSwitch->WantsNewSet()) {
+    envSwitch->RequestEnvironmentSetChange(destination);
   }
 }

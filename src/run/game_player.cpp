@@ -30,10 +30,6 @@ constexpr float kMinSegmentLength = 1e-5f;
 // A walk never crosses more segments than this in one frame; a degenerate track cannot hang it.
 constexpr int kMaxSegmentsPerStep = 512;
 constexpr int kMaxLookAheadPieces = 256;
-constexpr int kTypeBalloonExit = 70;
-constexpr int kTypeBalloonJunction = 68;
-constexpr int kTypeTransitionTunnelExit = 282;
-constexpr int kTypeBalloonStraight = 72;
 
 float Length(const glm::vec3& v) { return glm::length(v); }
 
@@ -64,7 +60,8 @@ float GamePlayer::getRunVelocity() const { return Length(playerVelocity); }
 
 float GamePlayer::getModfiedMaxRunVelocity() const {
   if (IsOnBalloon && Profile != nullptr) return Profile->BalloonMaxSpeed();
-  if (HasBoostEffect()) return _MaxRunVelocity * (IsMegaBoost ? 2.5f : 2.0f);
+  const bool invulnerable = Controller != nullptr && Controller->Invulnerable;
+  if (HasBoostEffect() && !invulnerable) return _MaxRunVelocity * (IsMegaBoost ? 2.5f : 2.0f);
   return _MaxRunVelocity;
 }
 

@@ -7,6 +7,7 @@
 #include <glm/vec3.hpp>
 
 #include "run/death_types.h"
+#include "track/piece_type.h"
 
 class GameController;
 class RunPiece;
@@ -105,6 +106,9 @@ class GamePlayer {
   bool HasBoostEffect() const { return boostDistanceLeft > 0.0f || boostEffectHeld; }
   bool IsInvicible() const { return HasInvincibility || HasBoostEffect(); }
   bool IsBubbleActive() const { return bubbleTimeLeft > 0.0f || bubbleActiveHeld; }
+  // The speed the running boost started from: the effects' when the runner has them.
+  float SpeedBeforeBoost() const;
+  void EndFastTravel();
 
   // ---- score ----
   void AddScore(int scr, bool ignoreMultiplier = false);
@@ -118,7 +122,7 @@ class GamePlayer {
   float PowerMeterPoints() const;
   int PowerMeterThreshold() const;
   // The first piece of `type` ahead of `root` (the runner's piece when none) within `distance`.
-  RunPiece* FindNearestPieceOfTypeWithInDistance(RunPiece* root, float distance, int type) const;
+  RunPiece* FindNearestPieceOfTypeWithInDistance(RunPiece* root, float distance, PieceType type) const;
 
   bool IsTurningLeft() const { return turnLeftNextSegment; }
   bool IsTurningRight() const { return turnRightNextSegment; }
@@ -234,6 +238,9 @@ class GamePlayer {
   float lastStepDt = 0.0f;
   // How many death sequences ran; one death never runs two.
   int deathSequencesStarted = 0;
+  // Stumbles that reached the runner (not stopped by stumble-proofing or a shield), fatal
+  // ones included.
+  int StumblesTaken = 0;
 
  private:
   enum class DeathStep { None, Start, Sequence, Finish };

@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr int kTypeBalloonExit = 70;
 
 struct ImpactTag {
   std::string_view tag;
@@ -51,7 +50,7 @@ constexpr std::array<DeathSound, 4> kDeathSounds = {{
 // ---------------------------------------------------------------- jump and slide
 
 bool GamePlayer::Jump(float) {
-  if (dying || OnTrackPiece == nullptr || OnTrackPiece->TrackType() == kTypeBalloonExit) return false;
+  if (dying || OnTrackPiece == nullptr || OnTrackPiece->TrackType() == PieceType::kTPBalloonExit) return false;
   if (IsJumping || IsStumbling || IsFalling || IsOnBalloon) return false;
   if (IsSliding) StopSliding();
   useBoostJump = HasBoostEffect() && boostDistanceLeft > 0.0f;
@@ -66,7 +65,7 @@ bool GamePlayer::Jump(float) {
 bool GamePlayer::Slide(bool) {
   if (dying || IsSliding || IsFalling || IsJumping) return false;
   if (IsOnMineCart || IsOnBalloon || OnTrackPiece == nullptr) return false;
-  if (OnTrackPiece->IsZipLine() || OnTrackPiece->TrackType() == kTypeBalloonExit) return false;
+  if (OnTrackPiece->IsZipLine() || OnTrackPiece->TrackType() == PieceType::kTPBalloonExit) return false;
   if (HasBoostEffect() || IsBubbleActive()) return false;
   IsSliding = true;
   TimeSinceSlideStart = 0.0f;
@@ -139,6 +138,7 @@ void GamePlayer::Stumble(float, bool badTurn) {
     HasShield = false;
     return;
   }
+  ++StumblesTaken;
   if (StumbleKillTimer >= DeathByMonkeyTime) {
     if (!IsFalling && Camera != nullptr) Camera->Shake(0.15f, 0.15f, 1.0f);
     if (Controller != nullptr) {
@@ -157,8 +157,8 @@ void GamePlayer::Stumble(float, bool badTurn) {
     StumbleKillTimer = 0.0f;
     return;
   }
-  // A second stumble inside the window: the pack catches up.
-  if (Controller != nullptr) Controller->StumblesThisRun += 1;
+  // A second stumble inside the window: the pack catches up. It ends the run rather than
+  // being one more stumble of it.
   RunPiece* next = OnTrackPiece != nullptr ? OnTrackPiece->NextTrackPiece() : nullptr;
   if (next != nullptr && next->IsBalloon()) return;
   if (Chasers != nullptr) Chasers->SetAttacking(true);
@@ -301,6 +301,17 @@ void GamePlayer::StartBoost(float distance) {
   if (Effects != nullptr) return Effects->StartBoost(distance);
   if (!HasBoostEffect()) speedBeforeBoost = getRunVelocity();
   boostDistanceLeft = std::max(boostDistanceLeft, distance);
+}
+
+float GamePlayer::SpeedBeforeBoost() const {
+  return Effects != nullptr ? Effects->VelocityBeforeBoost : speedBeforeBoost;
+}
+
+void GamePlayer::EndFastTravel() {
+  if (Effects != nullptr) return Effects->EndFastTravel();
+  if (!HasFastTravel) return;
+  HasFastTravel = false;
+  EndBoost();
 }
 
 void GamePlayer::EndBoost() {

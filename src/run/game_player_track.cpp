@@ -13,10 +13,6 @@ namespace {
 constexpr float kMinSegmentLength = 1e-5f;
 constexpr int kMaxSegmentsPerStep = 512;
 constexpr int kMaxLookAheadPieces = 256;
-constexpr int kTypeBalloonExit = 70;
-constexpr int kTypeBalloonJunction = 68;
-constexpr int kTypeBalloonStraight = 72;
-constexpr int kTypeTransitionTunnelExit = 282;
 
 struct Segment {
   glm::vec3 a{0.0f};
@@ -113,7 +109,7 @@ void GamePlayer::ChooseNextTrackPiece(RunPiece* next) {
   justTurned = false;
   if (next == nullptr) return;
 
-  if (next->TrackType() == kTypeTransitionTunnelExit) AddScore(2000);
+  if (next->TrackType() == PieceType::kTPTransitionTunnelExit) AddScore(2000);
   isOnHardSurface = next->isHardSurface();
 
   if (old == nullptr) return;
@@ -152,7 +148,7 @@ void GamePlayer::AddTrackPieceToEnd(RunPiece* piece, float remain, int vertCount
   for (int guard = 0; guard < kMaxLookAheadPieces && (length < 3 || (triCount > 0 && vertCount > 0 && remain > 0.0f));
        ++guard) {
     if (piece == nullptr) return;
-    if (piece->TrackType() == kTypeBalloonExit && piece != OnTrackPiece) {
+    if (piece->TrackType() == PieceType::kTPBalloonExit && piece != OnTrackPiece) {
       if (length > 2) return;
       remain = 0.0f;
     }
@@ -170,7 +166,13 @@ void GamePlayer::AddTrackPieceToEnd(RunPiece* piece, float remain, int vertCount
     }
     if (piece->IsJunction()) t = t >= 0 ? t + 2 : 2;
 
-    if (piece->NextTrackPiece() == nullptr && Track != nullptr) Track->AttachRandomPiece(piece, t);
+    if (piece->NextTrackPiece() == nullptr && Track != nullptr) {
+      Track->AttachRandomPiece(piece, t);
+      if (Controller != nullptr) {
+        Controller->OnTrackPiecesAttached(piece->NextTrackPiece());
+        Controller->OnTrackPiecesAttached(piece->Alternate_NextTrackPiece());
+      }
+    }
     if (piece->NextTrackPiece() == nullptr && length > 2) return;
 
     triCount -= piece->TriCount();
@@ -179,7 +181,7 @@ void GamePlayer::AddTrackPieceToEnd(RunPiece* piece, float remain, int vertCount
     length += 1;
 
     RunPiece* alternate = piece->Alternate_NextTrackPiece();
-    if (alternate != nullptr && !(piece->TrackType() == kTypeBalloonStraight && !piece->UseAlternatePath())) {
+    if (alternate != nullptr && !(piece->TrackType() == PieceType::kTPBalloonStraight && !piece->UseAlternatePath())) {
       vertCount /= 2;
       triCount /= 2;
       AddTrackPieceToEnd(alternate, remain, vertCount, triCount, length, turn >= 1 ? 2 : turn - 2);
@@ -193,7 +195,7 @@ void GamePlayer::AddTrackPieceToEnd(RunPiece* piece, float remain, int vertCount
 bool GamePlayer::MovePlayerToNextSafeSpot() {
   RunPiece* piece = OnTrackPiece;
   for (int guard = 0; piece != nullptr && guard < kMaxLookAheadPieces; ++guard) {
-    RunPiece* next = (piece->TrackType() == kTypeBalloonJunction && piece->Alternate_NextTrackPiece() != nullptr)
+    RunPiece* next = (piece->TrackType() == PieceType::kTPBalloonJunction && piece->Alternate_NextTrackPiece() != nullptr)
                          ? piece->Alternate_NextTrackPiece()
                          : piece->NextTrackPiece();
     piece = next;
@@ -223,7 +225,7 @@ bool GamePlayer::MovePlayerToNextSafeSpot() {
   return true;
 }
 
-RunPiece* GamePlayer::FindNearestPieceOfTypeWithInDistance(RunPiece* root, float distance, int type) const {
+RunPiece* GamePlayer::FindNearestPieceOfTypeWithInDistance(RunPiece* root, float distance, PieceType type) const {
   RunPiece* piece = root != nullptr ? root : OnTrackPiece;
   float walked = 0.0f;
   for (int guard = 0; piece != nullptr && guard < kMaxLookAheadPieces; ++guard) {

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+class BonusButtons;
+
 // A hint panel of the tutorial: shown, faded in and out by the run controller.
 class TutorialPanel {
  public:
@@ -49,4 +51,15 @@ class RunHud {
   virtual void StartPowerMeterFinger() {}
   virtual void ShowTutorialMessage(std::string_view localisedKey, TutorialMessageType type) {}
   virtual bool TutorialLabelVisible() const { return false; }
+
+  // The banner that points the way to a new location at an environment-set junction.
+  virtual void ShowEnvChangeHud(std::string_view localisedKey) {}
+
+  // The side tutorials of the bonus bar: the bar itself (none without one), whether the
+  // button a tutorial points at is showing (the first modifier, or the first consumable for
+  // the utility tutorial), the bar's count labels, and the tutorial itself.
+  virtual const BonusButtons* BonusBar() const { return nullptr; }
+  virtual bool TutorialButtonVisible(bool utility) const { return false; }
+  virtual void EnableAllCountLabels(bool on) {}
+  virtual void ShowAbilityTutorial(bool isUtility) {}
 };

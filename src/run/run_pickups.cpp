@@ -48,7 +48,6 @@ void RunPickups::OnRunStart() {
     Effects.ShieldDurationBoost = profile->GetShieldDurationBoost();
     Effects.coinMultiplierBoost = profile_math::TruncateToInt(profile->GetCoinMultiplierBoost());
   }
-  Effects.tutorialMode = controller_.IsTutorialMode;
   Effects.Reset();
   Effects.Meter.CoinCountForBonusThreshold = runner_.CoinCountForBonusThreshold;
   runner_.ResetCoinCountForBonus();

@@ -4,16 +4,18 @@
 
 #include <glm/vec3.hpp>
 
+#include "track/piece_type.h"
+
 class AttachmentPiece;
 
 // What the runner and the run controller need of one placed track piece. The track's placed
 // pieces stand behind it (through an adapter in the game layer), and so do the small tracks
-// the tests lay by hand. Types are the piece-type values of the track's enumeration.
+// the tests lay by hand.
 class RunPiece {
  public:
   virtual ~RunPiece() = default;
 
-  virtual int TrackType() const = 0;
+  virtual PieceType TrackType() const = 0;
   virtual int PieceIndex() const = 0;
   virtual bool IsTutorialPiece() const = 0;
   virtual void SetTutorialPiece(bool on) = 0;
@@ -33,6 +35,8 @@ class RunPiece {
   virtual bool IsTransitionTunnel() const = 0;
   virtual bool IsZipLine() const = 0;
   virtual bool IsStairs() const = 0;
+  // A baboon waits on the piece to grab the runner as it passes.
+  virtual bool IsAttackingBaboon() const { return false; }
   bool IsTurn() const { return IsTurnLeft() || IsTurnRight() || IsJunction(); }
   bool CanTurnLeft() const { return IsTurnLeft() || IsJunction(); }
   bool CanTurnRight() const { return IsTurnRight() || IsJunction(); }

@@ -26,6 +26,8 @@ class RunProfile {
   virtual void AddDeathThisSession() {}
   virtual void ResetDeathsPerSession() {}
   virtual void UpdateStatsForSession(int score, int coins, int gems, int distance) {}
+  // The seed the game's random source was started with, kept with the player.
+  virtual void SetRandomSeed(int seed) {}
   virtual void Save() {}
 };
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "run/balance_state.h"
+#include "track/piece_type.h"
 
 class RunPiece;
 
@@ -21,10 +22,10 @@ class RunTrack {
  public:
   virtual ~RunTrack() = default;
 
-  virtual RunPiece* CreateTrackRoot(int pieceType) = 0;
+  virtual RunPiece* CreateTrackRoot(PieceType pieceType) = 0;
   // Lets the builder choose and attach the next piece after `piece` (serving its queue first).
   virtual void AttachRandomPiece(RunPiece* piece, int turn) = 0;
-  virtual std::vector<int>& QueuedPiecesToAdd() = 0;
+  virtual std::vector<PieceType>& QueuedPiecesToAdd() = 0;
   virtual void QueueSegmentWithType(RunSegment segment) = 0;
   virtual bool HasDebugSegment() const { return false; }
   // Returns every placed piece to the pool and forgets the junction count.

@@ -81,7 +81,7 @@ void RunnerEffects::Update(float dt) {
   gameTime += dt;
   RunPending(dt);
   StepTimers(dt);
-  StepBoost();
+  StepBoost(dt);
   if (flashing) flashClock += (flashClock > kFlashFastAfter ? 9.0f : 2.0f) * dt;
   Meter.Step(dt);
 }
@@ -123,13 +123,21 @@ void RunnerEffects::StepTimers(float dt) {
   player_.bubbleActiveHeld = IsBubbleActive();
 }
 
-void RunnerEffects::StepBoost() {
+void RunnerEffects::StepBoost(float dt) {
   if (!mbBonusTypeBoostEffect || boostEnding) return;
   if (player_.dying) {
     SetBoostDistanceLeft(0.0f);
     Meter.ResetCoinCountForBonus();
   }
-  if (BoostDistanceLeft() < player_.BoostStartSlowDownDistance && !flashing) DoQixFlash();
+  if (BoostDistanceLeft() < player_.BoostStartSlowDownDistance) {
+    if (!flashing) DoQixFlash();
+    // The companion lets go gently: the runner lands at its exit speed, not with a jolt.
+    const float speed = player_.getRunVelocity();
+    const float target = BoostExitSpeed();
+    const float step = kBoostSlowDownRate * dt;
+    const float eased = speed > target ? std::max(target, speed - step) : std::min(target, speed + step);
+    if (eased != speed && !player_.dying && !player_.IsDead) player_.SetPlayerVelocity(eased);
+  }
   if (BoostDistanceLeft() <= 0.0f) EndBoost();
 }
 
@@ -161,7 +169,7 @@ void RunnerEffects::StartBoost(float distance) {
   kestorRendererOn = true;
   Show("Kestor:Grab");
   Show("Runner:kPickedUp");
-  if (tutorialMode) {
+  if (InTutorial()) {
     SetBoostDistanceLeft(kTutorialBoostDistance);
     if (kestorPowerUsed != nullptr) *kestorPowerUsed = true;
   } else {
@@ -190,7 +198,7 @@ void RunnerEffects::EndBoostPart2() {
   mbBonusTypeBoostEffect = false;
   player_.boostDistanceLeft = 0.0f;
   SyncBoostFlags();
-  player_.SetPlayerVelocity(std::max(player_.playerSpeedMinAfterHeadstart, VelocityBeforeBoost));
+  player_.SetPlayerVelocity(BoostExitSpeed());
   player_.HasSuperBoost = false;
   player_.IsMegaBoost = false;
   boostEnding = false;
@@ -198,6 +206,13 @@ void RunnerEffects::EndBoostPart2() {
   Cancel(Pending::EndBoostPart2);
   EndQixFlash();
 }
+
+float RunnerEffects::BoostExitSpeed() const {
+  return std::max(player_.playerSpeedMinAfterHeadstart, VelocityBeforeBoost);
+}
+
+// Read at every boost: the tutorial may have ended since the run started.
+bool RunnerEffects::InTutorial() const { return player_.Controller != nullptr && player_.Controller->IsTutorialMode; }
 
 void RunnerEffects::StartFastTravel(int destinationEnvSetId) {
   if (player_.Stats != nullptr) player_.Stats->AddToGenericStat("FastTraveled", 1.0f);

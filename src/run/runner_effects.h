@@ -28,6 +28,8 @@ class RunnerEffects {
   static constexpr float kBubbleFlashFrom = 2.0f;
   static constexpr float kTutorialBoostDistance = 110.0f;
   static constexpr float kFastTravelDistance = 2000.0f;
+  // How fast the speed eases toward the exit speed once the boost stops pushing, in m/s².
+  static constexpr float kBoostSlowDownRate = 5.0f;
 
   explicit RunnerEffects(GamePlayer& player);
   ~RunnerEffects();
@@ -40,7 +42,6 @@ class RunnerEffects {
   // Profile values read at reset and at a super boost.
   float HeadStartUpgradeDistance = 0.0f;
   float ShieldDurationBoost = 10.0f;
-  bool tutorialMode = false;
   bool* kestorPowerUsed = nullptr;
 
   PowerMeter Meter;
@@ -95,6 +96,8 @@ class RunnerEffects {
   bool IsPowerInUse() const { return Meter.IsPowerInUse(); }
   bool IsInvicible() const;
   bool HasBoost() const { return mbBonusTypeBoostEffect; }
+  // The speed a boost lands the runner at: at least the head start's minimum.
+  float BoostExitSpeed() const;
   bool HasBonusEffect(BonusItemType type) const;
   void ResetBonusTypeEffect(BonusItemType type);
   void DoQixFlash();
@@ -118,7 +121,8 @@ class RunnerEffects {
   bool IsScheduled(Pending call) const;
   void RunPending(float dt);
   void FinishBubble();
-  void StepBoost();
+  void StepBoost(float dt);
+  bool InTutorial() const;
   void StepTimers(float dt);
   void Show(std::string_view cue) {
     if (View != nullptr) View->Show(cue);

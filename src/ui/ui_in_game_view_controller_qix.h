@@ -114,6 +114,8 @@ class UIInGameViewControllerQix : public RunHud {
   void StartPowerMeterFinger() override;
   void ShowTutorialMessage(std::string_view localisedKey, TutorialMessageType type) override;
   bool TutorialLabelVisible() const override;
+  // The new-location banner speaks through the message label until it has its own panel.
+  void ShowEnvChangeHud(std::string_view localisedKey) override { ShowTutorialMessage(localisedKey, TutorialMessageType::MSG); }
 
   // One frame of the HUD, called by the interface root through the screen's component.
   void Refresh(float dt, float unscaledDt);

@@ -114,7 +114,7 @@ TEST(AutopilotTest, DoubleTapUsesThePowerThroughTheTouchInput) {
 
   GameController& c = *driver.Controller();
   c.IsTutorialMode = true;
-  c.TutorialID = 6;
+  c.TutorialID = TutorialLesson::Meter;
   c.tutorialPowerUsed = false;
   for (int i = 0; i < 12 && !c.tutorialPowerUsed; ++i) driver.StepFrame();
   EXPECT_TRUE(c.tutorialPowerUsed);

@@ -69,9 +69,9 @@ TEST_F(TutorialRunTest, TheLessonsRunInOrderAndTheTutorialEndsIntoTheRun) {
   StartTutorial(1);
   ASSERT_TRUE(c->IsTutorialMode);
   ASSERT_TRUE(StepUntil([&] { return !c->IsTutorialMode; }, kTutorialFrameLimit))
-      << "stuck in lesson " << c->TutorialID << ", segment " << c->TutorialSegmentID;
+      << "stuck in lesson " << ToInt(c->TutorialID) << ", segment " << c->TutorialSegmentID;
   EXPECT_EQ(hud->HintsShown(), kLessonHints);
-  EXPECT_EQ(c->TutorialID, 9);
+  EXPECT_EQ(c->TutorialID, TutorialLesson::Done);
   // The companion was caught and the filled meter's power used, as the lessons asked.
   EXPECT_TRUE(c->kestorPowerUsed);
   EXPECT_TRUE(c->tutorialPowerUsed);
@@ -86,8 +86,8 @@ TEST_F(TutorialRunTest, TheLessonsRunInOrderAndTheTutorialEndsIntoTheRun) {
 
 TEST_F(TutorialRunTest, ADeathInALessonRunsThatLessonAgainAndTheTutorialStillEnds) {
   // The jump lesson lays itself again on a retry; later ones come back through the track.
-  for (const int lesson : {0, 3}) {
-    SCOPED_TRACE(lesson);
+  for (const TutorialLesson lesson : {TutorialLesson::Jump, TutorialLesson::Slide}) {
+    SCOPED_TRACE(ToInt(lesson));
     StartTutorial(2);
     ASSERT_TRUE(StepUntil(
         [&] {
@@ -99,9 +99,9 @@ TEST_F(TutorialRunTest, ADeathInALessonRunsThatLessonAgainAndTheTutorialStillEnd
     ASSERT_TRUE(StepUntil([&] { return !p->IsDead; }, 300));
     EXPECT_FALSE(driver->Report().ended) << "a lesson's death restarts it";
     ASSERT_TRUE(StepUntil([&] { return !c->IsTutorialMode; }, kTutorialFrameLimit))
-        << "stuck in lesson " << c->TutorialID << ", segment " << c->TutorialSegmentID;
+        << "stuck in lesson " << ToInt(c->TutorialID) << ", segment " << c->TutorialSegmentID;
     std::vector<Hint> expected = kLessonHints;
-    expected.insert(expected.begin() + lesson, kLessonHints[static_cast<std::size_t>(lesson)]);
+    expected.insert(expected.begin() + ToInt(lesson), kLessonHints[static_cast<std::size_t>(ToInt(lesson))]);
     EXPECT_EQ(hud->HintsShown(), expected);
     EXPECT_FALSE(p->IsDead);
   }

@@ -120,7 +120,7 @@ TEST_F(WorldRunTest, NobodyPlayingDiesAtTheFirstObstacleOrCornerItRunsInto) {
     ASSERT_TRUE(p->IsDead) << "seed " << seed;
     RunPiece* at = p->OnTrackPiece;
     ASSERT_NE(at, nullptr);
-    ASSERT_TRUE(at->IsObstacle() || at->IsTurn()) << "seed " << seed << " piece " << at->TrackType();
+    ASSERT_TRUE(at->IsObstacle() || at->IsTurn()) << "seed " << seed << " piece " << PieceTypeName(at->TrackType());
     // A corner or a gap is a fall; a wall is the death its collider's tag names.
     if (at->IsTurn() || at->IsGap()) {
       EXPECT_EQ(p->DeathType, DeathTypes::Fall) << "seed " << seed;
@@ -192,7 +192,7 @@ TEST_F(WorldRunTest, ThePiecesLayGemsByTheProfilesChance) {
 }
 
 struct RunTrace {
-  std::vector<int> pieces;
+  std::vector<PieceType> pieces;
   float distance = 0.0f;
   int score = 0;
   bool operator==(const RunTrace&) const = default;

@@ -265,7 +265,7 @@ TEST_F(RunTest, StoredQualityOutsideTheTiersIsDetectedAgain) {
 TEST_F(RunTest, TutorialLessonsAdvanceRestartAndEnd) {
   StartRun(1.0 / 60.0, true);
   ASSERT_TRUE(c->IsTutorialMode);
-  EXPECT_EQ(c->TutorialID, 0);
+  EXPECT_EQ(c->TutorialID, TutorialLesson::Jump);
   EXPECT_FALSE(driver->Track()->QueuedPiecesToAdd().empty());
   // The lesson segments are queued in the order the lessons run.
   auto* track = driver->Track();
@@ -285,7 +285,7 @@ TEST_F(RunTest, TutorialLessonsAdvanceRestartAndEnd) {
   StepUntil([&] { return p->IsDead; }, 10);
   StepUntil([&] { return !p->IsDead; }, 200);
   EXPECT_FALSE(p->IsDead);
-  EXPECT_EQ(c->TutorialID, 0);
+  EXPECT_EQ(c->TutorialID, TutorialLesson::Jump);
   EXPECT_FALSE(driver->Report().ended);
   EXPECT_FLOAT_EQ(p->getRunVelocity(), p->playerSpeedInTutorial);
 
@@ -298,9 +298,11 @@ TEST_F(RunTest, TutorialLessonsAdvanceRestartAndEnd) {
     driver->Hud()->Step(10.0f);
     c->ShowNextTutorial();
   }
-  EXPECT_EQ(c->tutorialLessonsShown, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 9}));
+  EXPECT_EQ(c->tutorialLessonsShown, (std::vector<TutorialLesson>{TutorialLesson::Kestor, TutorialLesson::Turn, TutorialLesson::Slide,
+                                                       TutorialLesson::Avoid, TutorialLesson::Tilt, TutorialLesson::Meter,
+                                                       TutorialLesson::MeterCheck, TutorialLesson::Done}));
   EXPECT_FALSE(c->IsTutorialMode);
-  EXPECT_EQ(c->TutorialID, 9);
+  EXPECT_EQ(c->TutorialID, TutorialLesson::Done);
   EXPECT_EQ(c->currentBalanceState, nullptr);
   EXPECT_FLOAT_EQ(c->DistanceTraveled, 29.0f);
 }
@@ -308,12 +310,12 @@ TEST_F(RunTest, TutorialLessonsAdvanceRestartAndEnd) {
 TEST_F(RunTest, MeterLessonWithoutThePowerIsRunAgainWithAFullerMeter) {
   StartRun(1.0 / 60.0, true);
   Step(20);
-  c->TutorialID = 6;
+  c->TutorialID = TutorialLesson::Meter;
   c->canShowNextTutorialStep = true;
   c->tutorialPowerUsed = false;
   const float meter = p->CoinCountForBonus;
   c->ShowNextTutorial();
-  EXPECT_EQ(c->TutorialID, 7);
+  EXPECT_EQ(c->TutorialID, TutorialLesson::MeterCheck);
   EXPECT_FLOAT_EQ(p->CoinCountForBonus, meter + 200.0f);
   StepUntil([&] { return p->IsDead; }, 10);
   EXPECT_EQ(p->DeathType, DeathTypes::Unknown);

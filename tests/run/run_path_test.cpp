@@ -53,7 +53,7 @@ TEST(PathWalkTest, LookAheadEndsOnATrackThatLoopsOntoItself) {
 TEST(PathWalkTest, APieceReturnedToThePoolIsForgottenByItsNeighbours) {
   TrackBuilder builder;
   HeadlessTrack track(builder);
-  RunPiece* root = track.CreateTrackRoot(43);
+  RunPiece* root = track.CreateTrackRoot(PieceType::kTPForestStraight);
   track.AttachRandomPiece(root, 0);
   RunPiece* middle = root->NextTrackPiece();
   ASSERT_NE(middle, nullptr);
@@ -71,8 +71,8 @@ TEST(PathWalkTest, AnUnturnedCornerIsRunStraightPastAndALateSwipeStillTurns) {
   GamePlayer runner;
   track.Runner = &runner;
   runner.Track = &track;
-  track.QueuedPiecesToAdd() = {44, 43, 43};  // a left turn, then straights
-  RunPiece* root = track.CreateTrackRoot(43);
+  track.QueuedPiecesToAdd() = {PieceType::kTPForestTurnLeft, PieceType::kTPForestStraight, PieceType::kTPForestStraight};
+  RunPiece* root = track.CreateTrackRoot(PieceType::kTPForestStraight);
   for (int i = 0; i < 3; ++i) {
     RunPiece* end = root;
     while (end->NextTrackPiece() != nullptr) end = end->NextTrackPiece();
