@@ -29,7 +29,8 @@ TEST_F(WiringChaseTest, AStumbleBringsThePackCloserAndASecondOneLetsItCatchTheRu
   const int frames = StepUntil([&] { return p->IsDead; }, 300);
   ASSERT_GE(frames, 0) << "the pack never caught the runner";
   EXPECT_EQ(p->DeathType, DeathTypes::Baboon);
-  EXPECT_EQ(c->StumblesThisRun, 2);
+  // The catch ends the run; only the survived stumble counts as one of the run's.
+  EXPECT_EQ(c->StumblesThisRun, 1);
 }
 
 TEST_F(WiringChaseTest, AStumbleOutsideTheWindowIsOnlyAStumble) {
