@@ -33,10 +33,10 @@ void HeadlessHud::ShowEnvChangeHud(std::string_view localisedKey) {
   lastEnvChangeText_.assign(localisedKey);
 }
 
-const BonusButtons* HeadlessHud::BonusBar() const { return BonusButtons::main(); }
+const BonusButtons* HeadlessHud::BonusBarButtons() const { return BonusButtons::main(); }
 
 bool HeadlessHud::TutorialButtonVisible(bool utility) const {
-  const BonusButtons* bar = BonusBar();
+  const BonusButtons* bar = BonusBarButtons();
   if (bar == nullptr || !bar->IsShown()) return false;
   return utility ? bar->CanShowConsumables() : bar->CanShowModifiers();
 }

@@ -46,7 +46,7 @@ class HeadlessHud : public RunHud {
   bool TutorialLabelVisible() const override { return labelTimeLeft_ > 0.0f; }
   void ShowEnvChangeHud(std::string_view localisedKey) override;
   // The run's bonus bar; its first modifier and consumable buttons show while it does.
-  const BonusButtons* BonusBar() const override;
+  const BonusButtons* BonusBarButtons() const override;
   bool TutorialButtonVisible(bool utility) const override;
   void EnableAllCountLabels(bool on) override { countLabelsShown_ = on; }
   // Nobody reads the tutorial without a screen: it is taken as read at once, as the

@@ -82,7 +82,7 @@ void GameController::ShowNewLocationHint() {
 bool GameController::CanShowSideTutorial(bool utility) const {
   if (IsTutorialMode || Hud == nullptr || DistanceTraveled < 5.0f) return false;
   if (MainCamera != nullptr && MainCamera->IsHolding()) return false;
-  const BonusButtons* bar = Hud->BonusBar();
+  const BonusButtons* bar = Hud->BonusBarButtons();
   if (bar == nullptr || !Hud->TutorialButtonVisible(utility)) return false;
   return utility ? bar->CanShowConsumables() : bar->CanShowModifiers();
 }

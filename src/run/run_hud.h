@@ -58,7 +58,7 @@ class RunHud {
   // The side tutorials of the bonus bar: the bar itself (none without one), whether the
   // button a tutorial points at is showing (the first modifier, or the first consumable for
   // the utility tutorial), the bar's count labels, and the tutorial itself.
-  virtual const BonusButtons* BonusBar() const { return nullptr; }
+  virtual const BonusButtons* BonusBarButtons() const { return nullptr; }
   virtual bool TutorialButtonVisible(bool utility) const { return false; }
   virtual void EnableAllCountLabels(bool on) {}
   virtual void ShowAbilityTutorial(bool isUtility) {}

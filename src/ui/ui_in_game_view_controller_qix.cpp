@@ -9,6 +9,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/layout_loader.h"
 #include "engine/ui/sprite.h"
+#include "pickups/bonus_buttons.h"
 #include "profile/settings.h"
 #include "run/game_controller.h"
 #include "run/game_player.h"
@@ -543,6 +544,22 @@ void UIInGameViewControllerQix::ShowTutorialMessage(std::string_view localisedKe
       .TweenAlpha(*label, 0.0f, kMessageFadeSeconds)
       .SetDelay(kMessageHoldSeconds)
       .OnComplete([label] { label->SetActive(false); });
+}
+
+bool UIInGameViewControllerQix::TutorialButtonVisible(bool utility) const {
+  const BonusButtons* bar = BonusBarButtons();
+  if (bar == nullptr || !bar->IsShown()) return false;
+  return utility ? bar->CanShowConsumables() : bar->CanShowModifiers();
+}
+
+void UIInGameViewControllerQix::ShowAbilityTutorial(bool isUtility) {
+  ShowTutorialMessage(isUtility ? "Tut_HUD_Cons" : "Tut_InGame_ModifierPrompt_1", TutorialMessageType::MSG);
+  if (controller_ == nullptr) return;
+  if (isUtility) {
+    controller_->MarkUtilityTutorialPlayed();
+  } else {
+    controller_->MarkAbilityTutorialPlayed();
+  }
 }
 
 bool UIInGameViewControllerQix::TutorialLabelVisible() const {

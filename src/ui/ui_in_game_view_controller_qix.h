@@ -116,6 +116,11 @@ class UIInGameViewControllerQix : public RunHud {
   bool TutorialLabelVisible() const override;
   // The new-location banner speaks through the message label until it has its own panel.
   void ShowEnvChangeHud(std::string_view localisedKey) override { ShowTutorialMessage(localisedKey, TutorialMessageType::MSG); }
+  const BonusButtons* BonusBarButtons() const override { return bonus_ != nullptr ? bonus_->Bar() : nullptr; }
+  bool TutorialButtonVisible(bool utility) const override;
+  // The bar's side tutorial as a message on the label: the prompt is shown and counted as
+  // read, until the modal prompt with its pages exists.
+  void ShowAbilityTutorial(bool isUtility) override;
 
   // One frame of the HUD, called by the interface root through the screen's component.
   void Refresh(float dt, float unscaledDt);

@@ -181,4 +181,17 @@ TEST_F(WindowSessionTest, LaidItemsStandInTheSceneUntilCollected) {
   EXPECT_TRUE(object == nullptr || !object->activeInHierarchy());
 }
 
+TEST_F(WindowSessionTest, TheBarsAbilityTutorialPromptsOnceThePlayerOwnsAModifier) {
+  auto s = Open();
+  GameController& c = *s->Driver().Controller();
+  ASSERT_FALSE(c.abilityTutorialPlayed);
+  Player().artifactLevels[3] = 1;  // the coin meter's speed
+  BonusButtons::main()->ShowAllButtons();
+  s->Driver().Player()->StartVelsasBubble(100.0f);
+  ASSERT_TRUE(FramesUntil(*s, [&] { return c.abilityTutorialPlayed; }, 420));
+  EXPECT_GE(c.DistanceTraveled, 5.0f);
+  EXPECT_TRUE(s->Hud().TutorialLabelVisible()) << "the prompt is on the HUD";
+  EXPECT_FALSE(c.utilityTutorialPlayed) << "no consumable to point at";
+}
+
 }  // namespace

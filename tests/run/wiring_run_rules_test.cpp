@@ -7,6 +7,7 @@
 
 #include "engine/player_prefs.h"
 #include "game/headless_hud.h"
+#include "game/placed_run_track.h"
 #include "pickups/bonus_buttons.h"
 #include "profile/settings.h"
 #include "profile/stat_tracker.h"
@@ -163,6 +164,21 @@ TEST_F(WiringRunRules, TheBarsSideTutorialsShowOnceForWhatThePlayerOwns) {
     EXPECT_EQ(hud.AbilityTutorialsShown(false) + hud.AbilityTutorialsShown(true), 0);
     TearDown();
   }
+}
+
+TEST_F(WiringRunRules, PassingCreaturesOnThePlacedTrackReachesTheStatistics) {
+  StartRun();
+  KeepRunnerSafe();  // safe, and no stumble: the creatures are passed cleanly
+  Step(30);
+  auto& queue = driver_->Track()->QueuedPiecesToAdd();
+  queue.push_back(PieceType::kTPEnemySnapDragon);
+  queue.push_back(PieceType::kTPEnemyMonkey);
+  const auto passed = [&] {
+    return c->Stats->GetGenericStat("PassTheSnapDragons") >= 1.0f && c->Stats->GetGenericStat("PassTheBaboon") >= 1.0f;
+  };
+  ASSERT_TRUE(StepUntil(passed, 60 * 40));
+  EXPECT_GE(c->Stats->GetGenericStat("PassAnObstacle"), 2.0f);
+  EXPECT_EQ(c->Stats->GetGenericStat("PassTheTombstones"), 0.0f);
 }
 
 }  // namespace
