@@ -57,16 +57,18 @@ TEST_F(RunnerRules, AJumpIsRefusedInTheStatesThatForbidIt) {
     const char* state;
     std::function<void(GamePlayer&)> enter;
     bool accepted;
+    bool jumpingAfter;
   } cases[] = {
-      {"running", [](GamePlayer&) {}, true},
-      {"sliding: the slide gives way", [](GamePlayer& r) { r.Slide(false); }, true},
+      {"running", [](GamePlayer&) {}, true, true},
+      {"sliding: the slide gives way", [](GamePlayer& r) { r.Slide(false); }, true, true},
+      {"already jumping", [](GamePlayer& r) { r.Jump(0.0f); }, false, true},
       {"stumbling", [](GamePlayer& r) {
          r.IsStumbling = true;
          r.TimeSinceStumbleStart = 0.0f;
-       }, false},
-      {"falling", [](GamePlayer& r) { r.IsFalling = true; }, false},
-      {"on the balloon", [](GamePlayer& r) { r.IsOnBalloon = true; }, false},
-      {"dying", [](GamePlayer& r) { r.dying = true; }, false},
+       }, false, false},
+      {"falling", [](GamePlayer& r) { r.IsFalling = true; }, false, false},
+      {"on the balloon", [](GamePlayer& r) { r.IsOnBalloon = true; }, false, false},
+      {"dying", [](GamePlayer& r) { r.dying = true; }, false, false},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.state);
@@ -74,7 +76,7 @@ TEST_F(RunnerRules, AJumpIsRefusedInTheStatesThatForbidIt) {
     Step(60);
     k.enter(*p);
     EXPECT_EQ(p->Jump(0.0f), k.accepted);
-    EXPECT_EQ(p->IsJumping, k.accepted);
+    EXPECT_EQ(p->IsJumping, k.jumpingAfter);
     if (k.accepted) EXPECT_FALSE(p->IsSliding);
   }
 }
