@@ -228,6 +228,9 @@ void GameController::DeSpawnTrack() {
   trackRoot = nullptr;
   LastTurnPiece = nullptr;
   lastTutorialPiece = nullptr;
+  // The junction the new-location sign stood for went with the track; left set, it would
+  // keep the balloon tutorial from ever starting.
+  envChangeSignAvailable = false;
 }
 
 void GameController::RestartGame() {

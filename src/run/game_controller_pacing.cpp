@@ -2,20 +2,15 @@
 
 #include "common/bonus_item_proto_data.h"
 #include "common/kx.h"
+#include "pickups/bonus_buttons.h"
 #include "run/balance_data.h"
 #include "run/balance_keys.h"
 #include "run/game_controller.h"
 #include "run/game_player.h"
-#include "pickups/bonus_buttons.h"
 #include "run/run_camera.h"
 #include "run/run_hud.h"
 #include "run/run_piece.h"
 #include "run/run_track.h"
-
-namespace {
-
-
-}  // namespace
 
 RunPiece* GameController::FindAhead(RunPiece* root, float distance, PieceType type) const {
   if (Player == nullptr) return nullptr;

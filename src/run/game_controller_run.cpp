@@ -1,6 +1,6 @@
 #include <algorithm>
 #include <cmath>
-#include <iterator>
+#include <span>
 #include <limits>
 
 #include <glm/geometric.hpp>
@@ -51,26 +51,19 @@ constexpr PieceType kVorkiePieces[] = {PieceType::kTPFarmsStumblesEnemy, PieceTy
                                        PieceType::kTPFieldsEnemyOver, PieceType::kTPFieldsEnemyUnder,
                                        PieceType::kTPGrovesUnderLeft};
 
-template <std::size_t N>
-bool IsOneOf(PieceType type, const PieceType (&types)[N]) {
-  for (PieceType t : types) {
-    if (t == type) return true;
-  }
-  return false;
-}
+bool IsOneOf(PieceType type, std::span<const PieceType> types) { return std::ranges::find(types, type) != types.end(); }
 
 struct CreaturePass {
-  const PieceType* types;
-  std::size_t count;
+  std::span<const PieceType> types;
   bool needsNoStumble;
   const char* stat;
 };
 
 // What a piece with creatures on it counts when the runner leaves it, each on its own.
 constexpr CreaturePass kCreaturePasses[] = {
-    {kSnapDragonPieces, std::size(kSnapDragonPieces), true, "PassTheSnapDragons"},
-    {kTombstonePieces, std::size(kTombstonePieces), true, "PassTheTombstones"},
-    {kVorkiePieces, std::size(kVorkiePieces), false, "PassTheVorkies"},
+    {kSnapDragonPieces, true, "PassTheSnapDragons"},
+    {kTombstonePieces, true, "PassTheTombstones"},
+    {kVorkiePieces, false, "PassTheVorkies"},
 };
 
 }  // namespace
@@ -338,8 +331,7 @@ void GameController::CountPassStatistics(RunPiece* previous, bool stumbled) {
   // A baboon piece is an obstacle too; it counts the baboon as well as the obstacle.
   if (IsOneOf(type, kBaboonPieces) || previous->IsAttackingBaboon()) Stats->AddToGenericStat("PassTheBaboon", 1.0f);
   for (const auto& pass : kCreaturePasses) {
-    const bool matches = std::find(pass.types, pass.types + pass.count, type) != pass.types + pass.count;
-    if (matches && !(pass.needsNoStumble && stumbled)) Stats->AddToGenericStat(pass.stat, 1.0f);
+    if (IsOneOf(type, pass.types) && !(pass.needsNoStumble && stumbled)) Stats->AddToGenericStat(pass.stat, 1.0f);
   }
 }
 
