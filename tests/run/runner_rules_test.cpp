@@ -14,6 +14,7 @@
 #include "run/game_input.h"
 #include "run/game_player.h"
 #include "run/run_chasers.h"
+#include "run/run_environment_switch.h"
 #include "run/runner_effects.h"
 
 namespace {
@@ -256,6 +257,40 @@ TEST_F(RunnerRules, TheNewLocationHintShowsAtTheFirstEnvironmentJunctionOnly) {
   driver->Track()->QueuedPiecesToAdd().push_back(PieceType::kTPEnvSetJunction);
   Step(60 * 10);
   EXPECT_EQ(hud.EnvChangeHudsShown(), 1);
+}
+
+// A switcher that only records what the journey asked of it.
+class RecordingSwitch : public RunEnvironmentSwitch {
+ public:
+  bool IsActive() const override { return active; }
+  bool WantsNewSet() const override { return wantsNewSet; }
+  void RequestEnvironmentSetChange(int environmentSetId) override {
+    requested = environmentSetId;
+    wantsNewSet = true;
+  }
+  float TunnelBufferDistance() const override { return 100.0f; }
+  bool active = false;
+  bool wantsNewSet = false;
+  int requested = -1;
+};
+
+TEST_F(RunnerRules, AFastTravelAsksForItsSetAtOnceAndEndsAsTheSwitchBegins) {
+  StartRun();
+  Step(60);
+  RecordingSwitch envSwitch;
+  c->EnvironmentSwitch = &envSwitch;
+  p->Effects->StartFastTravel(3);
+  Step(1);
+  EXPECT_EQ(envSwitch.requested, 3) << "the journey asks on its first pacing step";
+  envSwitch.requested = -1;
+  Step(30);
+  EXPECT_EQ(envSwitch.requested, -1) << "asked once while the switcher waits";
+  EXPECT_TRUE(p->HasFastTravel) << "the journey runs until the tunnel takes over";
+  envSwitch.active = true;
+  Step(1);
+  EXPECT_FALSE(p->HasFastTravel);
+  EXPECT_TRUE(p->Effects->boostEnding);
+  c->EnvironmentSwitch = nullptr;
 }
 
 }  // namespace
