@@ -47,11 +47,13 @@ std::set<ObjectiveType> WatchedByShippedCatalogues() {
 }
 
 // One headless invocation that keeps its progress in the test's data folder, as
-// `ambertrail --headless --data-dir` does; the daily activity in force is chosen first.
+// `ambertrail --headless --data-dir` does; the daily activity in force is chosen first. A run
+// cut at `maxDistance` still reports its statistics but is not folded into the profile.
 struct Invocation {
   std::uint32_t seed;
   int activityItem;
   int buySaveMes;
+  float maxDistance;
 };
 
 class ObjectiveStatsTest : public BindingTest {
@@ -64,14 +66,32 @@ class ObjectiveStatsTest : public BindingTest {
     options.keepProgress = true;
     options.runs = 1;
     options.buySaveMes = invocation.buySaveMes;
+    options.maxDistance = invocation.maxDistance;
     return game::HeadlessSession(options).Play();
   }
+
+  void Record(const std::vector<game::HeadlessRunResult>& results) {
+    for (const auto& r : results) {
+      for (const auto& [name, value] : r.stats) reported_[std::string(name)] += value;
+    }
+    // The daily activity in force keeps its own progress.
+    for (const ObjectiveRef& activity : ObjectivesManager::ActivityObjectives()) {
+      const ConditionProtoData* c = activity ? activity->FirstCondition() : nullptr;
+      if (c != nullptr && (c->_earnedStatValue > 0 || !c->_actiEarnedStatForEnvs.empty())) activitiesFed_.insert(c->_type);
+    }
+  }
+
+  std::map<std::string, double> reported_;
+  std::set<ObjectiveType> activitiesFed_;
 };
 
-// A player who has earned consumables and some gems plays four headless runs, each under one
-// of the four daily activities. Every statistic a shipped objective watches is reported by
-// that play, apart from the rows above.
+// A new player plays a plain run; then, holding head starts earned earlier and a few gems,
+// three more runs, each under one of the daily activities. Every statistic a shipped objective
+// watches is reported by that play, apart from the rows above. The seeds are few: the first
+// run meets a magnet and a gem within its two kilometres (the track lays each about once in
+// 25 km), so a change to the track may ask for another seed; the failure names the statistic.
 TEST_F(ObjectiveStatsTest, EveryStatisticShippedObjectivesWatchIsReportedByHeadlessPlay) {
+  Record(PlayHeadless({51, 2, 0, 2000.0f}));
   {
     game::GameSession session;
     session.StartUp();
@@ -79,28 +99,21 @@ TEST_F(ObjectiveStatsTest, EveryStatisticShippedObjectivesWatchIsReportedByHeadl
     const BonusButtons bar;
     // Rewards of earlier play: the head starts make the runs long enough for the activities
     // that need a long run, and the gems pay a save-me.
-    PickupInventory::EarnConsumable(player, bar.BigHeadStartID, 3);
+    PickupInventory::EarnConsumable(player, bar.BigHeadStartID, 2);
     PickupInventory::EarnConsumable(player, bar.HeadStartID, 1);
     player.specialCurrencyCount = 10;
     ASSERT_TRUE(session.Profile().Serialize());
     session.Quit();
   }
-  // The record run first (it must beat the best distance), the plain head start last.
-  const Invocation invocations[] = {{11, 4, 1}, {12, 3, 0}, {13, 1, 0}, {14, 2, 0}};
-  std::map<std::string, double> reported;
-  std::set<ObjectiveType> activitiesFed;
+  // The record run first (it must beat the best distance folded so far), the plain head
+  // start last; those two runs play to their end, since only a finished run is folded.
+  const Invocation invocations[] = {{13, 4, 1, 0.0f}, {14, 3, 0, 0.0f}, {15, 1, 0, 1500.0f}};
   for (const Invocation& invocation : invocations) {
     const auto results = PlayHeadless(invocation);
     ASSERT_EQ(results.size(), 1u);
     SCOPED_TRACE(invocation.seed);
-    EXPECT_TRUE(results[0].report.ended) << "run " << invocation.seed << " was cut short at "
-                                         << results[0].report.distance << " m";
-    for (const auto& [name, value] : results[0].stats) reported[std::string(name)] += value;
-    // The daily activity in force keeps its own progress.
-    for (const ObjectiveRef& activity : ObjectivesManager::ActivityObjectives()) {
-      const ConditionProtoData* c = activity ? activity->FirstCondition() : nullptr;
-      if (c != nullptr && (c->_earnedStatValue > 0 || !c->_actiEarnedStatForEnvs.empty())) activitiesFed.insert(c->_type);
-    }
+    if (invocation.maxDistance == 0.0f) EXPECT_TRUE(results[0].report.ended);
+    Record(results);
   }
 
   const std::set<ObjectiveType> watched = WatchedByShippedCatalogues();
@@ -110,7 +123,7 @@ TEST_F(ObjectiveStatsTest, EveryStatisticShippedObjectivesWatchIsReportedByHeadl
     SCOPED_TRACE(name);
     const auto exception =
         std::find_if(std::begin(kNotYetFed), std::end(kNotYetFed), [&](const NotYetFed& row) { return row.type == type; });
-    const bool fed = IsActivityType(type) ? activitiesFed.count(type) > 0 : reported[name] > 0.0;
+    const bool fed = IsActivityType(type) ? activitiesFed_.count(type) > 0 : reported_[name] > 0.0;
     if (exception != std::end(kNotYetFed)) {
       EXPECT_FALSE(fed) << name << " is fed by play now: take it off the list (" << exception->fedBy << ")";
     } else {
