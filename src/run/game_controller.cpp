@@ -68,7 +68,8 @@ int ClampedQuality(int stored) { return (stored < -1 || stored > 2) ? -1 : store
 GameController::GameController() {
   SharedInstance = this;
   collectedBonusItemPerRun.assign(kBonusItemTypeCount, 0);
-  bonusItemPickupListener_ = BonusItem::RegisterForOnBonusItemPickup([this](BonusItemType type) { onBonusItemCollected(type); });
+  bonusItemPickupListener_ =
+      BonusItem::RegisterForOnBonusItemPickup([this](BonusItemType type) { onBonusItemCollected(type); });
 }
 
 GameController::~GameController() {

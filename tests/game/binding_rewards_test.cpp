@@ -24,7 +24,9 @@ engine::Json Objective(int id, const char* category, const char* stat, int targe
           {"conditions", engine::Json::array({{{"T", stat}, {"TT", "PerRun"}, {"SV", target}}})}};
 }
 
-int Count(int consumableId) { return PickupInventory::GetConsumableCount(GameProfile::SharedInstance()->Player(), consumableId); }
+int Count(int consumableId) {
+  return PickupInventory::GetConsumableCount(GameProfile::SharedInstance()->Player(), consumableId);
+}
 
 // The run's world with the session bound, as headless play builds it.
 class BoundRun {
@@ -154,7 +156,8 @@ TEST_F(BindingTest, ConsumableLevelRewardsGiveTheConsumableTheBarOffers) {
       for (int id = 0; id < 10; ++id) before.push_back(Count(id));
       PlayerObjectives::GrantLevelReward(k.level);
       for (int id = 0; id < 10; ++id) {
-        EXPECT_EQ(Count(id) - before[static_cast<std::size_t>(id)], id == k.consumableId ? 1 : 0) << "consumable " << id;
+        EXPECT_EQ(Count(id) - before[static_cast<std::size_t>(id)], id == k.consumableId ? 1 : 0)
+            << "consumable " << id;
       }
     }
     headStarts = Count(bar.HeadStartID);

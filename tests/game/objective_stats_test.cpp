@@ -77,7 +77,8 @@ class ObjectiveStatsTest : public BindingTest {
     // The daily activity in force keeps its own progress.
     for (const ObjectiveRef& activity : ObjectivesManager::ActivityObjectives()) {
       const ConditionProtoData* c = activity ? activity->FirstCondition() : nullptr;
-      if (c != nullptr && (c->_earnedStatValue > 0 || !c->_actiEarnedStatForEnvs.empty())) activitiesFed_.insert(c->_type);
+      if (c != nullptr && (c->_earnedStatValue > 0 || !c->_actiEarnedStatForEnvs.empty()))
+        activitiesFed_.insert(c->_type);
     }
   }
 
@@ -121,8 +122,8 @@ TEST_F(ObjectiveStatsTest, EveryStatisticShippedObjectivesWatchIsReportedByHeadl
   for (ObjectiveType type : watched) {
     const std::string name(EnumName(type));
     SCOPED_TRACE(name);
-    const auto exception =
-        std::find_if(std::begin(kNotYetFed), std::end(kNotYetFed), [&](const NotYetFed& row) { return row.type == type; });
+    const auto exception = std::find_if(std::begin(kNotYetFed), std::end(kNotYetFed),
+                                        [&](const NotYetFed& row) { return row.type == type; });
     const bool fed = IsActivityType(type) ? activitiesFed_.count(type) > 0 : reported_[name] > 0.0;
     if (exception != std::end(kNotYetFed)) {
       EXPECT_FALSE(fed) << name << " is fed by play now: take it off the list (" << exception->fedBy << ")";

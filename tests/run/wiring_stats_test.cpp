@@ -1,5 +1,3 @@
-#include "run/wiring_fixture.h"
-
 #include <algorithm>
 #include <map>
 #include <optional>
@@ -13,6 +11,7 @@
 #include "objectives/objective_types.h"
 #include "objectives/objectives_data_updater.h"
 #include "pickups/powers.h"
+#include "run/wiring_fixture.h"
 #include "track/track_piece_type_definition.h"
 
 namespace {
@@ -39,11 +38,18 @@ TEST_F(WiringStatsTest, APieceLeftBehindCountsAsAnObstacleAndAsItsKind) {
     bool tutorialAlive;
     std::vector<T> counted;
   } cases[] = {
-      {"jump-over", [](TrackPieceTypeDefinition& d) { d.IsJumpOver = true; }, false, {T::PassAnObstacle, T::JumpOverPassed}},
-      {"slide-under", [](TrackPieceTypeDefinition& d) { d.IsSlideUnder = true; }, false,
+      {"jump-over",
+       [](TrackPieceTypeDefinition& d) { d.IsJumpOver = true; },
+       false,
+       {T::PassAnObstacle, T::JumpOverPassed}},
+      {"slide-under",
+       [](TrackPieceTypeDefinition& d) { d.IsSlideUnder = true; },
+       false,
        {T::PassAnObstacle, T::SlideUnderPassed}},
       {"gap", [](TrackPieceTypeDefinition& d) { d.IsGap = true; }, false, {T::PassAnObstacle, T::PassGap}},
-      {"jump or slide", [](TrackPieceTypeDefinition& d) { d.IsJumpOver = d.IsSlideUnder = true; }, false,
+      {"jump or slide",
+       [](TrackPieceTypeDefinition& d) { d.IsJumpOver = d.IsSlideUnder = true; },
+       false,
        {T::PassAnObstacle, T::JumpOverPassed}},
       {"stumble", [](TrackPieceTypeDefinition& d) { d.IsStumble = true; }, false, {T::PassAnObstacle}},
       {"straight", [](TrackPieceTypeDefinition&) {}, false, {}},
@@ -113,7 +119,7 @@ TEST_F(WiringStatsTest, TheDistanceWithoutPowerupsEndsAtTheFirstPowerupPickup) {
     BonusItemType type;
     bool ends;
   } cases[] = {
-      {BonusItemType::Boost, true},      {BonusItemType::Poof, true},   {BonusItemType::Vacuum, true},
+      {BonusItemType::Boost, true},      {BonusItemType::Poof, true},     {BonusItemType::Vacuum, true},
       {BonusItemType::ScoreBonus, true}, {BonusItemType::MegaCoin, true}, {BonusItemType::CoinDouble, false},
       {BonusItemType::Gem, false},       {BonusItemType::Shield, false},
   };
