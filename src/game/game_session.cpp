@@ -8,6 +8,7 @@
 #include "objectives/objectives_data_updater.h"
 #include "objectives/objectives_profile_link.h"
 #include "objectives/player_objectives.h"
+#include "pickups/consumable_rewards.h"
 #include "pickups/pickup_catalogues.h"
 #include "pickups/pickup_objectives_link.h"
 #include "profile/app_counters.h"
@@ -61,8 +62,10 @@ void GameSession::BindObjectivesContext() {
   context.addGemsToScore = [this](int gems) {
     if (GamePlayer* runner = runHooks_.Player()) runner->GemCountTotal = profile_math::SaturatingAdd(runner->GemCountTotal, gems);
   };
-  // Hook point: context.earnConsumable, once the consumable store exists (rank rewards of the
-  // consumable kinds are logged and skipped until then).
+  // Level and activity rewards of the consumable kinds: the consumable the bar offers for it.
+  context.earnConsumable = [](RankRewardType kind, int amount) {
+    if (PlayerStats* player = PlayerObjectives::Player()) ConsumableRewards::Earn(*player, kind, amount);
+  };
   // Hook point: context.sendOneShotEvent / clearOneShotEvent / showPopup, once notifications exist.
   // Hook point: context.challenges, once the weekly and team challenges exist.
 }

@@ -11,6 +11,9 @@
 #include "game/autopilot.h"
 #include "game/game_session.h"
 #include "game/scratch_data_folder.h"
+#include "objectives/objective_types.h"
+#include "objectives/objectives_data_updater.h"
+#include "pickups/bonus_buttons.h"
 #include "run/game_controller.h"
 #include "run/game_player.h"
 #include "run/touch_input.h"
@@ -23,6 +26,26 @@ namespace {
 double Rounded(double value, double perUnit) { return std::round(value * perUnit) / perUnit; }
 
 std::string DeathOf(const HeadlessReport& report) { return report.deathName.empty() ? "None" : report.deathName; }
+
+// What the headless player presses on the bar at the start of a run, the longer head start
+// first (using one head start puts the other away).
+constexpr std::pair<BonusButton, void (BonusButtons::*)()> kConsumablesTaken[] = {
+    {BonusButton::BigHeadStart, &BonusButtons::UseBigHeadStart},
+    {BonusButton::HeadStart, &BonusButtons::UseHeadStart},
+    {BonusButton::BonusMultiplier, &BonusButtons::UseBonusMultiplier},
+    {BonusButton::StumbleProof, &BonusButtons::UseStumbleProof},
+    {BonusButton::ThirdEye, &BonusButtons::UseThirdEye},
+};
+
+// A player who holds consumables uses them: one of each kind the bar offers, as the run starts.
+void UseOfferedConsumables(const GameController& controller) {
+  BonusButtons* bar = BonusButtons::main();
+  if (bar == nullptr || controller.IsTutorialMode) return;
+  for (const auto& [button, use] : kConsumablesTaken) {
+    const auto& offered = bar->purchasedConsumables;
+    if (std::find(offered.begin(), offered.end(), button) != offered.end()) (bar->*use)();
+  }
+}
 
 double Median(std::vector<double> values) {
   if (values.empty()) return 0.0;
@@ -61,16 +84,28 @@ std::vector<HeadlessRunResult> HeadlessSession::Play() {
       driver.NextRun(seed);
       pilot->Restart(seed);
     }
+    UseOfferedConsumables(*driver.Controller());
     HeadlessRunResult r;
     r.run = i;
     r.seed = seed;
     r.report = driver.PlayOn(options_.frames);
     r.simSeconds = static_cast<double>(r.report.frames) * options_.fixedDt;
+    r.stats = RunStatistics();
     results.push_back(std::move(r));
   }
   driver.AttachSession(nullptr);
   session.Quit();
   return results;
+}
+
+std::vector<std::pair<std::string_view, double>> HeadlessSession::RunStatistics() {
+  std::vector<std::pair<std::string_view, double>> stats;
+  const auto& totals = ObjectivesDataUpdater::GenericStatsPerRun();
+  for (std::size_t i = 0; i < totals.size(); ++i) {
+    const double value = Rounded(static_cast<double>(totals[i]), 100.0);
+    if (value != 0.0) stats.emplace_back(EnumName(static_cast<ObjectiveType>(i)), value);
+  }
+  return stats;
 }
 
 int HeadlessSession::Run(std::ostream& out) {
@@ -97,6 +132,16 @@ void HeadlessSession::Print(const HeadlessRunResult& r, std::ostream& out) const
     line["pieces"] = p.pieces;
     line["frames"] = p.frames;
     line["sim_seconds"] = Rounded(r.simSeconds, 1000.0);
+    engine::Json stats = engine::Json::object();
+    for (const auto& [name, value] : r.stats) {
+      // Counts print as whole numbers; metres keep their hundredths.
+      if (value == std::floor(value) && std::fabs(value) < 1e15) {
+        stats[std::string(name)] = static_cast<long long>(value);
+      } else {
+        stats[std::string(name)] = value;
+      }
+    }
+    line["stats"] = std::move(stats);
     out << engine::WriteJson(line) << '\n';
     return;
   }

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "game/game_options.h"
@@ -15,6 +17,9 @@ struct HeadlessRunResult {
   std::uint32_t seed = 0;
   HeadlessReport report;
   double simSeconds = 0.0;
+  // The statistics hub's totals for the run that are not zero, by statistic name, in the
+  // hub's order; taken when the run stops, before the next run clears them.
+  std::vector<std::pair<std::string_view, double>> stats;
 };
 
 // Plays `options.runs` runs in a row in one world with the autopilot at the chosen skill. Run i
@@ -30,6 +35,8 @@ class HeadlessSession {
   int Run(std::ostream& out);
 
   static std::uint32_t SeedOfRun(std::uint32_t firstSeed, int run) { return firstSeed + static_cast<std::uint32_t>(run); }
+  // The hub's run totals that are not zero once rounded as printed.
+  static std::vector<std::pair<std::string_view, double>> RunStatistics();
 
  private:
   void Print(const HeadlessRunResult& result, std::ostream& out) const;

@@ -216,6 +216,8 @@ float PlacedRunPiece::BoostAlong() const {
 
 AttachmentPiece* PlacedRunPiece::Attachment() { return Piece(); }
 
+void PlacedRunPiece::BroadcastKill() { gameObject().BroadcastMessage("Kill"); }
+
 const std::vector<PieceHazard>& PlacedRunPiece::Hazards() {
   TrackPiece& piece = *Piece();
   if (hazardsFor_ == piece.PieceIndex) return hazards_;

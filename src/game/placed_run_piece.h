@@ -45,6 +45,7 @@ class PlacedRunPiece : public engine::Component, public RunPiece {
   RunPiece* NextTrackPiece() const override;
   RunPiece* Alternate_NextTrackPiece() const override;
   AttachmentPiece* Attachment() override;
+  void BroadcastKill() override;
   int VertCount() const override;
   int TriCount() const override;
   int isHardSurface() const override;

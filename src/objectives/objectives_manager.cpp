@@ -245,13 +245,15 @@ void ObjectivesManager::RewardActivityObjective(int objIndex) {
     if (player != nullptr) {
       const int value = objective->_rewardValue;
       switch (objective->_rewardType) {
-        case RankRewardType::MegaHeadStartConsumables: {
-          constexpr std::size_t kMegaHeadStartId = 2;
-          auto& counts = player->consumablesPurchasedQuantity;
-          if (counts.size() <= kMegaHeadStartId) counts.resize(kMegaHeadStartId + 1, 0);
-          counts[kMegaHeadStartId] = profile_math::SaturatingAdd(counts[kMegaHeadStartId], value);
+        case RankRewardType::MegaHeadStartConsumables:
+          // The mega head start the bar offers, as for a level's reward: a fixed inventory
+          // slot named another consumable of the catalogue.
+          if (ObjectivesContext::Shared().earnConsumable) {
+            ObjectivesContext::Shared().earnConsumable(objective->_rewardType, value);
+          } else {
+            KX::WARN("No consumable store to pay activity objective {0}'s reward", objIndex);
+          }
           break;
-        }
         case RankRewardType::Gems: AddGems(*player, value); break;
         case RankRewardType::Coins: AddCoins(*player, value); break;
         default: break;

@@ -37,10 +37,12 @@ const ArtifactProtoData* Definition(int artifactId, const ArtifactProtoData* dat
   return data != nullptr ? data : ArtifactStore::GetArtifactProtoData(artifactId);
 }
 
-// Buying a level of these artifacts reports the level held before the purchase.
-constexpr std::array<std::pair<StatType, PickupStat>, 5> kModifierLevelStats{{
+// Buying a level of these artifacts reports the level held before the purchase. The luck
+// artifact raises the gem chance (the luck increase changes no play value), so either is luck.
+constexpr std::array<std::pair<StatType, PickupStat>, 6> kModifierLevelStats{{
     {StatType::CoinMeterFillRate, PickupStat::ModifierLevelEnchanter},
     {StatType::LuckIncrease, PickupStat::ModifierLevelLuck},
+    {StatType::GemChance, PickupStat::ModifierLevelLuck},
     {StatType::GeneralPowerDuration, PickupStat::ModifierLevelMagician},
     {StatType::HeadStartDiscount, PickupStat::ModifierLevelBargainHunter},
     {StatType::DoubleCoinsDistance, PickupStat::ModifierLevelDoubleCoins},

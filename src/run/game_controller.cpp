@@ -11,6 +11,7 @@
 #include "engine/random.h"
 #include "profile/settings.h"
 #include "profile/stat_tracker.h"
+#include "pickups/bonus_item.h"
 #include "run/balance_data.h"
 #include "run/balance_keys.h"
 #include "run/game_input.h"
@@ -67,9 +68,12 @@ int ClampedQuality(int stored) { return (stored < -1 || stored > 2) ? -1 : store
 GameController::GameController() {
   SharedInstance = this;
   collectedBonusItemPerRun.assign(kBonusItemTypeCount, 0);
+  bonusItemPickupListener_ =
+      BonusItem::RegisterForOnBonusItemPickup([this](BonusItemType type) { onBonusItemCollected(type); });
 }
 
 GameController::~GameController() {
+  BonusItem::UnRegisterForOnBonusItemPickupEvent(bonusItemPickupListener_);
   if (SharedInstance == this) SharedInstance = nullptr;
 }
 

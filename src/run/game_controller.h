@@ -6,6 +6,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "common/bonus_item_type.h"
 #include "pickups/power_driver.h"
 #include "run/death_types.h"
 #include "run/run_prefs.h"
@@ -151,6 +152,9 @@ class GameController {
   // Declining the save-me: the post-run pages take the results.
   void DeclineSaveMe();
   void OnTrackChange(RunPiece* previous, RunPiece* current);
+  // Every bonus item picked up: the distance-without statistics are brought up to date, then
+  // the pickup kinds that objectives watch are counted.
+  void onBonusItemCollected(BonusItemType type);
 
   bool IsSafeToUpdateWeeklyObjectives() const {
     return gameState == GameState::PRE_RUN || gameState == GameState::IN_MENUS;
@@ -308,4 +312,5 @@ class GameController {
   // did not change.
   int stumblesAtPieceEntry = 0;
   bool openingTileSpawned = false;
+  int bonusItemPickupListener_ = 0;
 };

@@ -8,6 +8,7 @@
 #include "common/bonus_item_proto_data.h"
 #include "common/kx.h"
 #include "profile/stat_tracker.h"
+#include "pickups/bonus_item_counts.h"
 #include "run/balance_keys.h"
 #include "run/game_controller.h"
 #include "run/game_input.h"
@@ -32,9 +33,11 @@ struct PassStat {
   const char* stat;
 };
 
-// The one stat a piece left behind counts toward, first match wins.
+// Every obstacle left behind counts as passed. Jump-overs, slide-unders and gaps are
+// obstacles too, so each also counts its own kind (the first that fits a piece of two kinds);
+// as a chain after the obstacle row they could never count at all.
+constexpr PassStat kPassedObstacleStat{&RunPiece::IsObstacle, "PassAnObstacle"};
 constexpr PassStat kPassStats[] = {
-    {&RunPiece::IsObstacle, "PassAnObstacle"},
     {&RunPiece::IsJumpOver, "JumpOverPassed"},
     {&RunPiece::IsSlideUnder, "SlideUnderPassed"},
     {&RunPiece::IsGap, "PassGap"},
@@ -65,6 +68,9 @@ constexpr CreaturePass kCreaturePasses[] = {
     {kTombstonePieces, true, "PassTheTombstones"},
     {kVorkiePieces, false, "PassTheVorkies"},
 };
+// The pickups that end a run "without powerups".
+constexpr BonusItemType kPowerupPickups[] = {BonusItemType::Boost, BonusItemType::Poof, BonusItemType::Vacuum,
+                                             BonusItemType::ScoreBonus, BonusItemType::MegaCoin};
 
 }  // namespace
 
@@ -205,10 +211,16 @@ void GameController::FinalizeNegativeObjectiveStats() {
   if (Stats->GetGenericStat("DistanceWithoutTransition") == 0.0f) {
     Stats->SetGenericStat("DistanceWithoutTransition", DistanceTraveled);
   }
-  // Pickup types 1..5: boost, poof, magnet, score bonus, mega coin.
   bool anyPowerup = false;
-  for (std::size_t i = 1; i <= 5 && i < collectedBonusItemPerRun.size(); ++i) anyPowerup |= collectedBonusItemPerRun[i] > 0;
+  for (BonusItemType kind : kPowerupPickups) anyPowerup |= BonusItemCounts::Get(collectedBonusItemPerRun, kind) > 0;
   if (!anyPowerup) Stats->SetGenericStat("DistanceWithoutPowerups", DistanceTraveled);
+}
+
+void GameController::onBonusItemCollected(BonusItemType type) {
+  FinalizeNegativeObjectiveStats();
+  if (Stats == nullptr || (IsTutorialMode && !(Player != nullptr && Player->IsDead))) return;
+  const std::string_view stat = BonusItemCounts::PickupStatFor(type);
+  if (!stat.empty()) Stats->AddToGenericStat(stat, 1.0f);
 }
 
 void GameController::doHandleEndGame() {
@@ -317,6 +329,7 @@ void GameController::OnTrackChange(RunPiece* previous, RunPiece* current) {
   stumblesAtPieceEntry = stumbles;
   if (previous == nullptr || Stats == nullptr) return;
   if (IsTutorialMode && !(Player != nullptr && Player->IsDead)) return;
+  if ((previous->*kPassedObstacleStat.is)()) Stats->AddToGenericStat(kPassedObstacleStat.stat, 1.0f);
   for (const auto& pass : kPassStats) {
     if ((previous->*pass.is)()) {
       Stats->AddToGenericStat(pass.stat, 1.0f);

@@ -90,7 +90,11 @@ void RunBonusItemRunner::SetGenericStat(std::string_view stat, float value) {
 
 void RunBonusItemRunner::AddGemSpacingPenalty(float distance) { TrackPiece::gemReductionValue += distance; }
 
-void RunBonusItemRunner::AddChanceToken() { ChanceTokensThisRun += 1; }
+void RunBonusItemRunner::AddChanceToken() {
+  ChanceTokensThisRun += 1;
+  // The token is the player's, for the card-flip screen after the run.
+  if (GameProfile* profile = Profile()) profile->Player().AddChanceToken();
+}
 
 // ---------------------------------------------------------------- tuning
 

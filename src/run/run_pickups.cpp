@@ -8,6 +8,7 @@
 #include "profile/profile_math.h"
 #include "run/game_controller.h"
 #include "run/game_player.h"
+#include "run/wand_sweep.h"
 #include "track/track_piece.h"
 
 RunPickups::RunPickups(GameController& controller, GamePlayer& runner, RunnerRoutines& routines,
@@ -28,6 +29,7 @@ RunPickups::RunPickups(GameController& controller, GamePlayer& runner, RunnerRou
   PowerHost::Register(&Powers);
   BonusItemRunner::Register(&ItemRunner);
   TrackEnemyHost::Register(&EnemyHost);
+  Powers.onWandSweep = [&routines, &runner](float reach) { WandSweep::Start(routines, runner, reach); };
   auto earlier = std::move(controller.onRunStarted);
   controller.onRunStarted = [this, earlier = std::move(earlier)] {
     OnRunStart();

@@ -67,4 +67,7 @@ class RunPiece {
   // The placed piece as the enemies and props inside its model see it; none for pieces that
   // carry no model.
   virtual AttachmentPiece* Attachment() { return nullptr; }
+  // The wand's "Kill" to the piece and everything under it; a piece without a model has
+  // nothing that answers.
+  virtual void BroadcastKill() {}
 };

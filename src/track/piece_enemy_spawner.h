@@ -25,6 +25,9 @@ class PieceEnemySpawner : public engine::Component {
     std::vector<float> CoinArcs;
   };
 
+  // The wand's "Kill" reaches the spawner inside the piece model; it shoots its enemies down.
+  PieceEnemySpawner() { RegisterMethod("Kill", [this] { spawner.Kill(); }); }
+
   std::vector<LayoutNames> layouts;
   // The coin-curve nodes under the spawner, in chain order.
   std::vector<std::string> coinNodes;

@@ -1,0 +1,168 @@
+#include <algorithm>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "binding_fixture.h"
+#include "engine/player_prefs.h"
+#include "game/headless_session.h"
+#include "objectives/objective_types.h"
+#include "objectives/objectives_data_updater.h"
+#include "objectives/objectives_manager.h"
+#include "pickups/bonus_buttons.h"
+#include "pickups/pickup_inventory.h"
+
+namespace {
+
+// Statistics that shipped objectives watch but no headless run can feed yet, each with what
+// will feed it. Take a row off once play feeds its statistic; the test says when.
+struct NotYetFed {
+  ObjectiveType type;
+  const char* fedBy;
+};
+constexpr NotYetFed kNotYetFed[] = {
+    {ObjectiveType::EnvironmentSwitch, "environment switches, until the worlds change"},
+    {ObjectiveType::FastTraveled, "a fast-travel ticket, which only the store sells"},
+    {ObjectiveType::PaidDestinyCard, "the card-flip screen"},
+    {ObjectiveType::UnlockArtifacts, "buying artifacts in the store"},
+};
+
+bool IsActivityType(ObjectiveType type) {
+  return type == ObjectiveType::Activity1 || type == ObjectiveType::Activity2 || type == ObjectiveType::Activity3 ||
+         type == ObjectiveType::Activity4;
+}
+
+// Every statistic the first conditions of the shipped regular, legendary and activity
+// catalogues watch.
+std::set<ObjectiveType> WatchedByShippedCatalogues() {
+  std::set<ObjectiveType> watched;
+  for (ObjectiveList* list : {&ObjectivesManager::Objectives(), &ObjectivesManager::LegendaryObjectives(),
+                              &ObjectivesManager::AllActivityObjectives()}) {
+    for (const ObjectiveRef& objective : *list) {
+      if (const ConditionProtoData* c = objective ? objective->FirstCondition() : nullptr) watched.insert(c->_type);
+    }
+  }
+  return watched;
+}
+
+// One headless invocation that keeps its progress in the test's data folder, as
+// `ambertrail --headless --data-dir` does; the daily activity in force is chosen first. A run
+// cut at `maxDistance` still reports its statistics but is not folded into the profile.
+struct Invocation {
+  std::uint32_t seed;
+  int activityItem;
+  int buySaveMes;
+  float maxDistance;
+};
+
+class ObjectiveStatsTest : public BindingTest {
+ protected:
+  std::vector<game::HeadlessRunResult> PlayHeadless(const Invocation& invocation) {
+    EndProcess();
+    engine::PlayerPrefs::SetInt("activity_item", invocation.activityItem);
+    engine::PlayerPrefs::Save();
+    game::GameOptions options = Options(invocation.seed, game::kHeadlessRunFrameCap);
+    options.keepProgress = true;
+    options.runs = 1;
+    options.buySaveMes = invocation.buySaveMes;
+    options.maxDistance = invocation.maxDistance;
+    return game::HeadlessSession(options).Play();
+  }
+
+  void Record(const std::vector<game::HeadlessRunResult>& results) {
+    for (const auto& r : results) {
+      for (const auto& [name, value] : r.stats) reported_[std::string(name)] += value;
+    }
+    // The daily activity in force keeps its own progress.
+    for (const ObjectiveRef& activity : ObjectivesManager::ActivityObjectives()) {
+      const ConditionProtoData* c = activity ? activity->FirstCondition() : nullptr;
+      if (c != nullptr && (c->_earnedStatValue > 0 || !c->_actiEarnedStatForEnvs.empty()))
+        activitiesFed_.insert(c->_type);
+    }
+  }
+
+  std::map<std::string, double> reported_;
+  std::set<ObjectiveType> activitiesFed_;
+};
+
+// A new player plays a plain run; then, holding head starts earned earlier and a few gems,
+// three more runs, each under one of the daily activities. Every statistic a shipped objective
+// watches is reported by that play, apart from the rows above. The seeds are few: the first
+// run meets a magnet and a gem within its two kilometres (the track lays each about once in
+// 25 km), so a change to the track may ask for another seed; the failure names the statistic.
+TEST_F(ObjectiveStatsTest, EveryStatisticShippedObjectivesWatchIsReportedByHeadlessPlay) {
+  Record(PlayHeadless({51, 2, 0, 2000.0f}));
+  {
+    game::GameSession session;
+    session.StartUp();
+    PlayerStats& player = session.Profile().Player();
+    const BonusButtons bar;
+    // Rewards of earlier play: the head starts make the runs long enough for the activities
+    // that need a long run, and the gems pay a save-me.
+    PickupInventory::EarnConsumable(player, bar.BigHeadStartID, 2);
+    PickupInventory::EarnConsumable(player, bar.HeadStartID, 1);
+    player.specialCurrencyCount = 10;
+    ASSERT_TRUE(session.Profile().Serialize());
+    session.Quit();
+  }
+  // The record run first (it must beat the best distance folded so far), the plain head
+  // start last; those two runs play to their end, since only a finished run is folded.
+  const Invocation invocations[] = {{13, 4, 1, 0.0f}, {14, 3, 0, 0.0f}, {15, 1, 0, 1500.0f}};
+  for (const Invocation& invocation : invocations) {
+    const auto results = PlayHeadless(invocation);
+    ASSERT_EQ(results.size(), 1u);
+    SCOPED_TRACE(invocation.seed);
+    if (invocation.maxDistance == 0.0f) EXPECT_TRUE(results[0].report.ended);
+    Record(results);
+  }
+
+  const std::set<ObjectiveType> watched = WatchedByShippedCatalogues();
+  ASSERT_GT(watched.size(), 20u);
+  for (ObjectiveType type : watched) {
+    const std::string name(EnumName(type));
+    SCOPED_TRACE(name);
+    const auto exception = std::find_if(std::begin(kNotYetFed), std::end(kNotYetFed),
+                                        [&](const NotYetFed& row) { return row.type == type; });
+    const bool fed = IsActivityType(type) ? activitiesFed_.count(type) > 0 : reported_[name] > 0.0;
+    if (exception != std::end(kNotYetFed)) {
+      EXPECT_FALSE(fed) << name << " is fed by play now: take it off the list (" << exception->fedBy << ")";
+    } else {
+      EXPECT_TRUE(fed) << name << " is watched by a shipped objective but never reported by headless play";
+    }
+  }
+  // Every row names a statistic a shipped objective still watches.
+  for (const NotYetFed& row : kNotYetFed) EXPECT_TRUE(watched.count(row.type)) << EnumName(row.type);
+}
+
+// The headless line carries the run's statistics by name, the same totals the session kept.
+TEST_F(ObjectiveStatsTest, HeadlessLinesCarryTheRunsStatistics) {
+  game::GameOptions options = Options(5, game::kHeadlessRunFrameCap);
+  options.runs = 2;
+  options.maxDistance = 400.0f;
+  options.json = true;
+  const auto results = game::HeadlessSession(options).Play();
+  std::ostringstream out;
+  EndProcess();
+  game::HeadlessSession(options).Run(out);
+  std::istringstream lines(out.str());
+  std::string line;
+  for (const auto& r : results) {
+    ASSERT_TRUE(std::getline(lines, line));
+    const auto json = engine::ParseJson(line);
+    ASSERT_TRUE(json.has_value() && json->contains("stats")) << line;
+    const engine::Json& stats = (*json)["stats"];
+    ASSERT_TRUE(stats.is_object()) << line;
+    EXPECT_EQ(stats.size(), r.stats.size()) << line;
+    for (const auto& [name, value] : r.stats) {
+      ASSERT_TRUE(stats.contains(std::string(name))) << name << " in " << line;
+      EXPECT_DOUBLE_EQ(stats[std::string(name)].get<double>(), value) << name;
+      EXPECT_NE(value, 0.0) << name;
+    }
+    // The line's own numbers and the hub's agree.
+    EXPECT_NEAR(stats["Distance"].get<double>(), (*json)["distance"].get<double>(), 0.02) << line;
+    EXPECT_EQ(stats.value("CollectCoins", 0), (*json)["coins"].get<int>()) << line;
+  }
+}
+
+}  // namespace
