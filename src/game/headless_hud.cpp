@@ -19,6 +19,7 @@ void HeadlessHud::Clear() {
   hintsShown_.clear();
   lastMessage_.clear();
   labelTimeLeft_ = 0.0f;
+  collectCoinsHint_ = false;
 }
 
 TutorialPanel* HeadlessHud::Show(Hint hint) {

@@ -277,6 +277,8 @@ void GameController::doGameStart() {
   powerDriver.OnRunStart();
   PowersUsedThisRun = 0;
   if (onRunStarted) onRunStarted();
+  ShowRunStartFastTravel();
+  LogStartingEnvironment();
 }
 
 void GameController::MenusEntered() {

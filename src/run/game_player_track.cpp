@@ -6,7 +6,9 @@
 #include "run/game_controller.h"
 #include "run/game_player.h"
 #include "run/run_piece.h"
+#include "run/run_hud.h"
 #include "run/run_track.h"
+#include "track/piece_type.h"
 
 namespace {
 
@@ -17,6 +19,8 @@ constexpr int kTypeBalloonExit = 70;
 constexpr int kTypeBalloonJunction = 68;
 constexpr int kTypeBalloonStraight = 72;
 constexpr int kTypeTransitionTunnelExit = 282;
+// The lesson that teaches tilting to collect coins.
+constexpr int kCollectCoinsLesson = 5;
 
 struct Segment {
   glm::vec3 a{0.0f};
@@ -104,6 +108,20 @@ void GamePlayer::CalcPointAlongTrackPiece(RunPiece* track, float previousY, floa
   point = seg.a + seg.dir * p;
 }
 
+void GamePlayer::UpdateCollectCoinsHint(const RunPiece& piece) {
+  const bool wanted = Controller != nullptr && Controller->IsTutorialMode && piece.IsTutorialPiece() &&
+                      piece.TrackType() == static_cast<int>(PieceType::kTPStraightFlat) &&
+                      Controller->TutorialID == kCollectCoinsLesson;
+  if (wanted == collectCoinsHintShown_) return;
+  collectCoinsHintShown_ = wanted;
+  if (Hud == nullptr) return;
+  if (wanted) {
+    Hud->ShowCollectCoinsTutorial();
+  } else {
+    Hud->HideCollectCoinsTutorial();
+  }
+}
+
 void GamePlayer::ChooseNextTrackPiece(RunPiece* next) {
   RunPiece* old = OnTrackPiece;
   if (old != nullptr && old->PreviousTrackPiece() != nullptr) old->ReceiveShadow(false);
@@ -114,6 +132,7 @@ void GamePlayer::ChooseNextTrackPiece(RunPiece* next) {
   if (next == nullptr) return;
 
   if (next->TrackType() == kTypeTransitionTunnelExit) AddScore(2000);
+  UpdateCollectCoinsHint(*next);
   isOnHardSurface = next->isHardSurface();
 
   if (old == nullptr) return;

@@ -7,7 +7,12 @@
 #include "pickups/bonus_buttons.h"
 #include "pickups/bonus_item_pool.h"
 #include "pickups/bonus_item_runner.h"
+#include "pickups/base_power.h"
+#include "pickups/consumable_store.h"
+#include "pickups/power_store.h"
 #include "pickups/pickup_inventory.h"
+#include "run/run_track.h"
+#include "engine/ui/sprite.h"
 #include "run/game_controller.h"
 #include "run/game_player.h"
 #include "ui/ui_in_game_view_controller_qix.h"
@@ -179,6 +184,68 @@ TEST_F(WindowSessionTest, LaidItemsStandInTheSceneUntilCollected) {
   EXPECT_GT(s->Driver().Player()->CoinCountTotal, coinsBefore);
   engine::GameObject* object = s->ItemView().ObjectAt(static_cast<int>(coin));
   EXPECT_TRUE(object == nullptr || !object->activeInHierarchy());
+}
+
+TEST_F(WindowSessionTest, TheFastTravelButtonSpendsATicketToTheEnvironmentItOffers) {
+  auto s = Open();
+  engine::ui::UiTestDriver ui(s->Ui());
+  const char* panel = "hud/fast_travel";
+  const char* button = "hud/fast_travel/travel_button";
+  s->StepFrame(kDt);
+  EXPECT_FALSE(ui.IsShown(panel)) << "no ticket, no offer";
+
+  // A ticket to another environment is offered from the next run's start.
+  const int here = s->Driver().Controller()->Track->CurrentEnvironmentSetId();
+  const int there = here == 2 ? 3 : 2;
+  const int ticket = ConsumableStore::FastTravelTicketFor(there);
+  PickupInventory::EarnConsumable(Player(), ticket, 1);
+  DieAndReachOffer(*s);
+  s->Hud().DeclineSaveMe();
+  EXPECT_FALSE(ui.IsShown(panel));
+  ASSERT_TRUE(ui.Click("hud/run_over/run_again"));
+  s->StepFrame(kDt);
+  ASSERT_TRUE(ui.IsShown(panel));
+  EXPECT_EQ(s->Hud().BonusBar().FastTravelDestination(), there);
+
+  // Paused, it is out of reach with the rest of the bar.
+  ASSERT_TRUE(ui.Click("hud/pause_button"));
+  EXPECT_FALSE(ui.IsShown(panel));
+  ASSERT_TRUE(ui.Click("hud/pause_panel/unpause"));
+  ASSERT_TRUE(FramesUntil(*s, [&] { return !s->Driver().Controller()->IsPaused; }, 400));
+  ASSERT_TRUE(ui.IsShown(panel));
+
+  ASSERT_TRUE(ui.Click(button)) << ui.WhyUnreachable(button).value_or("");
+  EXPECT_EQ(PickupInventory::GetConsumableCount(Player(), ticket), 0);
+  EXPECT_TRUE(s->Driver().Player()->HasFastTravel);
+  EXPECT_FALSE(ui.IsShown(panel)) << "the journey closes the buttons";
+
+  // The ticket is spent: the next run offers nothing.
+  DieAndReachOffer(*s);
+  s->Hud().DeclineSaveMe();
+  ASSERT_TRUE(ui.Click("hud/run_over/run_again"));
+  s->StepFrame(kDt);
+  EXPECT_FALSE(ui.IsShown(panel));
+}
+
+TEST_F(WindowSessionTest, ThePowerButtonShowsTheActiveCharactersPower) {
+  auto s = Open();
+  auto* icon = dynamic_cast<engine::ui::Sprite*>(s->Hud().Screen()->Find("coin_meter/power_button/power_icon"));
+  ASSERT_NE(icon, nullptr);
+  const auto expectedIcon = [] {
+    const int id = GameProfile::SharedInstance()->GetActiveCharacter().powerID;
+    return PowerStore::PowerFromID(id)->IconName + "_noborder";
+  };
+  EXPECT_EQ(icon->spriteName, expectedIcon());
+  EXPECT_EQ(icon->spriteName, "storeItemPoof@2x_noborder") << "a new player's character carries the poof";
+
+  // Equipped on every character, a new power shows from the next run.
+  for (auto& character : GameProfile::SharedInstance()->Characters) character.powerID = 5;
+  DieAndReachOffer(*s);
+  s->Hud().DeclineSaveMe();
+  engine::ui::UiTestDriver ui(s->Ui());
+  ASSERT_TRUE(ui.Click("hud/run_over/run_again"));
+  EXPECT_EQ(icon->spriteName, "storeItemVacuum@2x_noborder");
+  EXPECT_EQ(icon->spriteName, expectedIcon());
 }
 
 }  // namespace
