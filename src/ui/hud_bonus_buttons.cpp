@@ -3,11 +3,11 @@
 #include <cstdio>
 
 #include "engine/text_format.h"
-#include "profile/game_profile.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/sprite.h"
+#include "profile/game_profile.h"
 #include "ui/hud_texts.h"
 
 using engine::ui::Button;
@@ -123,7 +123,8 @@ void HudBonusButtons::SetEnabled(bool on) {
 
 void HudBonusButtons::OfferFastTravel(int currentEnvironmentSetId) {
   GameProfile* profile = GameProfile::SharedInstance();
-  travelDestination_ = profile != nullptr ? BonusButtons::FastTravelDestination(profile->Player(), currentEnvironmentSetId) : -1;
+  travelDestination_ =
+      profile != nullptr ? BonusButtons::FastTravelDestination(profile->Player(), currentEnvironmentSetId) : -1;
   if (Widget* panel = fastTravel_.Get()) {
     if (auto* button = panel->Find<Button>("travel_button")) button->SetEnabled(true);
   }
@@ -138,7 +139,7 @@ void HudBonusButtons::HideFastTravel() {
 void HudBonusButtons::RefreshFastTravel() {
   Widget* panel = fastTravel_.Get();
   if (panel == nullptr) return;
-  const bool shown = enabled_ && IsFastTravelOffered();
+  const bool shown = enabled_ && IsFastTravelOffered() && bar_ != nullptr && bar_->IsShown();
   if (panel->ActiveSelf() != shown) panel->SetActive(shown);
 }
 

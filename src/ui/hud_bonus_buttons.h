@@ -33,11 +33,14 @@ class HudBonusButtons : public BonusButtonsView {
   void SetEnabled(bool on);
 
   // The fast-travel button at run start: it offers the first other environment the player
-  // holds a ticket to (nothing without one) and shows while the bar may be used.
+  // holds a ticket to (nothing without one) and shows while the bar may be used and has not
+  // hidden itself.
   void OfferFastTravel(int currentEnvironmentSetId);
   void HideFastTravel();
   bool IsFastTravelOffered() const { return travelDestination_ > 0; }
   int FastTravelDestination() const { return travelDestination_; }
+  // Once a frame: the fast-travel button follows the bar as it hides itself.
+  void Refresh() { RefreshFastTravel(); }
 
   bool IsShown(BonusButton button) const;
   int CountShown(BonusButton button) const;

@@ -302,6 +302,7 @@ void UIInGameViewControllerQix::FadePowerGlow() {
 void UIInGameViewControllerQix::Refresh(float dt, float unscaledDt) {
   RefreshCurrencies();
   RefreshMeter();
+  bonus_->Refresh();
   MirrorHints();
 }
 

@@ -2,19 +2,19 @@
 
 #include "binding_fixture.h"
 #include "engine/game_object.h"
+#include "engine/ui/sprite.h"
 #include "engine/ui/ui_test_driver.h"
 #include "game/window_session.h"
+#include "pickups/base_power.h"
 #include "pickups/bonus_buttons.h"
 #include "pickups/bonus_item_pool.h"
 #include "pickups/bonus_item_runner.h"
-#include "pickups/base_power.h"
 #include "pickups/consumable_store.h"
-#include "pickups/power_store.h"
 #include "pickups/pickup_inventory.h"
-#include "run/run_track.h"
-#include "engine/ui/sprite.h"
+#include "pickups/power_store.h"
 #include "run/game_controller.h"
 #include "run/game_player.h"
+#include "run/run_track.h"
 #include "ui/ui_in_game_view_controller_qix.h"
 
 namespace {
@@ -219,7 +219,19 @@ TEST_F(WindowSessionTest, TheFastTravelButtonSpendsATicketToTheEnvironmentItOffe
   EXPECT_TRUE(s->Driver().Player()->HasFastTravel);
   EXPECT_FALSE(ui.IsShown(panel)) << "the journey closes the buttons";
 
-  // The ticket is spent: the next run offers nothing.
+  // Not used, the button goes when the bar hides itself.
+  PickupInventory::EarnConsumable(Player(), ticket, 1);
+  DieAndReachOffer(*s);
+  s->Hud().DeclineSaveMe();
+  ASSERT_TRUE(ui.Click("hud/run_over/run_again"));
+  s->StepFrame(kDt);
+  ASSERT_TRUE(ui.IsShown(panel));
+  FramesUntil(*s, [] { return false; }, static_cast<int>(BonusButtons::kAutoHideSeconds * 60.0f) + 10);
+  EXPECT_FALSE(ui.IsShown(panel));
+  EXPECT_EQ(PickupInventory::GetConsumableCount(Player(), ticket), 1);
+  PickupInventory::PopConsumable(Player(), ticket);
+
+  // No ticket left: the next run offers nothing.
   DieAndReachOffer(*s);
   s->Hud().DeclineSaveMe();
   ASSERT_TRUE(ui.Click("hud/run_over/run_again"));
