@@ -26,6 +26,12 @@ constexpr PictureColour kPictures[] = {
     {"currency_gem", {0.35f, 0.9f, 1.0f, 1.0f}},
     {"icon_stats", {0.92f, 0.92f, 1.0f, 1.0f}},
     {"icon_power", {1.0f, 0.62f, 0.2f, 1.0f}},
+    // The powers' own icons, in the colours of their pickups.
+    {"storeItemBoost", {1.0f, 0.55f, 0.15f, 1.0f}},
+    {"storeItemVacuum", {0.92f, 0.22f, 0.18f, 1.0f}},
+    {"storeItemPoof", {0.7f, 0.42f, 1.0f, 1.0f}},
+    {"storeItemHypnosis", {0.35f, 0.6f, 1.0f, 1.0f}},
+    {"storeItem", {1.0f, 0.62f, 0.2f, 1.0f}},
     {"icon_map", {0.5f, 0.8f, 0.45f, 1.0f}},
     {"meter_back", {0.05f, 0.08f, 0.13f, 0.62f}},
     {"meter_fill", {1.0f, 1.0f, 1.0f, 0.9f}},

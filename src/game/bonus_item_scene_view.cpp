@@ -63,6 +63,17 @@ const ItemLook kLooks[BonusItem::kTypeCount] = {
     {"bonus_pickup", 0.3f, {{{"box", {0.45f, 0.62f, 0.05f}, {0, 0.15f, 0}, {0, 0, 0}, {0.95f, 0.92f, 0.8f, 1.0f}}}}},
 };
 
+// The glow a pickup's effect shows under it: the default one, and the third eye's.
+struct GlowLook {
+  engine::Color color;
+};
+constexpr GlowLook kGlows[] = {
+    {{1.0f, 0.92f, 0.55f, 1.0f}},
+    {{0.75f, 0.35f, 1.0f, 1.0f}},
+};
+constexpr engine::Vector3 kGlowSize{0.95f, 0.02f, 0.95f};
+constexpr engine::Vector3 kGlowAt{0.0f, -0.42f, 0.0f};
+
 }  // namespace
 
 BonusItemSceneView::~BonusItemSceneView() {
@@ -85,6 +96,18 @@ void BonusItemSceneView::Make(Shown& shown) {
     child.AddComponent<engine::MeshRenderer>().castShadows = false;
     part = &child;
   }
+  engine::GameObject& glow = scene.CreateObject("glow");
+  glow.SetParent(&root, false);
+  auto& glowRenderer = glow.AddComponent<engine::MeshRenderer>();
+  glowRenderer.castShadows = false;
+  glowRenderer.material = "bonus_glow";
+  glowRenderer.sharedMaterial().SetFloat("_Emission", 0.9f);
+  glowRenderer.mesh.shape = "cylinder";
+  glowRenderer.mesh.size = kGlowSize;
+  glow.transform().SetLocalPosition(kGlowAt);
+  glow.SetActive(false);
+  shown.glow = &glow;
+  shown.glowLook = -1;
   root.SetActive(false);
   shown.root = &root;
   shown.kind = BonusItemType::None;
@@ -127,11 +150,34 @@ void BonusItemSceneView::Follow(const BonusItemPool& pool) {
       Make(shown);
       root = shown.root.Get();
     }
-    if (shown.kind != item->BonusType) Dress(shown, item->BonusType);
+    const BonusItemType look = item->ShownLook();
+    if (look != BonusItemType::None && shown.kind != look) Dress(shown, look);
+    Glow(shown, *item);
     if (!root->activeSelf()) root->SetActive(true);
     root->transform().SetPositionAndRotation(item->position, engine::AngleAxis(item->yawDegrees, engine::kUp));
     ++shown_;
   }
+}
+
+void BonusItemSceneView::Glow(Shown& shown, const BonusItem& item) {
+  const bool on = BonusItem::IsPowerUpType(item.BonusType) && item.effectsPlaying;
+  const int wanted = on ? (item.thirdEyeEffectPlaying ? 1 : 0) : -1;
+  if (wanted == shown.glowLook) return;
+  shown.glowLook = wanted;
+  engine::GameObject* glow = shown.glow.Get();
+  if (glow == nullptr) return;
+  glow->SetActive(on);
+  if (on) glow->GetComponent<engine::MeshRenderer>()->color = kGlows[wanted].color;
+}
+
+engine::GameObject* BonusItemSceneView::GlowAt(int index) const {
+  if (index < 0 || static_cast<std::size_t>(index) >= objects_.size()) return nullptr;
+  return objects_[static_cast<std::size_t>(index)].glow.Get();
+}
+
+BonusItemType BonusItemSceneView::LookAt(int index) const {
+  if (index < 0 || static_cast<std::size_t>(index) >= objects_.size()) return BonusItemType::None;
+  return objects_[static_cast<std::size_t>(index)].kind;
 }
 
 engine::GameObject* BonusItemSceneView::ObjectAt(int index) const {

@@ -12,10 +12,12 @@ class GameObject;
 }
 
 // The run's bonus items as the scene shows them: one object per pooled item, with the look
-// of its kind (spinning coins, gems, the pickups), placed where the item is and shown while
-// the item is out on the track with its renderer on. A collected item, one flying to the HUD
-// and one back in the pool hide their object. The front-end only draws the scene, so this is
-// all it needs to see the items.
+// it shows now (spinning coins, gems, the pickups; a hidden pickup the disguise it cycles
+// through, until the third eye reveals its own), a glow under a pickup while its effect plays
+// (the third eye's glow or the default one), placed where the item is and shown while the
+// item is out on the track with its renderer on. A collected item, one flying to the HUD and
+// one back in the pool hide their object. The front-end only draws the scene, so this is all
+// it needs to see the items.
 class BonusItemSceneView {
  public:
   static constexpr int kMaxParts = 2;
@@ -31,16 +33,23 @@ class BonusItemSceneView {
   // The object standing for the pool's item at `index`, if made.
   engine::GameObject* ObjectAt(int index) const;
   int ShownCount() const { return shown_; }
+  // The glow under the object at `index`, if made.
+  engine::GameObject* GlowAt(int index) const;
+  // The look the object at `index` wears (None before it was first dressed).
+  BonusItemType LookAt(int index) const;
 
  private:
   struct Shown {
     engine::Handle<engine::GameObject> root;
     std::array<engine::Handle<engine::GameObject>, kMaxParts> parts;
+    engine::Handle<engine::GameObject> glow;
     BonusItemType kind = BonusItemType::None;
+    int glowLook = -1;  // -1 off, else 0 default, 1 third eye
   };
 
   void Make(Shown& shown);
   void Dress(Shown& shown, BonusItemType kind);
+  static void Glow(Shown& shown, const BonusItem& item);
   static bool IsOnTrack(const BonusItem& item);
 
   std::vector<Shown> objects_;

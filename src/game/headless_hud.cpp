@@ -52,6 +52,7 @@ void HeadlessHud::ShowAbilityTutorial(bool isUtility) {
     }
   }
   countLabelsShown_ = true;
+  collectCoinsHint_ = false;
 }
 
 TutorialPanel* HeadlessHud::Show(Hint hint) {

@@ -16,7 +16,7 @@ namespace game {
 class HeadlessHud : public RunHud {
  public:
   enum class Hint : std::uint8_t { Jump, Kestor, Turn, Slide, Avoid, Tilt, Meter, Balloon, Count };
-  enum class Prompt : std::uint8_t { SwipeUp, SwipeDown, SwipeLeft, SwipeRight, PowerMeterFinger, Count };
+  enum class Prompt : std::uint8_t { SwipeUp, SwipeDown, SwipeLeft, SwipeRight, PowerMeterFinger, CollectCoins, Count };
 
   // A message holds, then fades, for as long as the screen's tutorial label does.
   static constexpr float kMessageHoldSeconds = 1.5f;
@@ -42,6 +42,12 @@ class HeadlessHud : public RunHud {
   void ShowSwipeLeft() override { Count(Prompt::SwipeLeft); }
   void ShowSwipeRight() override { Count(Prompt::SwipeRight); }
   void StartPowerMeterFinger() override { Count(Prompt::PowerMeterFinger); }
+  void ShowCollectCoinsTutorial() override {
+    Count(Prompt::CollectCoins);
+    collectCoinsHint_ = true;
+  }
+  void HideCollectCoinsTutorial() override { collectCoinsHint_ = false; }
+  bool CollectCoinsHintShown() const { return collectCoinsHint_; }
   void ShowTutorialMessage(std::string_view localisedKey, TutorialMessageType type) override;
   bool TutorialLabelVisible() const override { return labelTimeLeft_ > 0.0f; }
   void ShowEnvChangeHud(std::string_view localisedKey) override;
@@ -76,6 +82,7 @@ class HeadlessHud : public RunHud {
   int envChangeHuds_ = 0;
   std::string lastEnvChangeText_;
   bool countLabelsShown_ = true;
+  bool collectCoinsHint_ = false;
 };
 
 }  // namespace game

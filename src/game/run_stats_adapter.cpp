@@ -44,4 +44,8 @@ float RunStatsAdapter::GetGenericStat(std::string_view stat) const {
 
 void RunStatsAdapter::ClearRunData() { ObjectivesDataUpdater::Clear(); }
 
+void RunStatsAdapter::LogEnvironmentVisited(int environmentSetId) {
+  ObjectivesDataUpdater::LogEnvironmentVisited(environmentSetId);
+}
+
 }  // namespace game

@@ -18,6 +18,7 @@ class RunStatsAdapter : public RunStats {
   float GetGenericStat(std::string_view stat) const override;
   // Run start or restart: the hub's run totals start again (the run controller calls it).
   void ClearRunData() override;
+  void LogEnvironmentVisited(int environmentSetId) override;
 
   static std::optional<ObjectiveType> StatFor(std::string_view stat);
 };

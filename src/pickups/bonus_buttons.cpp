@@ -234,6 +234,17 @@ bool BonusButtons::FastTravelTo(int destinationEnvironmentSetId) {
   return true;
 }
 
+int BonusButtons::FastTravelDestination(const PlayerStats& player, int currentEnvironmentSetId) {
+  static constexpr int kDestinations[] = {1, 2, 3, 4};
+  for (int destination : kDestinations) {
+    if (destination == currentEnvironmentSetId) continue;
+    if (PickupInventory::GetConsumableCount(player, ConsumableStore::FastTravelTicketFor(destination)) > 0) {
+      return destination;
+    }
+  }
+  return -1;
+}
+
 void BonusButtons::HideHeadStarts() {
   HideButton(BonusButton::HeadStart);
   HideButton(BonusButton::BigHeadStart);

@@ -105,6 +105,9 @@ class BonusButtons {
   void TriggerLuck();
   // A fast-travel button: spends that destination's ticket and starts the journey.
   bool FastTravelTo(int destinationEnvironmentSetId);
+  // The environment a fast-travel button offers from `currentEnvironmentSetId`: the first
+  // other one, in set order, the player holds a ticket to; -1 for none.
+  static int FastTravelDestination(const PlayerStats& player, int currentEnvironmentSetId);
 
   void HideHeadStarts();
   void HideDiscountButton();

@@ -9,9 +9,11 @@
 #include <glm/geometric.hpp>
 
 #include "common/bonus_item_proto_data.h"
+#include "engine/camera.h"
 #include "engine/random.h"
 #include "pickups/bonus_item_pool.h"
 #include "pickups/bonus_item_runner.h"
+#include "track/track_piece_world.h"
 
 namespace {
 
@@ -100,6 +102,15 @@ void BonusItem::Reset() {
   HasBeenCollected = false;
   AnimatingPostCollection = false;
   effectsPlaying = false;
+  thirdEyeEffectPlaying = false;
+  // A recycled item starts from its authored looks, whatever its last life revealed.
+  powerUpRendOn = shuffleRenderers.empty();
+  shuffleLookOn = !shuffleRenderers.empty();
+  shuffleProgress = 0;
+  shuffleRunning_ = false;
+  shuffleWait_ = 0.0f;
+  visibilityKnown_ = false;
+  seen_ = false;
 }
 
 void BonusItem::DestroySelf() {
@@ -107,10 +118,90 @@ void BonusItem::DestroySelf() {
   if (sSpawnPool != nullptr) sSpawnPool->Despawn(this);
 }
 
+// ---------------------------------------------------------------- on screen
+
+BonusItemSight BonusItemSight::FromScene() {
+  const TrackPieceWorld& world = TrackPieceWorld::Shared();
+  BonusItemSight sight;
+  sight.eye = world.cameraPosition;
+  sight.showDistance = world.ShowCullDistance;
+  sight.camera = engine::Camera::main();
+  return sight;
+}
+
+bool BonusItem::IsSeenBy(const BonusItemSight& sight) const {
+  if (!inUse || !active || !rendererOn) return false;
+  if (underHud || onUiLayer) return true;
+  if (sight.camera != nullptr) return sight.camera->CanSee(position);
+  const glm::vec3 d = position - sight.eye;
+  return glm::dot(d, d) <= sight.showDistance * sight.showDistance;
+}
+
+void BonusItem::UpdateVisibility(bool seen) {
+  if (!visibilityKnown_) {
+    visibilityKnown_ = true;
+    seen_ = seen;
+    if (seen) {
+      OnBecameVisible();
+    } else {
+      logicEnabled = false;
+    }
+    return;
+  }
+  if (seen == seen_) return;
+  seen_ = seen;
+  if (seen) {
+    OnBecameVisible();
+  } else {
+    OnBecameInvisible();
+  }
+}
+
 void BonusItem::OnBecameVisible() {
   logicEnabled = true;
-  // A pickup's glow restarts with the look the third eye asks for.
-  if (IsPowerUpType(BonusType)) effectsPlaying = true;
+  // A pickup's glow restarts as the one the third eye asks for, or the default one.
+  if (IsPowerUpType(BonusType)) {
+    effectsPlaying = true;
+    thirdEyeEffectPlaying = bShowAll;
+  }
+  if (!shuffleRenderers.empty()) {
+    shuffleRunning_ = true;
+    ShuffleOnce();
+  }
+}
+
+void BonusItem::OnBecameInvisible() {
+  logicEnabled = false;
+  // The shuffle is a routine of the item's logic: it stops with it.
+  shuffleRunning_ = false;
+}
+
+void BonusItem::ShuffleOnce() {
+  if (bShowAll) {
+    // The third eye sees through the disguise: the true look stays for good.
+    shuffleLookOn = false;
+    powerUpRendOn = true;
+    shuffleRunning_ = false;
+    return;
+  }
+  shuffleLookOn = false;
+  shuffleProgress = (shuffleProgress + 1) % static_cast<int>(shuffleRenderers.size());
+  shuffleLookOn = true;
+  shuffleWait_ = kShuffleSeconds;
+}
+
+void BonusItem::StepShuffle(float dt) {
+  if (!shuffleRunning_) return;
+  shuffleWait_ -= dt;
+  if (shuffleWait_ <= 0.0f) ShuffleOnce();
+}
+
+BonusItemType BonusItem::ShownLook() const {
+  if (powerUpRendOn) return BonusType;
+  if (shuffleLookOn && !shuffleRenderers.empty()) {
+    return shuffleRenderers[static_cast<std::size_t>(shuffleProgress) % shuffleRenderers.size()];
+  }
+  return BonusItemType::None;
 }
 
 // ---------------------------------------------------------------- pull and pickup
@@ -257,7 +348,8 @@ void BonusItem::Update(float dt) {
     return;
   }
   if (HasBeenCollected || !logicEnabled) return;
-  if (AngularVelocity != 0.0f && rendererOn) yawDegrees = std::fmod(yawDegrees + AngularVelocity * dt, 360.0f);
+  StepShuffle(dt);
+  if (AngularVelocity != 0.0f && rendererOn && powerUpRendOn) yawDegrees = std::fmod(yawDegrees + AngularVelocity * dt, 360.0f);
 }
 
 void BonusItem::OnGemArrived() {

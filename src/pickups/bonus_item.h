@@ -9,6 +9,19 @@
 #include "common/bonus_item_type.h"
 
 class BonusItemPool;
+namespace engine {
+class Camera;
+}
+
+// What can see the items this frame: the scene's main camera, or without one (headless) the
+// same rule the pieces cull by, distance from the eye (the runner's position).
+struct BonusItemSight {
+  glm::vec3 eye{0.0f};
+  float showDistance = 150.0f;
+  const engine::Camera* camera = nullptr;
+  // The main camera if there is one, else the eye and show distance the pieces use.
+  static BonusItemSight FromScene();
+};
 
 // Everything the runner can collect on the track: coins of three sizes, gems, the pickups
 // that start a runner effect, the mega coin and the card token. Items are pooled; an item
@@ -30,6 +43,8 @@ class BonusItem {
   static constexpr float kEffectStopRadius2 = 10.0f;
   static constexpr float kMeterFillDelay = 0.75f;
   static constexpr float kGemFlightSeconds = 1.1f;
+  // A hidden pickup shows each of its alternative looks this long.
+  static constexpr float kShuffleSeconds = 0.15f;
   static float PickupRadius2(BonusItemType type, bool onBalloon);
 
   BonusItemType BonusType = BonusItemType::None;
@@ -37,8 +52,15 @@ class BonusItem {
   bool IsMagnetized = false;
   bool FaceCamera = false;
   bool effectsPlaying = false;
+  // Which glow plays: the third eye's (true) or the default one.
+  bool thirdEyeEffectPlaying = false;
   glm::vec3 RotationAxis{0.0f, 1.0f, 0.0f};
   float AngularVelocity = 0.0f;
+  // The true look (`powerUpRend`) and the alternative looks a hidden pickup cycles through,
+  // each standing for the look of the kind it names; authored per template.
+  bool powerUpRendOn = true;
+  std::vector<BonusItemType> shuffleRenderers;
+  bool shuffleLookOn = false;  // shuffleRenderers[shuffleProgress] is shown
   int shuffleProgress = 0;
   bool HasBeenCollected = false;
   bool AnimatingPostCollection = false;
@@ -74,7 +96,16 @@ class BonusItem {
 
   // Visibility to a camera switches the per-frame logic.
   void OnBecameVisible();
-  void OnBecameInvisible() { logicEnabled = false; }
+  void OnBecameInvisible();
+  // Whether `sight` sees the item now: out of the pool and active, its renderer on, and in
+  // view (a gem flying to the HUD is in the HUD camera's view).
+  bool IsSeenBy(const BonusItemSight& sight) const;
+  // Told once a frame whether it is seen; the first time sets the logic to match (its start),
+  // later changes raise OnBecameVisible / OnBecameInvisible.
+  void UpdateVisibility(bool seen);
+  // The look the item shows now: its own kind, the shuffle look's kind, or None.
+  BonusItemType ShownLook() const;
+  bool IsShuffling() const { return shuffleRunning_; }
 
   // Pull and pickup, once per physics step.
   void FixedUpdate(float fixedDt);
@@ -98,10 +129,16 @@ class BonusItem {
   void ApplyKindEffect();
   void StartGemFlight();
   void ParkUnderPool();
+  void StepShuffle(float dt);
+  void ShuffleOnce();
 
   glm::vec3 flightFrom_{0.0f};
   glm::vec3 flightTo_{0.0f};
   float flightTime_ = 0.0f;
+  bool visibilityKnown_ = false;
+  bool seen_ = false;
+  bool shuffleRunning_ = false;
+  float shuffleWait_ = 0.0f;
 };
 
 using BonusItemType = BonusItem::BonusItemType;

@@ -1,10 +1,24 @@
 #include "pickups/bonus_item_pool.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <glm/geometric.hpp>
 
 BonusItemPool* BonusItemPool::SharedInstance = nullptr;
+
+namespace {
+
+// The pickups the track lays by chance, in the order their disguises cycle.
+const std::vector<BonusItemType> kMysteryLooks = {BonusItemType::Vacuum, BonusItemType::Boost, BonusItemType::Poof,
+                                                  BonusItemType::ScoreBonus, BonusItemType::MegaCoin};
+
+bool IsMystery(int slot) {
+  return std::any_of(kMysteryLooks.begin(), kMysteryLooks.end(),
+                     [slot](BonusItemType type) { return BonusItem::TypeIndex(type) == slot; });
+}
+
+}  // namespace
 
 BonusItemPool::BonusItemPool() : templates_(BonusItem::kTypeCount) {
   SharedInstance = this;
@@ -19,11 +33,15 @@ BonusItemPool::~BonusItemPool() {
 void BonusItemPool::SetTemplate(int slot, Template entry) {
   if (slot < 0) return;
   if (slot >= TemplateCount()) templates_.resize(static_cast<std::size_t>(slot) + 1);
-  templates_[static_cast<std::size_t>(slot)] = entry;
+  templates_[static_cast<std::size_t>(slot)] = std::move(entry);
 }
 
 void BonusItemPool::SetAllTemplates() {
-  for (int slot = 0; slot < BonusItem::kTypeCount; ++slot) SetTemplate(slot, Template{true, true, true});
+  for (int slot = 0; slot < BonusItem::kTypeCount; ++slot) {
+    Template entry{true, true, true, {}};
+    if (IsMystery(slot)) entry.shuffleLooks = kMysteryLooks;
+    SetTemplate(slot, std::move(entry));
+  }
 }
 
 const BonusItemPool::Template* BonusItemPool::TemplateAt(int slot) const {
@@ -43,6 +61,7 @@ BonusItem* BonusItemPool::Spawn(int slot, bool deferActivate) {
     items_.push_back(std::make_unique<BonusItem>());
     item = items_.back().get();
     item->templateSlot = slot;
+    item->shuffleRenderers = entry->shuffleLooks;
   }
   ++item->generation;
   item->inUse = true;
@@ -75,6 +94,12 @@ void BonusItemPool::ActivateDeferred(const glm::vec3& runnerPosition, float acti
     item->active = true;
     return true;
   });
+}
+
+void BonusItemPool::RefreshVisibility(const BonusItemSight& sight) {
+  for (const auto& item : items_) {
+    if (item->inUse) item->UpdateVisibility(item->IsSeenBy(sight));
+  }
 }
 
 void BonusItemPool::FixedStep(float fixedDt) {

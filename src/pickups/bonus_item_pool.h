@@ -20,6 +20,8 @@ class BonusItemPool {
     bool present = false;
     bool carriesComponent = true;
     bool hasRenderer = true;
+    // The alternative looks a hidden pickup cycles through until the third eye reveals it.
+    std::vector<BonusItemType> shuffleLooks;
   };
 
   BonusItemPool();
@@ -31,7 +33,8 @@ class BonusItemPool {
   static BonusItemPool* SharedInstance;
 
   void SetTemplate(int slot, Template entry);
-  // Fills every slot 0..10, as the scene authors it.
+  // Fills every slot 0..10, as the scene authors it: the pickups the track lays by chance
+  // (magnet, boost, poof, score bonus, mega coin) hide as each other until the third eye.
   void SetAllTemplates();
   int TemplateCount() const { return static_cast<int>(templates_.size()); }
   const Template* TemplateAt(int slot) const;
@@ -42,6 +45,9 @@ class BonusItemPool {
   // Deferred spawns within `activateDistance` of the runner come alive; the rest wait.
   void ActivateDeferred(const glm::vec3& runnerPosition, float activateDistance);
 
+  // Every item out of the pool learns whether `sight` sees it; only seen items pull and
+  // are collected. Call once a frame after the pieces' visibility, before the steps.
+  void RefreshVisibility(const BonusItemSight& sight);
   // Every item out of the pool; the run steps them.
   void FixedStep(float fixedDt);
   void Step(float dt);

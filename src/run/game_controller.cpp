@@ -300,6 +300,8 @@ void GameController::doGameStart() {
   // The run's effects started afresh above; the debug runner then boosts for ever.
   Invulnerable = Settings::GetBool("invulnerable", false);
   if (Invulnerable && Player != nullptr) Player->StartBoost(kInvulnerableBoostDistance);
+  ShowRunStartFastTravel();
+  LogStartingEnvironment();
 }
 
 void GameController::MenusEntered() {

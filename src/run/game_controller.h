@@ -164,6 +164,9 @@ class GameController {
 
   // ---- device ----
   DeviceGeneration GetDeviceGeneration();
+  // The tier the game plays at: the detected generation folded into LowEnd, MedEnd or
+  // HighEnd (the generations below MedEnd are LowEnd, those below HighEnd MedEnd).
+  DeviceGeneration GetDeviceTier();
   bool IsDeviceLowEnd() const { return Device.processorCount != 4 && Device.memoryMegabytes < 768; }
   bool LessTrackPieces() { return GetDeviceGeneration() < DeviceGeneration::MedEnd; }
   void UpdateTrackPieceParams();
@@ -297,6 +300,10 @@ class GameController {
   bool CanShowSideTutorial(bool utility) const;
   void CountPassStatistics(RunPiece* previous, bool stumbled);
   void StepBalanceState();
+  // Run start, after the track and the pickups: the HUD's fast-travel offer, and the run's
+  // list of visited environments begins with the one it starts in.
+  void ShowRunStartFastTravel();
+  void LogStartingEnvironment();
   void RestartTutorialLesson();
   void AttachQueuedPieces();
   void StepChaseDistance(float dt);

@@ -74,6 +74,29 @@ constexpr BonusItemType kPowerupPickups[] = {BonusItemType::Boost, BonusItemType
 
 }  // namespace
 
+// ---------------------------------------------------------------- device tier and run start
+
+DeviceGeneration GameController::GetDeviceTier() {
+  const DeviceGeneration generation = GetDeviceGeneration();
+  if (generation < DeviceGeneration::MedEnd) return DeviceGeneration::LowEnd;
+  if (generation < DeviceGeneration::HighEnd) return DeviceGeneration::MedEnd;
+  return DeviceGeneration::HighEnd;
+}
+
+void GameController::ShowRunStartFastTravel() {
+  if (Hud == nullptr) return;
+  // The lessons keep the screen to themselves; a side tutorial that opened the bar does too.
+  if (IsTutorialMode) {
+    Hud->HideFastTravel();
+  } else if (!abilityTutorialOn && !utilityTutorialOn) {
+    Hud->ShowFastTravel();
+  }
+}
+
+void GameController::LogStartingEnvironment() {
+  if (Stats != nullptr && Track != nullptr) Stats->LogEnvironmentVisited(Track->CurrentEnvironmentSetId());
+}
+
 // ---------------------------------------------------------------- distance and score
 
 void GameController::doComputeDistanceTraveled(float dt, float smoothDt) {

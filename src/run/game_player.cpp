@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 
 #include "common/kx.h"
+#include "profile/settings.h"
 #include "run/game_controller.h"
 #include "run/run_audio.h"
 #include "run/run_camera.h"
@@ -37,6 +38,8 @@ float Length(const glm::vec3& v) { return glm::length(v); }
 
 GamePlayer::GamePlayer() {
   SharedInstance = this;
+  // The meter's size until a run start takes the profile's.
+  CoinCountForBonusThreshold = Settings::GetInt("power-coin-threshold", kDefaultCoinThreshold);
   Reset();
 }
 
@@ -98,6 +101,7 @@ void GamePlayer::Reset() {
     scoreMultiplier = Profile->GetScoreMultiplier();
   }
   Hold = true;
+  collectCoinsHintShown_ = false;
   PlayerXOffset = PreviousPlayerXOffset = 0.0f;
   OnTrackPiece = nullptr;
   LastTrackPiece = nullptr;

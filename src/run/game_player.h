@@ -232,7 +232,8 @@ class GamePlayer {
   int GemCountTotal = 0;
   int scoreMultiplier = 1;
   float CoinCountForBonus = 0.0f;
-  int CoinCountForBonusThreshold = 50;
+  static constexpr int kDefaultCoinThreshold = 50;
+  int CoinCountForBonusThreshold = kDefaultCoinThreshold;
 
   // The step of the last motion frame; the distance it covered is priced with it.
   float lastStepDt = 0.0f;
@@ -261,8 +262,11 @@ class GamePlayer {
   // A poof breaks on a stumble or an obstacle: through the effects, so the meter's window closes too.
   void BreakPoof();
   void MirrorPowerMeter();
+  // The tilt lesson's flat straight asks for its coins; any other piece takes the hint away.
+  void UpdateCollectCoinsHint(const RunPiece& piece);
 
   std::vector<OnTrackPieceChangedHandler> pieceChangedHandlers;
+  bool collectCoinsHintShown_ = false;
   DeathStep deathStep = DeathStep::None;
   DeathTypes pendingDeathType = DeathTypes::Unknown;
   bool pieceChangedThisWalk = false;

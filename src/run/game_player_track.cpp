@@ -6,7 +6,9 @@
 #include "run/game_controller.h"
 #include "run/game_player.h"
 #include "run/run_piece.h"
+#include "run/run_hud.h"
 #include "run/run_track.h"
+#include "track/piece_type.h"
 
 namespace {
 
@@ -100,6 +102,20 @@ void GamePlayer::CalcPointAlongTrackPiece(RunPiece* track, float previousY, floa
   point = seg.a + seg.dir * p;
 }
 
+void GamePlayer::UpdateCollectCoinsHint(const RunPiece& piece) {
+  const bool wanted = Controller != nullptr && Controller->IsTutorialMode && piece.IsTutorialPiece() &&
+                      piece.TrackType() == PieceType::kTPStraightFlat &&
+                      Controller->TutorialID == TutorialLesson::Tilt;
+  if (wanted == collectCoinsHintShown_) return;
+  collectCoinsHintShown_ = wanted;
+  if (Hud == nullptr) return;
+  if (wanted) {
+    Hud->ShowCollectCoinsTutorial();
+  } else {
+    Hud->HideCollectCoinsTutorial();
+  }
+}
+
 void GamePlayer::ChooseNextTrackPiece(RunPiece* next) {
   RunPiece* old = OnTrackPiece;
   if (old != nullptr && old->PreviousTrackPiece() != nullptr) old->ReceiveShadow(false);
@@ -110,6 +126,7 @@ void GamePlayer::ChooseNextTrackPiece(RunPiece* next) {
   if (next == nullptr) return;
 
   if (next->TrackType() == PieceType::kTPTransitionTunnelExit) AddScore(2000);
+  UpdateCollectCoinsHint(*next);
   isOnHardSurface = next->isHardSurface();
 
   if (old == nullptr) return;

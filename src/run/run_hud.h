@@ -49,6 +49,12 @@ class RunHud {
   virtual void ShowSwipeLeft() {}
   virtual void ShowSwipeRight() {}
   virtual void StartPowerMeterFinger() {}
+  // The hint to collect the coins of the tilt lesson.
+  virtual void ShowCollectCoinsTutorial() {}
+  virtual void HideCollectCoinsTutorial() {}
+  // The fast-travel buttons at run start: offered outside the tutorial, hidden in it.
+  virtual void ShowFastTravel() {}
+  virtual void HideFastTravel() {}
   virtual void ShowTutorialMessage(std::string_view localisedKey, TutorialMessageType type) {}
   virtual bool TutorialLabelVisible() const { return false; }
 

@@ -67,6 +67,8 @@ void RunPickups::BeforeFrame() { Items.ActivateDeferred(runner_.position, runner
 
 void RunPickups::AfterRunner(float dt) {
   if (controller_.IsPaused || dt <= 0.0f) return;
+  // Only items on screen pull and are picked up; the pieces have just set what is shown.
+  Items.RefreshVisibility(BonusItemSight::FromScene());
   Items.FixedStep(dt);
   Items.Step(dt);
   if (BonusButtons* bar = BonusButtons::main()) bar->Step(dt);

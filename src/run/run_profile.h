@@ -39,4 +39,7 @@ class RunStats {
   virtual void SetGenericStat(std::string_view stat, float value) {}
   virtual float GetGenericStat(std::string_view stat) const { return 0.0f; }
   virtual void ClearRunData() {}
+  // The run reached an environment (its starting one included): counted once per run and
+  // once ever.
+  virtual void LogEnvironmentVisited(int environmentSetId) {}
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/bonus_item_proto_data.h"
 #include "pickups/score_math.h"
 #include "run/game_controller.h"
 #include "run/game_player.h"
@@ -388,4 +389,16 @@ void RunnerEffects::AddCoinsInstantly(int count) {
 
 void RunnerEffects::AddGemsToScore(int count) {
   player_.GemCountTotal = ScoreMath::SaturatingAdd(player_.GemCountTotal, count);
+  RememberEarlyGem();
+}
+
+void RunnerEffects::RememberEarlyGem() {
+  GameController* controller = player_.Controller;
+  if (controller == nullptr || controller->Prefs == nullptr) return;
+  const BonusItemProtoData* settings =
+      controller->BonusSettings != nullptr ? controller->BonusSettings : BonusItemProtoData::SharedInstance;
+  constexpr float kAuthoredGemSpacing = 500.0f;
+  const float gemSpacing = settings != nullptr ? settings->MinDistanceBetweenGems : kAuthoredGemSpacing;
+  // A gem before the track's own gem spacing was reached means the player has met gems.
+  if (controller->DistanceTraveled < gemSpacing) controller->Prefs->SetInt("GemsTutorial", 1);
 }

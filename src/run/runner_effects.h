@@ -108,9 +108,11 @@ class RunnerEffects {
   // Coins on the runner, multiplied by the coin multiplier.
   void AddCoinsToScore(int count);
   void AddCoinsInstantly(int count);
+  // Gems on the runner; one before the first gem spacing stores "GemsTutorial".
   void AddGemsToScore(int count);
 
  private:
+  void RememberEarlyGem();
   enum class Pending { EndBoostPart2, KestorRendOff, BubbleEnd };
   struct PendingCall {
     Pending call;

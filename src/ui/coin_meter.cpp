@@ -1,5 +1,9 @@
 #include "ui/coin_meter.h"
 
+#include "pickups/base_power.h"
+#include "pickups/power_store.h"
+#include "profile/game_profile.h"
+
 using engine::ui::Button;
 using engine::ui::Sprite;
 using engine::ui::Widget;
@@ -14,6 +18,27 @@ CoinMeter::CoinMeter(engine::ui::UiRoot& root, Widget* meter) : root_(root) {
     fill_->SetFillAmount(0.0f);
     fill_->color = kFillColor;
   }
+}
+
+void CoinMeter::appear() {
+  RefreshIcon();
+  if (fill_ != nullptr) fill_->color = kFillColor;
+}
+
+void CoinMeter::RefreshIcon() {
+  auto* icon = icon_.As<Sprite>();
+  GameProfile* profile = GameProfile::SharedInstance();
+  if (icon == nullptr || profile == nullptr) return;
+  const int powerId = profile->GetActiveCharacter().powerID;
+  if (powerId == -1) return;
+  const std::shared_ptr<BasePower> power = PowerStore::PowerFromID(powerId);
+  if (!power || power->IconName.empty()) return;
+  icon->spriteName = power->IconName + kIconSuffix;
+}
+
+std::string CoinMeter::IconName() const {
+  const auto* icon = icon_.As<Sprite>();
+  return icon != nullptr ? icon->spriteName : std::string();
 }
 
 void CoinMeter::SetPowerProgress(float fraction) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/ui/button.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/ui_root.h"
@@ -12,8 +14,20 @@ class CoinMeter {
   static constexpr engine::ui::Color kCoolDownColor{0.35f, 0.62f, 1.0f, 1.0f};
   static constexpr float kBlinkSeconds = 0.45f;
 
+  // The power button's icon is the power's own icon without its store border.
+  static constexpr const char* kIconSuffix = "_noborder";
+
   // `meter` is the meter's panel; missing parts are skipped.
   CoinMeter(engine::ui::UiRoot& root, engine::ui::Widget* meter);
+
+  // The meter comes on screen for a run: the power button shows the active character's
+  // power and the fill its fill colour.
+  void appear();
+  // The power button's icon: the icon of the active character's power; kept when the
+  // character has none or the catalogue does not know it.
+  void RefreshIcon();
+  // The icon's sprite name now (empty without an icon).
+  std::string IconName() const;
 
   // Stops any animation and shows the fraction in the fill colour.
   void SetPowerProgress(float fraction);

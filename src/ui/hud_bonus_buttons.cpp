@@ -7,6 +7,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/sprite.h"
+#include "profile/game_profile.h"
 #include "ui/hud_texts.h"
 
 using engine::ui::Button;
@@ -59,7 +60,13 @@ HudBonusButtons::HudBonusButtons(engine::ui::UiRoot& root, Widget* grid, Widget*
     : Localise(HudTexts::Get), root_(root), grid_(grid), label_(label), fastTravel_(fastTravel) {
   if (grid != nullptr) Build(*grid);
   if (label != nullptr) label->SetActive(false);
+  if (fastTravel != nullptr) {
+    if (auto* button = fastTravel->Find<Button>("travel_button")) {
+      button->onClick.Connect([this](Button&) { PressFastTravel(); });
+    }
+  }
   RefreshGrid();
+  RefreshFastTravel();
 }
 
 HudBonusButtons::~HudBonusButtons() { Attach(nullptr); }
@@ -111,6 +118,34 @@ void HudBonusButtons::Attach(BonusButtons* bar) {
 void HudBonusButtons::SetEnabled(bool on) {
   enabled_ = on;
   RefreshGrid();
+  RefreshFastTravel();
+}
+
+void HudBonusButtons::OfferFastTravel(int currentEnvironmentSetId) {
+  GameProfile* profile = GameProfile::SharedInstance();
+  travelDestination_ =
+      profile != nullptr ? BonusButtons::FastTravelDestination(profile->Player(), currentEnvironmentSetId) : -1;
+  if (Widget* panel = fastTravel_.Get()) {
+    if (auto* button = panel->Find<Button>("travel_button")) button->SetEnabled(true);
+  }
+  RefreshFastTravel();
+}
+
+void HudBonusButtons::HideFastTravel() {
+  travelDestination_ = -1;
+  RefreshFastTravel();
+}
+
+void HudBonusButtons::RefreshFastTravel() {
+  Widget* panel = fastTravel_.Get();
+  if (panel == nullptr) return;
+  const bool shown = enabled_ && IsFastTravelOffered() && bar_ != nullptr && bar_->IsShown();
+  if (panel->ActiveSelf() != shown) panel->SetActive(shown);
+}
+
+void HudBonusButtons::PressFastTravel() {
+  if (bar_ == nullptr || !enabled_ || !IsFastTravelOffered()) return;
+  bar_->FastTravelTo(travelDestination_);
 }
 
 void HudBonusButtons::Press(BonusButton button) {
@@ -191,6 +226,4 @@ void HudBonusButtons::DisableFastTravelButton(int destinationEnvironmentSetId) {
   }
 }
 
-void HudBonusButtons::CloseFastTravelButtons() {
-  if (Widget* panel = fastTravel_.Get()) panel->SetActive(false);
-}
+void HudBonusButtons::CloseFastTravelButtons() { HideFastTravel(); }

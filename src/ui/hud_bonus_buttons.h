@@ -32,6 +32,16 @@ class HudBonusButtons : public BonusButtonsView {
   // Off while the run is paused or counting down, and before it starts.
   void SetEnabled(bool on);
 
+  // The fast-travel button at run start: it offers the first other environment the player
+  // holds a ticket to (nothing without one) and shows while the bar may be used and has not
+  // hidden itself.
+  void OfferFastTravel(int currentEnvironmentSetId);
+  void HideFastTravel();
+  bool IsFastTravelOffered() const { return travelDestination_ > 0; }
+  int FastTravelDestination() const { return travelDestination_; }
+  // Once a frame: the fast-travel button follows the bar as it hides itself.
+  void Refresh() { RefreshFastTravel(); }
+
   bool IsShown(BonusButton button) const;
   int CountShown(BonusButton button) const;
   // The widget path of a button under the grid ("Cell_00000001_head_start").
@@ -59,6 +69,8 @@ class HudBonusButtons : public BonusButtonsView {
   void Build(engine::ui::Widget& grid);
   void Press(BonusButton button);
   void RefreshGrid();
+  void RefreshFastTravel();
+  void PressFastTravel();
   Slot& SlotOf(BonusButton button) { return slots_[static_cast<std::size_t>(button)]; }
   const Slot& SlotOf(BonusButton button) const { return slots_[static_cast<std::size_t>(button)]; }
 
@@ -70,4 +82,5 @@ class HudBonusButtons : public BonusButtonsView {
   std::array<Slot, kButtonCount> slots_{};
   BonusButtons* bar_ = nullptr;
   bool enabled_ = false;
+  int travelDestination_ = -1;
 };

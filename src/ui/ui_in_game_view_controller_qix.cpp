@@ -13,6 +13,7 @@
 #include "profile/settings.h"
 #include "run/game_controller.h"
 #include "run/game_player.h"
+#include "run/run_track.h"
 #include "run/runner_effects.h"
 #include "ui/hud_texts.h"
 
@@ -154,8 +155,16 @@ void UIInGameViewControllerQix::Bind(GameController& controller, GamePlayer& pla
   controller.Hud = this;
   player.Hud = this;
   bonus_->Attach(BonusButtons::main());
-  // A run already under way when the HUD arrives has let the bar be used already.
+  // A run already under way when the HUD arrives has let the bar be used already, and
+  // offered its fast travel.
   EnableBarForRunningRun();
+  if (controller.IsGameStarted && !controller.IsGameOver) {
+    if (controller.IsTutorialMode) {
+      HideFastTravel();
+    } else {
+      ShowFastTravel();
+    }
+  }
   // The offer itself is this screen's: nothing else may answer it for the player.
   previousSaveMe_ = std::move(controller.onSaveMeOffered);
   controller.onSaveMeOffered = nullptr;
@@ -199,6 +208,7 @@ void UIInGameViewControllerQix::ResetForRun() {
   }
   root_.SetEventMask(0xFFFFFFFFu);
   ExpandPeripheralUIelementsBackToNormalAfterPause();
+  meter_->appear();
   meter_->FadePowerGlow();
   meter_->SetPowerInUse(false);
   meter_->SetPowerProgress(0.0f);
@@ -293,6 +303,7 @@ void UIInGameViewControllerQix::FadePowerGlow() {
 void UIInGameViewControllerQix::Refresh(float dt, float unscaledDt) {
   RefreshCurrencies();
   RefreshMeter();
+  bonus_->Refresh();
   MirrorHints();
 }
 
@@ -452,6 +463,7 @@ void UIInGameViewControllerQix::OnPostRunOpened() {
   ShowModal("resurrect_menu", false);
   ShowPauseButton(false);
   bonus_->SetEnabled(false);
+  bonus_->HideFastTravel();
   const int distance = controller_ != nullptr ? static_cast<int>(controller_->DistanceTraveled) : 0;
   const int score = player_ != nullptr ? player_->Score : 0;
   const int coins = player_ != nullptr ? player_->CoinCountTotal : 0;
@@ -530,6 +542,21 @@ void UIInGameViewControllerQix::StartPowerMeterFinger() {
   SetText("tutorial/power_meter_finger/text", Localise("Tut_PowerMeter"));
   if (Widget* finger = Part("tutorial/power_meter_finger")) finger->SetActive(true);
 }
+
+void UIInGameViewControllerQix::ShowCollectCoinsTutorial() {
+  if (Widget* hint = Part("tutorial/collect_coins_hint")) hint->SetActive(true);
+}
+
+void UIInGameViewControllerQix::HideCollectCoinsTutorial() {
+  if (Widget* hint = Part("tutorial/collect_coins_hint")) hint->SetActive(false);
+}
+
+void UIInGameViewControllerQix::ShowFastTravel() {
+  if (controller_ == nullptr || controller_->Track == nullptr) return;
+  bonus_->OfferFastTravel(controller_->Track->CurrentEnvironmentSetId());
+}
+
+void UIInGameViewControllerQix::HideFastTravel() { bonus_->HideFastTravel(); }
 
 void UIInGameViewControllerQix::ShowTutorialMessage(std::string_view localisedKey, TutorialMessageType type) {
   auto* label = dynamic_cast<Label*>(Part("tutorial/tutorial_message"));

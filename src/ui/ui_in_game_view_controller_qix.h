@@ -112,6 +112,10 @@ class UIInGameViewControllerQix : public RunHud {
   void ShowSwipeLeft() override { ShowSwipe("tut_arrow_left", {-1.0f, 0.0f}); }
   void ShowSwipeRight() override { ShowSwipe("tut_arrow_right", {1.0f, 0.0f}); }
   void StartPowerMeterFinger() override;
+  void ShowCollectCoinsTutorial() override;
+  void HideCollectCoinsTutorial() override;
+  void ShowFastTravel() override;
+  void HideFastTravel() override;
   void ShowTutorialMessage(std::string_view localisedKey, TutorialMessageType type) override;
   bool TutorialLabelVisible() const override;
   // The new-location banner speaks through the message label until it has its own panel.

@@ -13,6 +13,7 @@
 #include "run/run_piece.h"
 #include "run/run_prefs.h"
 #include "run/touch_input.h"
+#include "track/piece_type.h"
 
 namespace {
 
@@ -105,6 +106,23 @@ TEST_F(TutorialRunTest, ADeathInALessonRunsThatLessonAgainAndTheTutorialStillEnd
     EXPECT_EQ(hud->HintsShown(), expected);
     EXPECT_FALSE(p->IsDead);
   }
+}
+
+TEST_F(TutorialRunTest, TheTiltLessonsFlatStraightAsksForItsCoinsUntilTheRunnerLeavesIt) {
+  StartTutorial(1);
+  using Prompt = game::HeadlessHud::Prompt;
+  ASSERT_TRUE(StepUntil([&] { return hud->CollectCoinsHintShown() || !c->IsTutorialMode; }, kTutorialFrameLimit));
+  ASSERT_TRUE(hud->CollectCoinsHintShown()) << "the tutorial ended without the hint";
+  EXPECT_EQ(c->TutorialID, TutorialLesson::Tilt);
+  ASSERT_NE(p->OnTrackPiece, nullptr);
+  const RunPiece* flat = p->OnTrackPiece;
+  EXPECT_EQ(flat->TrackType(), PieceType::kTPStraightFlat);
+  EXPECT_TRUE(flat->IsTutorialPiece());
+  ASSERT_TRUE(StepUntil([&] { return p->OnTrackPiece != flat; }, 600));
+  EXPECT_FALSE(hud->CollectCoinsHintShown()) << "the next piece takes the hint away";
+  ASSERT_TRUE(StepUntil([&] { return !c->IsTutorialMode; }, kTutorialFrameLimit));
+  EXPECT_EQ(hud->PromptCount(Prompt::CollectCoins), 1) << "one lesson, one flat straight";
+  EXPECT_FALSE(hud->CollectCoinsHintShown());
 }
 
 }  // namespace

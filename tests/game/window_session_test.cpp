@@ -2,14 +2,19 @@
 
 #include "binding_fixture.h"
 #include "engine/game_object.h"
+#include "engine/ui/sprite.h"
 #include "engine/ui/ui_test_driver.h"
 #include "game/window_session.h"
+#include "pickups/base_power.h"
 #include "pickups/bonus_buttons.h"
 #include "pickups/bonus_item_pool.h"
 #include "pickups/bonus_item_runner.h"
+#include "pickups/consumable_store.h"
 #include "pickups/pickup_inventory.h"
+#include "pickups/power_store.h"
 #include "run/game_controller.h"
 #include "run/game_player.h"
+#include "run/run_track.h"
 #include "ui/ui_in_game_view_controller_qix.h"
 
 namespace {
@@ -192,6 +197,80 @@ TEST_F(WindowSessionTest, TheBarsAbilityTutorialPromptsOnceThePlayerOwnsAModifie
   EXPECT_GE(c.DistanceTraveled, 5.0f);
   EXPECT_TRUE(s->Hud().TutorialLabelVisible()) << "the prompt is on the HUD";
   EXPECT_FALSE(c.utilityTutorialPlayed) << "no consumable to point at";
+}
+
+TEST_F(WindowSessionTest, TheFastTravelButtonSpendsATicketToTheEnvironmentItOffers) {
+  auto s = Open();
+  engine::ui::UiTestDriver ui(s->Ui());
+  const char* panel = "hud/fast_travel";
+  const char* button = "hud/fast_travel/travel_button";
+  s->StepFrame(kDt);
+  EXPECT_FALSE(ui.IsShown(panel)) << "no ticket, no offer";
+
+  // A ticket to another environment is offered from the next run's start.
+  const int here = s->Driver().Controller()->Track->CurrentEnvironmentSetId();
+  const int there = here == 2 ? 3 : 2;
+  const int ticket = ConsumableStore::FastTravelTicketFor(there);
+  PickupInventory::EarnConsumable(Player(), ticket, 1);
+  DieAndReachOffer(*s);
+  s->Hud().DeclineSaveMe();
+  EXPECT_FALSE(ui.IsShown(panel));
+  ASSERT_TRUE(ui.Click("hud/run_over/run_again"));
+  s->StepFrame(kDt);
+  ASSERT_TRUE(ui.IsShown(panel));
+  EXPECT_EQ(s->Hud().BonusBar().FastTravelDestination(), there);
+
+  // Paused, it is out of reach with the rest of the bar.
+  ASSERT_TRUE(ui.Click("hud/pause_button"));
+  EXPECT_FALSE(ui.IsShown(panel));
+  ASSERT_TRUE(ui.Click("hud/pause_panel/unpause"));
+  ASSERT_TRUE(FramesUntil(*s, [&] { return !s->Driver().Controller()->IsPaused; }, 400));
+  ASSERT_TRUE(ui.IsShown(panel));
+
+  ASSERT_TRUE(ui.Click(button)) << ui.WhyUnreachable(button).value_or("");
+  EXPECT_EQ(PickupInventory::GetConsumableCount(Player(), ticket), 0);
+  EXPECT_TRUE(s->Driver().Player()->HasFastTravel);
+  EXPECT_FALSE(ui.IsShown(panel)) << "the journey closes the buttons";
+
+  // Not used, the button goes when the bar hides itself.
+  PickupInventory::EarnConsumable(Player(), ticket, 1);
+  DieAndReachOffer(*s);
+  s->Hud().DeclineSaveMe();
+  ASSERT_TRUE(ui.Click("hud/run_over/run_again"));
+  s->StepFrame(kDt);
+  ASSERT_TRUE(ui.IsShown(panel));
+  FramesUntil(*s, [] { return false; }, static_cast<int>(BonusButtons::kAutoHideSeconds * 60.0f) + 10);
+  EXPECT_FALSE(ui.IsShown(panel));
+  EXPECT_EQ(PickupInventory::GetConsumableCount(Player(), ticket), 1);
+  PickupInventory::PopConsumable(Player(), ticket);
+
+  // No ticket left: the next run offers nothing.
+  DieAndReachOffer(*s);
+  s->Hud().DeclineSaveMe();
+  ASSERT_TRUE(ui.Click("hud/run_over/run_again"));
+  s->StepFrame(kDt);
+  EXPECT_FALSE(ui.IsShown(panel));
+}
+
+TEST_F(WindowSessionTest, ThePowerButtonShowsTheActiveCharactersPower) {
+  auto s = Open();
+  auto* icon = dynamic_cast<engine::ui::Sprite*>(s->Hud().Screen()->Find("coin_meter/power_button/power_icon"));
+  ASSERT_NE(icon, nullptr);
+  const auto expectedIcon = [] {
+    const int id = GameProfile::SharedInstance()->GetActiveCharacter().powerID;
+    return PowerStore::PowerFromID(id)->IconName + "_noborder";
+  };
+  EXPECT_EQ(icon->spriteName, expectedIcon());
+  EXPECT_EQ(icon->spriteName, "storeItemPoof@2x_noborder") << "a new player's character carries the poof";
+
+  // Equipped on every character, a new power shows from the next run.
+  for (auto& character : GameProfile::SharedInstance()->Characters) character.powerID = 5;
+  DieAndReachOffer(*s);
+  s->Hud().DeclineSaveMe();
+  engine::ui::UiTestDriver ui(s->Ui());
+  ASSERT_TRUE(ui.Click("hud/run_over/run_again"));
+  EXPECT_EQ(icon->spriteName, "storeItemVacuum@2x_noborder");
+  EXPECT_EQ(icon->spriteName, expectedIcon());
 }
 
 }  // namespace
