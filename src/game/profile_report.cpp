@@ -3,6 +3,7 @@
 #include <ostream>
 #include <string>
 
+#include "engine/files.h"
 #include "engine/resources.h"
 #include "game/game_session.h"
 #include "objectives/objectives_manager.h"
@@ -114,7 +115,25 @@ void PrintProfileReport(const engine::Json& report, std::ostream& out) {
   PrintObjective(report["daily"], out);
 }
 
+namespace {
+
+// The profile command only looks: while it runs, no file, folder or rename reaches the disk,
+// so a damaged save is reported but left exactly where the next play finds it.
+class ReadOnlyLook {
+ public:
+  ReadOnlyLook() : previous_(engine::Files::ReadOnly()) { engine::Files::SetReadOnly(true); }
+  ~ReadOnlyLook() { engine::Files::SetReadOnly(previous_); }
+  ReadOnlyLook(const ReadOnlyLook&) = delete;
+  ReadOnlyLook& operator=(const ReadOnlyLook&) = delete;
+
+ private:
+  bool previous_;
+};
+
+}  // namespace
+
 int RunProfileCommand(bool json, std::ostream& out) {
+  ReadOnlyLook look;
   GameSession session;
   session.StartUp(GameSession::Mode::Inspect);
   const engine::Json report = BuildProfileReport(session.Profile());
