@@ -98,7 +98,9 @@ TEST(DataFolderCheckTest, RefusesAPathThatCannotHoldTheSaves) {
       EXPECT_EQ(problem->find('\n'), std::string::npos) << "one line";
     }
     std::error_code ec;
-    if (!c.path.empty()) EXPECT_EQ(fs::exists(c.path, ec), c.existsAfter);
+    if (!c.path.empty()) {
+      EXPECT_EQ(fs::exists(c.path, ec), c.existsAfter);
+    }
   }
   fs::remove_all(root);
 }
@@ -167,7 +169,9 @@ TEST_F(DataFolderTest, TheProfileCommandLeavesTheFolderAsItFoundIt) {
     std::ostringstream report;
     ASSERT_EQ(game::RunProfileCommand(json, report), 0);
     EXPECT_EQ(Snapshot(folder_), damaged);
-    if (json) EXPECT_EQ((*engine::ParseJson(report.str()))["lifetime"]["gamesPlayed"], 1) << "read from the backup";
+    if (json) {
+      EXPECT_EQ((*engine::ParseJson(report.str()))["lifetime"]["gamesPlayed"], 1) << "read from the backup";
+    }
   }
 
   const fs::path missing = folder_ / "never-played";
@@ -212,15 +216,30 @@ TEST_F(DataFolderTest, ADamagedObjectivesCatalogueNeverErasesTheSavedSlots) {
   {
     game::GameSession session;
     session.StartUp();
-    int progress = 9220;
+    // Each slot one short of its target, so a start keeps it rather than completing it.
     for (const auto& slot : Player().objectivesActive) {
       const ObjectiveRef record = PlayerObjectives::SlotRecord(slot);
       ASSERT_TRUE(record && record->FirstCondition());
-      record->FirstCondition()->_earnedStatValue = progress++;
+      record->FirstCondition()->_earnedStatValue = record->FirstCondition()->_statValue - 1;
     }
     ASSERT_TRUE(GameProfile::SharedInstance()->Serialize());
     session.Quit();
   }
+  // What a start shows of the slots (some recount their progress from the lifetime totals).
+  const auto shownSlots = [] {
+    std::vector<std::pair<int, int>> slots;
+    for (const auto& slot : Player().objectivesActive) {
+      const ObjectiveRef record = PlayerObjectives::SlotRecord(slot);
+      slots.emplace_back(record ? record->_id : -1, record && record->FirstCondition() ? record->FirstCondition()->_earnedStatValue : -1);
+    }
+    return slots;
+  };
+  EndProcess();
+  game::GameSession look;
+  look.StartUp(game::GameSession::Mode::Inspect);
+  const auto shown = shownSlots();
+  look.Quit();
+  ASSERT_EQ(shown.size(), 3u);
   const engine::Json before = SavedSlots(folder_ / "stats.sav");
   ASSERT_TRUE(before.is_array());
   ASSERT_EQ(before.size(), 3u);
@@ -239,12 +258,7 @@ TEST_F(DataFolderTest, ADamagedObjectivesCatalogueNeverErasesTheSavedSlots) {
   fs::remove(folder_ / "res" / "QIXGameData" / "Objectives.json");
   game::GameSession restored;
   restored.StartUp(game::GameSession::Mode::Inspect);
-  int progress = 9220;
-  for (const auto& slot : Player().objectivesActive) {
-    const ObjectiveRef record = PlayerObjectives::SlotRecord(slot);
-    ASSERT_TRUE(record && record->FirstCondition());
-    EXPECT_EQ(record->FirstCondition()->_earnedStatValue, progress++);
-  }
+  EXPECT_EQ(shownSlots(), shown) << "the slots and their progress come back with the catalogue";
   restored.Quit();
 }
 
