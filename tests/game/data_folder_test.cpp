@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <iostream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -12,6 +13,7 @@
 #include "game/data_folder_check.h"
 #include "game/headless_session.h"
 #include "game/profile_report.h"
+#include "game/window_session.h"
 #include "objectives/objectives_manager.h"
 #include "objectives/player_objectives.h"
 #include "support/log_capture.h"
@@ -121,6 +123,19 @@ TEST_F(DataFolderTest, AFullDiskFailsTheExitCodeAndLeavesNoTemporaryFiles) {
   game::HeadlessSession healthy(HeadlessOptions(1, 60.0f));
   EXPECT_EQ(healthy.Run(out), 0);
   EXPECT_FALSE(healthy.FinalSaveFailed());
+}
+
+// The window's game tells the same: its session knows the final save failed, which the
+// window's exit code reports.
+TEST_F(DataFolderTest, TheWindowSessionKnowsItsFinalSaveFailed) {
+  engine::Files::SetFaultHookForTests([](const fs::path&) { return ENOSPC; });
+  game::WindowSession window(Options(3), /*scratchProfile=*/false);
+  window.Start();
+  for (int i = 0; i < 30; ++i) window.StepFrame(1.0f / 60.0f);
+  window.Quit();
+  EXPECT_TRUE(window.Session().FinalSaveFailed());
+  EXPECT_NE(game::FinalSaveExitCode(window.Session().FinalSaveFailed(), 0, std::cerr), 0);
+  EXPECT_FALSE(HasTemporaryFile(folder_));
 }
 
 // The same on a real full disk: a tiny tmpfs filled to the last byte. Needs root to mount.
@@ -245,17 +260,26 @@ TEST_F(DataFolderTest, ADamagedObjectivesCatalogueNeverErasesTheSavedSlots) {
   ASSERT_EQ(before.size(), 3u);
   for (const auto& slot : before) ASSERT_TRUE(slot.is_object());
 
+  const auto legendary = [this](const fs::path& file) {
+    return (*engine::ParseJson(ReadText(file)))["data"]["Players"][0]["legendaryProgressData"];
+  };
+  const engine::Json legendaryBefore = legendary(folder_ / "stats.sav");
+  ASSERT_FALSE(legendaryBefore.empty());
+
   EndProcess();
   DamageCatalogue("Objectives");
+  DamageCatalogue("ObjectivesLegendary");
   LogCapture log;
   ASSERT_TRUE(PlayInvocation(Options(3)).ended);  // a run ends and the profile is saved
   EXPECT_TRUE(log.Contains("kept as saved"));
   EXPECT_EQ(SavedSlots(folder_ / "stats.sav"), before);
   EXPECT_EQ(SavedSlots(folder_ / "android_settings.qix"), before);
+  EXPECT_EQ(legendary(folder_ / "stats.sav"), legendaryBefore);
   EXPECT_EQ(Player().lifetimePlays, 1) << "the run itself still counts";
 
   EndProcess();
   fs::remove(folder_ / "res" / "QIXGameData" / "Objectives.json");
+  fs::remove(folder_ / "res" / "QIXGameData" / "ObjectivesLegendary.json");
   game::GameSession restored;
   restored.StartUp(game::GameSession::Mode::Inspect);
   EXPECT_EQ(shownSlots(), shown) << "the slots and their progress come back with the catalogue";
