@@ -68,8 +68,17 @@ engine::Json BuildProfileReport(GameProfile& profile) {
                     {"nextReward", std::string(EnumName(player.GetRankRewardTypeForLevel(rank)))},
                     {"scoreMultiplier", profile.GetPermanentScoreMultiplier()}};
   engine::Json slots = engine::Json::array();
-  for (std::size_t i = 0; i < player.objectivesActive.size(); ++i) {
-    slots.push_back(ObjectiveEntry(PlayerObjectives::SlotRecord(player.objectivesActive[i])));
+  for (const auto& slot : player.objectivesActive) {
+    if (ObjectiveRef record = PlayerObjectives::SlotRecord(slot)) {
+      slots.push_back(ObjectiveEntry(record));
+    } else if (slot) {
+      // Held as saved while its catalogue is missing: shown from the saved record.
+      engine::Json entry = ObjectiveEntry(std::make_shared<ObjectiveProtoData>(slot->ToDict()));
+      entry["held"] = true;
+      slots.push_back(std::move(entry));
+    } else {
+      slots.push_back(nullptr);
+    }
   }
   report["slots"] = std::move(slots);
   report["daily"] = DailyEntry();
@@ -88,7 +97,8 @@ void PrintObjective(const engine::Json& entry, std::ostream& out) {
   }
   out << entry["title"].get<std::string>() << " [" << entry["stat"].get<std::string>() << ", "
       << entry["category"].get<std::string>() << "] " << entry["progress"].get<int>() << "/"
-      << entry["target"].get<int>() << (entry["complete"].get<bool>() ? " complete" : "") << "\n";
+      << entry["target"].get<int>() << (entry["complete"].get<bool>() ? " complete" : "")
+      << (entry.contains("held") ? " (kept as saved: its catalogue did not load)" : "") << "\n";
 }
 
 }  // namespace

@@ -276,6 +276,14 @@ TEST_F(DataFolderTest, ADamagedObjectivesCatalogueNeverErasesTheSavedSlots) {
   EXPECT_EQ(SavedSlots(folder_ / "android_settings.qix"), before);
   EXPECT_EQ(legendary(folder_ / "stats.sav"), legendaryBefore);
   EXPECT_EQ(Player().lifetimePlays, 1) << "the run itself still counts";
+  EndProcess();
+  std::ostringstream heldReport;  // the look shows the held slots from their saved records
+  ASSERT_EQ(game::RunProfileCommand(true, heldReport), 0);
+  const engine::Json report = *engine::ParseJson(heldReport.str());
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(report["slots"][i]["held"], true) << heldReport.str();
+    EXPECT_EQ(report["slots"][i]["id"], before[i]["PID"]) << heldReport.str();
+  }
 
   EndProcess();
   fs::remove(folder_ / "res" / "QIXGameData" / "Objectives.json");
