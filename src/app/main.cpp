@@ -4,10 +4,12 @@
 
 #include "app/save_soak.h"
 #include "engine/resources.h"
+#include "game/data_folder_check.h"
 #include "game/game_options.h"
 #include "app/window_game.h"
 #include "game/headless_session.h"
 #include "game/profile_report.h"
+#include "game/stop_signal.h"
 #include "track/placed_track_grower.h"
 #include "track/track_preview.h"
 
@@ -50,13 +52,20 @@ int main(int argc, char** argv) {
   auto* validate = app.add_subcommand("validate-content", "Check the piece tables and their models");
   bool profileJson = false;
   auto* profile = app.add_subcommand("profile", "Print the saved profile");
-  profile->add_option("--data-dir", dataDir, "Folder for saves and device settings");
+  auto* profileDataDirOption = profile->add_option("--data-dir", dataDir, "Folder for saves and device settings");
   profile->add_flag("--json", profileJson, "Print one JSON object");
   CLI::App* saveSoak = SaveSoak::AddCommand(app, dataDir);
   CLI11_PARSE(app, argc, argv);
   if (*track && trackSweep) return RunTrackSweep(std::cout);
   if (*track) return RunPlacedTrack(trackSet, trackSeed, trackLength, trackCheck, std::cout);
   if (*validate) return RunValidateContent(std::cout);
+  // A named folder must serve before anything is played; the default one is made on first save.
+  const bool folderNamed = dataDirOption->count() > 0 || profileDataDirOption->count() > 0;
+  const auto use = *profile ? game::DataFolderUse::Look : game::DataFolderUse::Play;
+  if (const auto problem = folderNamed ? game::DataFolderProblem(dataDir, use) : std::nullopt) {
+    std::cerr << "ambertrail: " << *problem << "\n";
+    return 2;
+  }
   if (*profile) {
     engine::DataFolder::SetPath(dataDir);
     return game::RunProfileCommand(profileJson, std::cout);
@@ -70,6 +79,7 @@ int main(int argc, char** argv) {
   engine::DataFolder::SetPath(options.dataDir);
   if (*saveSoak) return SaveSoak::Run(std::cout);
 
+  game::StopSignal::Install();
   if (!options.headless && WindowAvailable()) {
     window.height = window.width * 9 / 16;
     window.frames = (*framesOption || !window.screenshotPath.empty()) ? options.frames : 0;

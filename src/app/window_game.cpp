@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iostream>
 #include <ostream>
 #include <vector>
 
@@ -16,7 +17,9 @@
 #include "frontend/scene_collector.h"
 #include "frontend/widget_draw.h"
 #include "game/autopilot.h"
+#include "game/data_folder_check.h"
 #include "game/headless_driver.h"
+#include "game/stop_signal.h"
 #include "game/window_session.h"
 #include "run/game_controller.h"
 #include "run/game_player.h"
@@ -104,7 +107,9 @@ class WindowGame : public frontend::FrameSource {
     frontend::AppendWidgets(widgetItems_, mapping_, list);
   }
 
-  bool WantsQuit() const override { return engine::Input::Shared().GetKey(engine::KeyCode::Escape); }
+  bool WantsQuit() const override {
+    return engine::Input::Shared().GetKey(engine::KeyCode::Escape) || game::StopSignal::Requested();
+  }
   // The owed save is written and the profile's line printed.
   void End(std::ostream& out) {
     session_.Quit();
@@ -115,6 +120,7 @@ class WindowGame : public frontend::FrameSource {
     if (runs > 0 && !session_.UsesScratchProfile()) session_.Session().PrintSummary(out);
   }
   frontend::PointerSink* Pointer() override { return &pointer_; }
+  bool FinalSaveFailed() { return session_.Session().FinalSaveFailed(); }
 
  private:
   // Pictures are played by the same autopilot as headless runs, through the touch input.
@@ -262,5 +268,5 @@ int RunWindowGame(const game::GameOptions& options, const WindowPlayOptions& win
   fo.fontFile = AMBERTRAIL_FONT_FILE;
   const int code = frontend::RunWindow(game, nullptr, fo, out);
   game.End(out);
-  return code;
+  return game::FinalSaveExitCode(game.FinalSaveFailed(), code != 0 ? code : game::StopSignal::ExitCode(), std::cerr);
 }

@@ -40,10 +40,10 @@ PrefsStore& Store() {
 
 fs::path FileIn(const fs::path& folder) { return folder / std::string(PlayerPrefs::kFileName); }
 
-// The first free "prefs.json.damaged-<n>", so an earlier damaged file is never overwritten.
-fs::path DamagedName(const fs::path& file) {
+// The first free "prefs.json.unreadable-<n>", so an earlier damaged file is never overwritten.
+fs::path UnreadableName(const fs::path& file) {
   for (int n = 1;; ++n) {
-    const fs::path candidate = file.string() + ".damaged-" + std::to_string(n);
+    const fs::path candidate = file.string() + ".unreadable-" + std::to_string(n);
     std::error_code ec;
     if (!fs::exists(candidate, ec)) return candidate;
   }
@@ -76,17 +76,19 @@ std::optional<PrefValue> ReadEntry(const Json& entry) {
 // A file that is not a prefs file at all is moved aside whole, so the next start does not
 // trip over it again; the player's data stays on disk for a look by hand.
 void SetAsideDamaged(const fs::path& file, std::string_view reason) {
-  const fs::path aside = DamagedName(file);
-  std::error_code ec;
-  fs::rename(file, aside, ec);
-  LogSink::Write(LogLevel::Error, Format("PlayerPrefs: {0} is damaged ({1}); kept it as {2} and started empty",
-                                         file.string(), reason, aside.string()));
+  if (const auto aside = Files::KeepAside(file)) {
+    LogSink::Write(LogLevel::Error, Format("PlayerPrefs: {0} is damaged ({1}); kept it as {2} and started empty",
+                                           file.string(), reason, aside->string()));
+    return;
+  }
+  LogSink::Write(LogLevel::Error, Format("PlayerPrefs: {0} is damaged ({1}); started empty", file.string(), reason));
 }
 
 // A file with a few unreadable entries keeps the readable ones; a copy of the original
 // is kept beside it before the next save drops the bad entries.
 void CopyAsidePartlyDamaged(const fs::path& file, std::string_view bytes, int badEntries) {
-  const fs::path aside = DamagedName(file);
+  const fs::path aside = UnreadableName(file);
+  if (Files::ReadOnly()) return;
   Files::WriteAtomic(aside, bytes);
   LogSink::Write(LogLevel::Error, Format("PlayerPrefs: {0} has {1} unreadable entries; skipped them and kept a copy as {2}",
                                          file.string(), badEntries, aside.string()));
@@ -121,6 +123,7 @@ void Load(PrefsStore& store, const fs::path& folder) {
 }
 
 bool WriteTo(PrefsStore& store) {
+  if (Files::ReadOnly()) return false;  // a look at the profile writes nothing
   Json prefs = Json::object();
   for (const auto& [key, value] : store.values) {
     Json entry = Json::object();

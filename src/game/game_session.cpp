@@ -138,11 +138,15 @@ void GameSession::OnPostRunOpened() {
 void GameSession::Quit() {
   if (!started_ || quit_) return;
   quit_ = true;
+  bool saved = true;
   if (GameProfile* profile = GameProfile::SharedInstance(); profile != nullptr && !profile->FlushPendingSave()) {
     KX::ERROR("the profile could not be saved before quitting");
+    saved = false;
   }
   if (mode_ == Mode::Play) AppCounters::OnQuit();
-  engine::PlayerPrefs::SaveIfDirty();
+  if (!engine::PlayerPrefs::SaveIfDirty()) saved = false;
+  // A look writes nothing on purpose; only play owes the disk its progress.
+  finalSaveFailed_ = mode_ == Mode::Play && !saved;
   UnbindRun();
   if (ProfileHooks::run == &runHooks_) ProfileHooks::run = nullptr;
   if (ProfileHooks::app == &appHooks_) ProfileHooks::app = nullptr;

@@ -56,6 +56,8 @@ class GameSession {
 
   GameProfile& Profile();
   bool LastSaveSucceeded() const { return profile_.LastSaveSucceeded(); }
+  // After Quit: the owed profile save or the stored settings did not reach the disk.
+  bool FinalSaveFailed() const { return finalSaveFailed_; }
   // One line about the profile after the runs: games played, lifetime distance, rank, balances.
   void PrintSummary(std::ostream& out);
 
@@ -66,6 +68,7 @@ class GameSession {
   bool started_ = false;
   bool quit_ = false;
   bool postRunDone_ = false;
+  bool finalSaveFailed_ = false;
   AppHooksAdapter appHooks_;
   RunHooksAdapter runHooks_;
   RunProfileAdapter profile_;

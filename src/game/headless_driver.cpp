@@ -7,6 +7,7 @@
 #include "engine/random.h"
 #include "game/game_session.h"
 #include "game/headless_hud.h"
+#include "game/stop_signal.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
@@ -197,11 +198,18 @@ HeadlessReport HeadlessDriver::Play() {
 }
 
 HeadlessReport HeadlessDriver::PlayOn(int frames) {
-  while (frame_ < frames && !report_.ended) {
+  while (frame_ < frames && !report_.ended && !StopSignal::Requested()) {
     StepFrame();
     if (options_.maxDistance > 0.0f && world_->controller.DistanceTraveled >= options_.maxDistance) break;
   }
   return Report();
+}
+
+void HeadlessDriver::FoldStoppedRun() {
+  if (!world_ || report_.ended || report_.stopped || session_ == nullptr) return;
+  report_.stopped = true;
+  session_->OnPostRunOpened();
+  report_.recordsSaved = session_->LastSaveSucceeded();
 }
 
 void HeadlessDriver::NextRun(std::uint32_t seed) {

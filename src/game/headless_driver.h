@@ -38,6 +38,8 @@ struct HeadlessReport {
   int pieces = 0;
   int saveMes = 0;
   bool ended = false;
+  // Cut short by --frames or --max-distance and folded into the profile as if ended there.
+  bool stopped = false;
   bool recordsSaved = false;
   // Powers fired and bonus items other than coins collected (coins are counted above).
   int powersUsed = 0;
@@ -62,6 +64,10 @@ class HeadlessDriver {
   void NextRun(std::uint32_t seed);
   // Stepped until the run ends, the distance limit is reached or `frames` frames have passed.
   HeadlessReport PlayOn(int frames);
+  // A run a limit cut short, folded into the session's profile as a run the player ended
+  // there: its coins are banked, its records and objectives counted, the profile saved.
+  // Nothing for a run that ended by itself or without a session.
+  void FoldStoppedRun();
   // Where a boost pickup hovers over a placed piece's path; negative for none.
   static float BoostAlong(const RunPiece& piece);
   // What an autopilot sees of this run and where its finger and tilt go: the touch input

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iostream>
 #include <ostream>
 #include <string>
 
@@ -9,11 +10,13 @@
 #include "engine/json.h"
 #include "engine/text_format.h"
 #include "game/autopilot.h"
+#include "game/data_folder_check.h"
 #include "game/game_session.h"
 #include "game/scratch_data_folder.h"
 #include "objectives/objective_types.h"
 #include "objectives/objectives_data_updater.h"
 #include "pickups/bonus_buttons.h"
+#include "game/stop_signal.h"
 #include "run/game_controller.h"
 #include "run/game_player.h"
 #include "run/touch_input.h"
@@ -73,7 +76,8 @@ std::vector<HeadlessRunResult> HeadlessSession::Play() {
   session.StartUp();
   driver.AttachSession(&session);
   std::unique_ptr<Autopilot> pilot;
-  for (int i = 0; i < runs; ++i) {
+  // A stop request (SIGTERM, SIGINT) ends the run in play as a limit would and starts no other.
+  for (int i = 0; i < runs && !StopSignal::Requested(); ++i) {
     const std::uint32_t seed = SeedOfRun(first, i);
     if (i == 0) {
       driver.Start();
@@ -88,13 +92,17 @@ std::vector<HeadlessRunResult> HeadlessSession::Play() {
     HeadlessRunResult r;
     r.run = i;
     r.seed = seed;
-    r.report = driver.PlayOn(options_.frames);
+    driver.PlayOn(options_.frames);
+    // --data-dir keeps every run's progress, the ones a limit cut short included.
+    driver.FoldStoppedRun();
+    r.report = driver.Report();
     r.simSeconds = static_cast<double>(r.report.frames) * options_.fixedDt;
     r.stats = RunStatistics();
     results.push_back(std::move(r));
   }
   driver.AttachSession(nullptr);
   session.Quit();
+  finalSaveFailed_ = session.FinalSaveFailed();
   return results;
 }
 
@@ -112,7 +120,7 @@ int HeadlessSession::Run(std::ostream& out) {
   const auto results = Play();
   for (const auto& r : results) Print(r, out);
   PrintSummary(results, out);
-  return 0;
+  return FinalSaveExitCode(finalSaveFailed_, StopSignal::ExitCode(), std::cerr);
 }
 
 void HeadlessSession::Print(const HeadlessRunResult& r, std::ostream& out) const {
@@ -128,6 +136,7 @@ void HeadlessSession::Print(const HeadlessRunResult& r, std::ostream& out) const
     line["pickups"] = p.pickups;
     line["powers_used"] = p.powersUsed;
     line["death"] = DeathOf(p);
+    line["ended"] = p.stopped ? "stopped" : "run over";
     line["stumbles"] = p.stumbles;
     line["pieces"] = p.pieces;
     line["frames"] = p.frames;

@@ -31,7 +31,10 @@ class HeadlessSession {
   explicit HeadlessSession(GameOptions options);
 
   std::vector<HeadlessRunResult> Play();
-  // Plays and prints one line per run and a summary line; returns the process exit code.
+  // After Play: the profile or the stored settings did not reach the disk at the end.
+  bool FinalSaveFailed() const { return finalSaveFailed_; }
+  // Plays and prints one line per run and a summary line; returns the process exit code,
+  // which fails when the session's progress could not be saved.
   int Run(std::ostream& out);
 
   static std::uint32_t SeedOfRun(std::uint32_t firstSeed, int run) { return firstSeed + static_cast<std::uint32_t>(run); }
@@ -43,6 +46,7 @@ class HeadlessSession {
   void PrintSummary(const std::vector<HeadlessRunResult>& results, std::ostream& out) const;
 
   GameOptions options_;
+  bool finalSaveFailed_ = false;
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <ostream>
 #include <string>
 
+#include "engine/files.h"
 #include "engine/resources.h"
 #include "game/game_session.h"
 #include "objectives/objectives_manager.h"
@@ -67,8 +68,17 @@ engine::Json BuildProfileReport(GameProfile& profile) {
                     {"nextReward", std::string(EnumName(player.GetRankRewardTypeForLevel(rank)))},
                     {"scoreMultiplier", profile.GetPermanentScoreMultiplier()}};
   engine::Json slots = engine::Json::array();
-  for (std::size_t i = 0; i < player.objectivesActive.size(); ++i) {
-    slots.push_back(ObjectiveEntry(PlayerObjectives::SlotRecord(player.objectivesActive[i])));
+  for (const auto& slot : player.objectivesActive) {
+    if (ObjectiveRef record = PlayerObjectives::SlotRecord(slot)) {
+      slots.push_back(ObjectiveEntry(record));
+    } else if (slot) {
+      // Held as saved while its catalogue is missing: shown from the saved record.
+      engine::Json entry = ObjectiveEntry(std::make_shared<ObjectiveProtoData>(slot->ToDict()));
+      entry["held"] = true;
+      slots.push_back(std::move(entry));
+    } else {
+      slots.push_back(nullptr);
+    }
   }
   report["slots"] = std::move(slots);
   report["daily"] = DailyEntry();
@@ -87,7 +97,8 @@ void PrintObjective(const engine::Json& entry, std::ostream& out) {
   }
   out << entry["title"].get<std::string>() << " [" << entry["stat"].get<std::string>() << ", "
       << entry["category"].get<std::string>() << "] " << entry["progress"].get<int>() << "/"
-      << entry["target"].get<int>() << (entry["complete"].get<bool>() ? " complete" : "") << "\n";
+      << entry["target"].get<int>() << (entry["complete"].get<bool>() ? " complete" : "")
+      << (entry.contains("held") ? " (kept as saved: its catalogue did not load)" : "") << "\n";
 }
 
 }  // namespace
@@ -114,7 +125,25 @@ void PrintProfileReport(const engine::Json& report, std::ostream& out) {
   PrintObjective(report["daily"], out);
 }
 
+namespace {
+
+// The profile command only looks: while it runs, no file, folder or rename reaches the disk,
+// so a damaged save is reported but left exactly where the next play finds it.
+class ReadOnlyLook {
+ public:
+  ReadOnlyLook() : previous_(engine::Files::ReadOnly()) { engine::Files::SetReadOnly(true); }
+  ~ReadOnlyLook() { engine::Files::SetReadOnly(previous_); }
+  ReadOnlyLook(const ReadOnlyLook&) = delete;
+  ReadOnlyLook& operator=(const ReadOnlyLook&) = delete;
+
+ private:
+  bool previous_;
+};
+
+}  // namespace
+
 int RunProfileCommand(bool json, std::ostream& out) {
+  ReadOnlyLook look;
   GameSession session;
   session.StartUp(GameSession::Mode::Inspect);
   const engine::Json report = BuildProfileReport(session.Profile());

@@ -1,6 +1,7 @@
 #include "objectives/objectives_manager.h"
 
 #include <algorithm>
+#include <set>
 #include <utility>
 
 #include "common/json_tools.h"
@@ -75,16 +76,28 @@ ObjectiveList& ObjectivesManager::ActivityObjectives() {
   return list;
 }
 
+std::set<std::string, std::less<>>& ObjectivesManager::FailedCatalogues() {
+  static std::set<std::string, std::less<>> failed;
+  return failed;
+}
+
+bool ObjectivesManager::CatalogueFailed(std::string_view fileName) { return FailedCatalogues().contains(fileName); }
+
 bool ObjectivesManager::LoadFile(ObjectiveList& objectivesList, std::string_view fileName) {
   objectivesList.clear();
   const auto text = engine::Resources::Shared().LoadText(fileName);
   if (!text) {
     KX::ERROR("No objectives file exists at {0}", fileName);
+    FailedCatalogues().emplace(fileName);
     return false;
   }
   if (!AppendFromEnvelope(objectivesList, *text, fileName)) {
     objectivesList.clear();
+    FailedCatalogues().emplace(fileName);
     return false;
+  }
+  if (const auto failed = FailedCatalogues().find(fileName); failed != FailedCatalogues().end()) {
+    FailedCatalogues().erase(failed);
   }
   if (PlayerObjectives::Player() != nullptr) {
     SetUpQuickAccess(true);
@@ -102,12 +115,20 @@ bool ObjectivesManager::loadFileFromPersistent(ObjectiveList& objectivesList, st
   const auto text = engine::Files::Read(path);
   if (!text) return false;
   ObjectiveList read;
-  if (!AppendFromEnvelope(read, *text, path.string())) return false;
+  if (!AppendFromEnvelope(read, *text, path.string())) {
+    // Kept aside like a damaged save, so the player's bytes stay and the next save does not
+    // overwrite them; the built-in catalogue stands in.
+    if (const auto aside = engine::Files::KeepAside(path)) {
+      KX::ERROR("Objectives file {0} could not be used; kept as {1}", path.filename().string(), aside->filename().string());
+    }
+    return false;
+  }
   objectivesList.insert(objectivesList.end(), read.begin(), read.end());
   return true;
 }
 
 bool ObjectivesManager::saveFileToPersistent(const ObjectiveList& objectivesList, std::string_view fileName) {
+  if (engine::Files::ReadOnly()) return false;  // a look at the profile writes nothing
   Json data = Json::array();
   for (const auto& objective : objectivesList) {
     if (objective) data.push_back(objective->ToDict(false));
@@ -127,8 +148,8 @@ void ObjectivesManager::loadActivityObjectives() {
   all.clear();
   if (!loadFileFromPersistent(all, kActivityFileName)) {
     all.clear();
-    LoadFile(all, kActivityResource);
-    saveFileToPersistent(all, kActivityFileName);
+    // A built-in catalogue that did not load is not written over the player's file.
+    if (LoadFile(all, kActivityResource)) saveFileToPersistent(all, kActivityFileName);
   }
   const CalendarTime now = ObjectiveClock::LocalNow();
   for (const auto& objective : all) {
@@ -158,7 +179,11 @@ CalendarTime ObjectivesManager::updateActiForNextDay() {
   return objective._endDate;
 }
 
-void ObjectivesManager::SaveActivityObjectives() { saveFileToPersistent(AllActivityObjectives(), kActivityFileName); }
+void ObjectivesManager::SaveActivityObjectives() {
+  // An empty list would read back as a good file and keep the daily objective away for good.
+  if (AllActivityObjectives().empty()) return;
+  saveFileToPersistent(AllActivityObjectives(), kActivityFileName);
+}
 
 ObjectiveRef ObjectivesManager::FindObjectiveByID(int searchID) {
   for (const auto& objective : Objectives()) {
@@ -321,4 +346,5 @@ void ObjectivesManager::ClearForTests() {
   for (auto& list : QuickAccessLegendaryObjectives()) list.clear();
   AllActivityObjectives().clear();
   ActivityObjectives().clear();
+  FailedCatalogues().clear();
 }

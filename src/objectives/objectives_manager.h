@@ -2,6 +2,7 @@
 
 #include <array>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,9 @@ class ObjectivesManager {
   // Reads a signed catalogue resource into the list (cleared first). False when the resource
   // is missing or fails the signature; the list then stays empty.
   static bool LoadFile(ObjectiveList& objectivesList, std::string_view fileName);
+  // True while the catalogue's last load failed: the player's records of it are then kept
+  // as saved, never matched against the empty list.
+  static bool CatalogueFailed(std::string_view fileName);
   // The persistent "<fileName>.txt": appended to the list (not cleared) when it reads and verifies.
   static bool loadFileFromPersistent(ObjectiveList& objectivesList, std::string_view fileName);
   // Writes the list's signed envelope atomically to the persistent "<fileName>.txt".
@@ -60,4 +64,7 @@ class ObjectivesManager {
 
   // Empties every catalogue; for tests.
   static void ClearForTests();
+
+ private:
+  static std::set<std::string, std::less<>>& FailedCatalogues();
 };

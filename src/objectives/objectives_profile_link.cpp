@@ -1,6 +1,7 @@
 #include "objectives/objectives_profile_link.h"
 
 #include "common/kx.h"
+#include "objectives/held_objective.h"
 #include "objectives/objective_level_manager.h"
 #include "objectives/objectives_context.h"
 #include "objectives/objectives_manager.h"
@@ -67,6 +68,11 @@ std::shared_ptr<ProfileObjective> ObjectivesProfileLink::ReadActiveObjective(con
   // keeps the player's slots and their progress.
   EnsureDefinitionsLoaded();
   auto objective = std::make_shared<ObjectiveProtoData>(dict);
+  if (objective->_id >= 1 && !ObjectivesManager::FindObjectiveByID(objective->_id) &&
+      ObjectivesManager::CatalogueFailed(ObjectivesManager::kObjectivesResource)) {
+    KX::WARN("Saved objective {0} is kept as saved: the objectives catalogue did not load", objective->_id);
+    return std::make_shared<HeldObjective>(dict, objective->_id);
+  }
   if (objective->_id < 1 || !ObjectivesManager::FindObjectiveByID(objective->_id)) {
     KX::WARN("Saved objective {0} is not in the catalogue; its slot is emptied", objective->_id);
     return nullptr;

@@ -146,6 +146,7 @@ class GameProfile {
   enum class LoadSource { None, Primary, Backup };
   LoadSource LoadFromFiles(bool& applied);
   void KeepUnreadableAside(const std::filesystem::path& path);
+  void CheckBackupBesideGoodPrimary(const std::filesystem::path& backupPath);
   void CheckCompletedActivityObj(SessionActivityObjective& objective);
   void UpdateActivityObjectivesForSession(int distance);
 

@@ -81,6 +81,8 @@ engine::Json GameProfile::BuildSavePayload() {
 
 bool GameProfile::Serialize() {
   if (!hasAttemptedLoad) return false;
+  // A look at the profile leaves the folder exactly as it found it.
+  if (engine::Files::ReadOnly()) return false;
   if (loading_) {
     KX::WARN("save requested while the save file is being read; it waits for the next save");
     savePending_ = true;
@@ -116,18 +118,28 @@ bool GameProfile::FlushPendingSave() { return !savePending_ || Serialize(); }
 void GameProfile::KeepUnreadableAside(const std::filesystem::path& path) {
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return;
-  for (int n = 1; n < 10000; ++n) {
-    std::filesystem::path aside = path;
-    aside += ".unreadable-" + std::to_string(n);
-    if (std::filesystem::exists(aside, ec)) continue;
-    std::filesystem::rename(path, aside, ec);
-    if (ec) break;
-    KX::ERROR("save file {0} could not be used; kept as {1}", path.filename().string(), aside.filename().string());
+  if (engine::Files::ReadOnly()) {
+    KX::ERROR("save file {0} could not be used; left as it is", path.filename().string());
+    return;
+  }
+  if (const auto aside = engine::Files::KeepAside(path)) {
+    KX::ERROR("save file {0} could not be used; kept as {1}", path.filename().string(), aside->filename().string());
     return;
   }
   KX::ERROR("save file {0} could not be used nor kept aside; saving is stopped so it is not overwritten",
             path.filename().string());
   savingBlocked_ = true;
+}
+
+// The backup is an identical copy of the primary; one that no longer reads would be
+// overwritten unseen by the next save, so it is reported and kept aside like the primary.
+void GameProfile::CheckBackupBesideGoodPrimary(const std::filesystem::path& backupPath) {
+  std::error_code ec;
+  if (!std::filesystem::exists(backupPath, ec)) return;
+  const ParsedSave backup = ReadSave(backupPath);
+  if (backup.root && backup.root->is_object() && SaveLoad::Load(*backup.root)) return;
+  if (backup.root) KX::WARN("backup save {0} does not match its digest", backupPath.filename().string());
+  KeepUnreadableAside(backupPath);
 }
 
 bool GameProfile::Deserialize() {
@@ -150,6 +162,7 @@ bool GameProfile::Deserialize() {
     const Json& data = (*chosen.root)["data"];
     if (data.is_object() && IsVersion(data, Version)) result = DeseralizeVersion7(data);
   }
+  if (result && primaryExists) CheckBackupBesideGoodPrimary(backupPath);
   if (!result && primaryExists) KeepUnreadableAside(primaryPath);
   if (!result) {
     if (!backupExists) {

@@ -19,18 +19,19 @@ std::string_view Trim(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
-void ReadLine(std::string_view fileName, std::string_view line, SourcePriority priority, RawValueTable& into,
-              std::set<std::string, std::less<>>& seen) {
+// A malformed line is named by its number, never echoed: it may be a secret's value that
+// lost its key.
+void ReadLine(std::string_view fileName, int lineNumber, std::string_view line, SourcePriority priority,
+              RawValueTable& into, std::set<std::string, std::less<>>& seen) {
   const auto equals = line.find('=');
   if (equals == std::string_view::npos) {
-    const std::string shown = SecretSetting::LooksSecret(line) ? std::string(SecretSetting::kMasked) : std::string(line);
-    KX::WARN("{0}: did not find = in line {1}", fileName, shown);
+    KX::WARN("{0}: did not find = in line {1}", fileName, lineNumber);
     return;
   }
   const std::string_view key = Trim(line.substr(0, equals));
   const std::string_view value = Trim(line.substr(equals + 1));
   if (value.empty()) {
-    KX::WARN("{0}: did not find value for {0}, ignoring the line", fileName);
+    KX::WARN("{0}: did not find value for {1}, ignoring the line", fileName, key);
     return;
   }
   if (!seen.emplace(key).second) {
@@ -44,11 +45,13 @@ void ReadLine(std::string_view fileName, std::string_view line, SourcePriority p
 void SettingsFile::Read(std::string_view fileName, std::string_view text, SourcePriority priority, RawValueTable& into) {
   if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
   std::set<std::string, std::less<>> seen;
+  int lineNumber = 0;
   while (!text.empty()) {
     const auto end = text.find('\n');
     const std::string_view line = Trim(text.substr(0, end));
     text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+    ++lineNumber;
     if (line.empty() || line.front() == '#') continue;
-    ReadLine(fileName, line, priority, into, seen);
+    ReadLine(fileName, lineNumber, line, priority, into, seen);
   }
 }

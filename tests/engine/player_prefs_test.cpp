@@ -131,9 +131,9 @@ TEST_F(PlayerPrefsTest, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
     EXPECT_FALSE(fs::exists(File()));
   }
   // Every damaged file gets its own name; none is overwritten.
-  EXPECT_EQ(ReadFile(root_ / "data" / "prefs.json.damaged-1"), "{\"v\":1,\"prefs\":{\"CR\":");
-  EXPECT_EQ(ReadFile(root_ / "data" / "prefs.json.damaged-2"), "[1,2]");
-  EXPECT_EQ(ReadFile(root_ / "data" / "prefs.json.damaged-3"), "{\"v\":1,\"prefs\":[]}");
+  EXPECT_EQ(ReadFile(root_ / "data" / "prefs.json.unreadable-1"), "{\"v\":1,\"prefs\":{\"CR\":");
+  EXPECT_EQ(ReadFile(root_ / "data" / "prefs.json.unreadable-2"), "[1,2]");
+  EXPECT_EQ(ReadFile(root_ / "data" / "prefs.json.unreadable-3"), "{\"v\":1,\"prefs\":[]}");
   PlayerPrefs::SetInt("CR", 1);
   EXPECT_TRUE(PlayerPrefs::Save());
   EXPECT_TRUE(fs::exists(File()));
@@ -154,7 +154,7 @@ TEST_F(PlayerPrefsTest, UnreadableEntriesAreSkippedAndTheOriginalIsCopiedAside) 
   }
   EXPECT_EQ(log.levels.back(), LogLevel::Error);
   EXPECT_EQ(log.lines.size(), 8u);  // one warning per bad entry, one error for the file
-  EXPECT_EQ(ReadFile(root_ / "data" / "prefs.json.damaged-1"), bytes);
+  EXPECT_EQ(ReadFile(root_ / "data" / "prefs.json.unreadable-1"), bytes);
   EXPECT_EQ(ReadFile(File()), bytes);  // still in place until the next save
   ASSERT_TRUE(PlayerPrefs::SaveIfDirty());
   EXPECT_EQ(ReadFile(File()), R"({"v":1,"prefs":{"good":{"int":3},"neg":{"int":-5},"odds":{"float":2.0}}})");

@@ -206,7 +206,8 @@ TEST_P(SaveCorruptionTest, LoadsTheUsableCopyAndKeepsEveryUnusableOneAside) {
   const bool primaryUsed = c.expected == Source::Primary;
   const bool backupUsed = c.expected == Source::Backup || c.expected == Source::BackupAsFlipped;
   const bool primaryExamined = c.primary != Damage::Missing;
-  const bool backupExamined = c.backup != Damage::Missing && !primaryUsed;
+  // The backup is checked beside a good primary too: a damaged copy is never overwritten unseen.
+  const bool backupExamined = c.backup != Damage::Missing && !(primaryUsed && c.backup == Damage::None);
   const auto asidePrimary = folder_ / "stats.sav.unreadable-1";
   const auto asideBackup = folder_ / "android_settings.qix.unreadable-1";
   EXPECT_EQ(std::filesystem::exists(asidePrimary), primaryExamined && !primaryUsed);
@@ -229,6 +230,8 @@ INSTANTIATE_TEST_SUITE_P(
         CorruptionCase{"BothMissing", Damage::Missing, Damage::Missing, Source::Nothing},
         CorruptionCase{"PrimaryIntactBackupMissing", Damage::None, Damage::Missing, Source::Primary},
         CorruptionCase{"PrimaryIntactBackupZeroFilled", Damage::None, Damage::ZeroFilled, Source::Primary},
+        CorruptionCase{"PrimaryIntactBackupBitFlipped", Damage::None, Damage::BitFlipped, Source::Primary},
+        CorruptionCase{"PrimaryIntactBackupTruncated", Damage::None, Damage::Truncated, Source::Primary},
         CorruptionCase{"PrimaryMissing", Damage::Missing, Damage::None, Source::Backup},
         CorruptionCase{"PrimaryEmpty", Damage::Empty, Damage::None, Source::Backup},
         CorruptionCase{"PrimaryTruncated", Damage::Truncated, Damage::None, Source::Backup},

@@ -95,8 +95,9 @@ TEST_F(SettingsTest, FileLinesAreTrimmedSplitAtFirstEqualsAndMalformedOnesReport
   EXPECT_EQ(Settings::GetString("spaced key", ""), "two words");
   EXPECT_EQ(Settings::GetString("empty", "fallback"), "fallback");
   EXPECT_EQ(Settings::GetInt("dup", 0), 3);
-  EXPECT_EQ(log.lines, (Lines{"settings.txt: did not find = in line no equals here",
-                              "settings.txt: did not find value for settings.txt, ignoring the line",
+  // A malformed line is named by its number and never echoed; the empty one names its key.
+  EXPECT_EQ(log.lines, (Lines{"settings.txt: did not find = in line 6",
+                              "settings.txt: did not find value for empty, ignoring the line",
                               "settings.txt: key dup defined twice, using 2"}));
 }
 
@@ -204,22 +205,43 @@ TEST_F(SettingsTest, WritesToUnknownOrUnparsableKeysWarnAndStillTakeEffect) {
 }
 
 TEST_F(SettingsTest, SecretValuesNeverReachTheLog) {
-  App("hash-salt = s3cr3t-app\nhash-salt = s3cr3t-later\napi-token s3cr3t-noequals\nPassword = s3cr3t-pw\n");
+  App("hash-salt = s3cr3t-app\nhash-salt = s3cr3t-later\ns3cr3t-lost-its-key\nsave-salt = s3cr3t-seal\n");
   Local("hash-salt = s3cr3t-local\n");
   LogCapture log;
   EXPECT_EQ(Settings::GetString("hash-salt", ""), "s3cr3t-local");
   EXPECT_EQ(Settings::GetString("hash-salt", "s3cr3t-default"), "s3cr3t-local");
   Settings::SetString("hash-salt", "s3cr3t-pushed", SourcePriority::GameServer);
-  EXPECT_EQ(Settings::GetInt("Password", 0), 0);
-  Settings::SetInt("Password", 1, SourcePriority::CodeDefault);
+  EXPECT_EQ(Settings::GetInt("save-salt", 0), 0);
+  Settings::SetInt("save-salt", 1, SourcePriority::CodeDefault);
   EXPECT_EQ(log.lines,
             (Lines{"settings.txt: key hash-salt defined twice, using ****",
-                   "settings.txt: did not find = in line ****",
+                   "settings.txt: did not find = in line 3",
                    "For setting hash-salt we have different default values of **** and ****",
                    "NOT changing hash-salt to **** from **** as current priority LocalSettingsTextFile is greater "
                    "than GameServer",
-                   "for key Password couldn't parse ****, using default of ****"}));
+                   "for key save-salt couldn't parse ****, using default of ****"}));
   for (const auto& line : log.lines) EXPECT_EQ(line.find("s3cr3t"), std::string::npos) << line;
+}
+
+// Only the game's own secret keys are masked: an ordinary setting whose name happens to hold
+// "key", "token" or "salt" is logged as it is, so its warnings stay useful.
+TEST_F(SettingsTest, OnlyTheKnownSecretKeysAreMasked) {
+  struct Case {
+    const char* key;
+    bool secret;
+  };
+  const Case cases[] = {{"save-salt", true},     {"hash-salt", true},       {"monkey-speed", false},
+                        {"keyboard-layout", false}, {"token-count", false}, {"salt-mine-odds", false},
+                        {"Save-Salt", false}};
+  for (const Case& c : cases) {
+    Settings::ResetForTests();
+    App(std::string(c.key) + " = 1\n" + c.key + " = visible-2\n");
+    LogCapture log;
+    EXPECT_EQ(Settings::GetString(c.key, ""), "visible-2") << c.key;
+    ASSERT_EQ(log.lines.size(), 1u) << c.key;
+    const std::string shown = c.secret ? "****" : "visible-2";
+    EXPECT_EQ(log.lines[0], "settings.txt: key " + std::string(c.key) + " defined twice, using " + shown);
+  }
 }
 
 TEST_F(SettingsTest, ResetReadsTheFilesAgain) {
