@@ -10,6 +10,7 @@
 #include "run/balance_keys.h"
 #include "run/game_controller.h"
 #include "run/game_player.h"
+#include "track/track_run_sync.h"
 #include "track/track_segment.h"
 
 namespace {
@@ -155,6 +156,13 @@ HeadlessPiece* HeadlessTrack::AttachAfter(HeadlessPiece* parent, bool alternateR
     std::vector<PieceType>& q = choiceQueue_;
     q.clear();
     for (int t : queue_) q.push_back(static_cast<PieceType>(t));
+    TrackRunFacts facts;
+    if (Runner != nullptr) {
+      facts.hasBoost = Runner->HasBoostEffect();
+      facts.hasSuperBoost = Runner->HasSuperBoost;
+      facts.hasFastTravel = Runner->HasFastTravel;
+    }
+    TrackRunSync::FillChoiceContext(builder_, facts);
     type = builder_.ChooseNextTrackPiece(parent->running, &q, turn);
     queue_.clear();
     for (PieceType t : q) queue_.push_back(static_cast<int>(t));

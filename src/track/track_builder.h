@@ -77,6 +77,7 @@ class TrackBuilder {
   void PopulateBalloonPieceTypes();
 
   int CurrentEnvironmentSetId() const;
+  const TrackSettingsSource& Settings() const { return *settings_; }
   const TrackPieceTypeDefinition* GetTypesFromTrackType(PieceType type) const;
   TrackPieceTypeDefinition* GetMutableTypesFromTrackType(PieceType type);
   std::vector<PieceType> GetPieceTypesKeys() const;
