@@ -216,7 +216,10 @@ void PlacedRunTrack::SyncBuilderFromRun() {
   const PlayerStats* player = profile != nullptr ? profile->FindPlayerStats(1) : nullptr;
   const int setBefore = builder_.CurrentEnvironmentSetId();
   const bool lessBefore = builder_.LessTrackPieces;
-  if (player != nullptr) builder_.savedEnvSet = player->savedEnvSet;
+  // A profile that was never saved holds the record's default set, not one the player chose:
+  // a new player starts where the tutorial is.
+  const bool everSaved = player != nullptr && (player->majorVersion != -1 || player->minorVersion != -1);
+  if (everSaved) builder_.savedEnvSet = player->savedEnvSet;
   if (Controller != nullptr) builder_.LessTrackPieces = Controller->LessTrackPieces();
   if (builder_.CurrentEnvironmentSetId() != setBefore || builder_.LessTrackPieces != lessBefore)
     builder_.PopulatePieceTypes();

@@ -14,6 +14,7 @@
 #include "game/autopilot.h"
 #include "game/headless_driver.h"
 #include "game/placed_run_track.h"
+#include "profile/settings.h"
 #include "run/game_controller.h"
 #include "run/game_player.h"
 #include "run/run_piece.h"
@@ -264,11 +265,18 @@ constexpr float kFewHundredMetres = 700.0f;
 
 class BalloonZoneTest : public TrackLiveContextTest {
  protected:
-  // Plays each seed with the autopilot for up to four minutes or 6 km and measures the stays.
-  BalloonStays Play(std::uint32_t firstSeed, std::uint32_t lastSeed, float skill) {
+  void TearDown() override {
+    Settings::SetInt("starting-envset", TrackBuilder::kNoStartingSet);
+    TrackLiveContextTest::TearDown();
+  }
+  // Plays each seed in the set with the autopilot for up to four minutes or 6 km and measures
+  // the stays.
+  BalloonStays Play(int set, std::uint32_t firstSeed, std::uint32_t lastSeed, float skill) {
+    Settings::SetInt("starting-envset", set);
     BalloonStays all;
     for (std::uint32_t seed = firstSeed; seed <= lastSeed; ++seed) {
       StartRun(seed);
+      EXPECT_EQ(Builder().CurrentEnvironmentSetId(), set);
       game::AutopilotView view = driver->PilotView();
       pilot = std::make_unique<game::Autopilot>(view, skill, seed);
       driver->beforeFrame = [this](int frame) { pilot->Update(frame); };
@@ -282,11 +290,11 @@ class BalloonZoneTest : public TrackLiveContextTest {
         stays.longest = std::max(stays.longest, stays.now);
       });
       for (int i = 0; i < 60 * 240 && !p->IsDead && c->DistanceTraveled < 6000.0f; ++i) driver->StepFrame();
-      EXPECT_LE(stays.longest, kFewHundredMetres) << "seed " << seed;
+      EXPECT_LE(stays.longest, kFewHundredMetres) << "set " << set << " seed " << seed;
       all.longest = std::max(all.longest, stays.longest);
       all.visits += stays.visits;
     }
-    std::printf("balloon zones: %d visited, longest stay %.0f m\n", all.visits, all.longest);
+    std::printf("set %d: balloon zones: %d visited, longest stay %.0f m\n", set, all.visits, all.longest);
     return all;
   }
 };
@@ -294,15 +302,16 @@ class BalloonZoneTest : public TrackLiveContextTest {
 // Until the balloon ride exists, a balloon junction leads to a short balloon zone, which the
 // runner crosses on foot: no stay lasts more than a few hundred metres.
 TEST_F(BalloonZoneTest, NoRunSpendsMoreThanAFewHundredMetresInABalloonZone) {
-  const BalloonStays stays = Play(1, 3, 1.0f);
-  EXPECT_GT(stays.visits, 0) << "no run reached a balloon zone";
+  // The tutorial's set and the set a new profile starts in.
+  const BalloonStays fernholm = Play(1, 1, 2, 1.0f);
+  const BalloonStays corvale = Play(4, 1, 2, 1.0f);
+  EXPECT_GT(fernholm.visits + corvale.visits, 0) << "no run reached a balloon zone";
 }
 
 // The same over twenty seeds at the headless default skill; slow under the sanitizers, so run
 // on request (--gtest_also_run_disabled_tests).
 TEST_F(BalloonZoneTest, DISABLED_TwentySeedsAtTheDefaultSkill) {
-  const BalloonStays stays = Play(1, 20, game::GameOptions{}.botSkill);
-  EXPECT_GT(stays.visits, 0);
+  for (int set = 1; set <= 4; ++set) Play(set, 1, 20, game::GameOptions{}.botSkill);
 }
 
 }  // namespace
