@@ -161,6 +161,34 @@ TEST_F(TrackLiveContextTest, LessTrackPiecesFollowsTheTierAndTheTornadoCapReadsT
   EXPECT_EQ(TrackPieceWorld::Shared().chanceTokensCollectedThisRun, 2);
 }
 
+// With tornado tokens sure to be offered, the pieces lay them until the run has collected its
+// cap, and none once it has.
+TEST_F(TrackLiveContextTest, TornadoTokensStopOnceTheRunHasCollectedItsCap) {
+  for (const int collected : {0, 2}) {
+    SCOPED_TRACE(collected);
+    StartRun(8);
+    DrivePerfectPilot(8);
+    ASSERT_NE(c->BonusSettings, nullptr);
+    c->BonusSettings->ProbablityTornadoBonus = 1.0f;
+    c->BonusSettings->MinDistanceBetweenTornadoTokens = 0.0f;
+    ASSERT_EQ(c->BonusSettings->MaxChanceTokensPerRun, 2);
+    const std::size_t token = static_cast<std::size_t>(BonusItemType::TornadoToken);
+    int laid = 0;
+    for (int i = 0; i < 60 * 40 && !p->IsDead; ++i) {
+      c->collectedBonusItemPerRun[token] = collected;
+      p->TimeSinceLastPowerup = 100.0f;
+      const int before = driver->Track()->PiecesPlaced();
+      driver->StepFrame();
+      if (driver->Track()->PiecesPlaced() == before) continue;
+      for (RunPiece* piece = p->OnTrackPiece; piece != nullptr; piece = piece->NextTrackPiece())
+        for (const LaidBonusItem& item : PlacedRunTrack::PieceOf(piece)->BonusItems)
+          laid += item.type == BonusItemType::TornadoToken ? 1 : 0;
+    }
+    if (collected == 0) EXPECT_GT(laid, 0);
+    else EXPECT_EQ(laid, 0);
+  }
+}
+
 // Coins on a plain piece lie at the profile's spacing.
 TEST_F(TrackLiveContextTest, CoinsAreLaidAtTheProfilesSpacing) {
   StartRun(4);
