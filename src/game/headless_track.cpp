@@ -10,6 +10,7 @@
 #include "run/balance_keys.h"
 #include "run/game_controller.h"
 #include "run/game_player.h"
+#include "track/track_run_sync.h"
 #include "track/track_segment.h"
 
 namespace {
@@ -152,6 +153,13 @@ HeadlessPiece* HeadlessTrack::AttachAfter(HeadlessPiece* parent, bool alternateR
     type = pending_.back();
     pending_.pop_back();
   } else {
+    TrackRunFacts facts;
+    if (Runner != nullptr) {
+      facts.hasBoost = Runner->HasBoostEffect();
+      facts.hasSuperBoost = Runner->HasSuperBoost;
+      facts.hasFastTravel = Runner->HasFastTravel;
+    }
+    TrackRunSync::FillChoiceContext(builder_, facts);
     type = builder_.ChooseNextTrackPiece(parent->running, &queue_, turn);
   }
   const TrackPieceTypeDefinition* def = builder_.GetTypesFromTrackType(type);

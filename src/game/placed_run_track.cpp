@@ -6,12 +6,16 @@
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "game/placed_run_piece.h"
+#include "pickups/bonus_item_counts.h"
+#include "profile/game_profile.h"
 #include "run/balance_keys.h"
 #include "run/game_controller.h"
 #include "run/game_player.h"
 #include "run/run_profile.h"
+#include "track/environment_set_data.h"
 #include "track/track_builder.h"
 #include "track/track_piece.h"
+#include "track/track_run_sync.h"
 #include "track/track_segment.h"
 
 namespace {
@@ -19,10 +23,6 @@ namespace {
 constexpr std::string_view kPiecePool = "TrackPiece";
 // Room for the longest queued segment, so queueing never allocates mid-run.
 constexpr std::size_t kQueueRoom = 256;
-
-bool IsTunnelMiddle(PieceType type) {
-  return type == PieceType::kTPTransitionTunnelMiddle || type == PieceType::kTPTransitionTunnelMiddle2;
-}
 
 }  // namespace
 
@@ -66,6 +66,7 @@ int PlacedRunTrack::PiecesPlaced() const { return TrackPiece::COUNT - countAtSta
 // ---------------------------------------------------------------- growing
 
 RunPiece* PlacedRunTrack::CreateTrackRoot(PieceType pieceType) {
+  SyncBuilderFromRun();
   SyncRunState();
   return PlacedRunPiece::Of(TrackPiece::InstantiateTrackPiece(pieceType));
 }
@@ -77,6 +78,7 @@ void PlacedRunTrack::AttachRandomPiece(RunPiece* piece, int turn) {
   QueueToBuilder();
   tail->AttachRandomPiece(false, &builder_.QueuedPiecesToAdd, turn);
   QueueFromBuilder();
+  KeepLessonCoinSettings();
   // The pieces run the tutorial's lessons as they are laid; the controller keeps the count.
   if (Controller != nullptr) {
     const auto& world = TrackPieceWorld::Shared();
@@ -171,6 +173,24 @@ void PlacedRunTrack::CopyBonusSettings() {
   to.BonusItemPlacementHeight = from->BonusItemPlacementHeight;
 }
 
+TrackRunFacts PlacedRunTrack::RunFacts() const {
+  TrackRunFacts facts;
+  if (Runner != nullptr) {
+    facts.hasBoost = Runner->HasBoostEffect();
+    facts.hasSuperBoost = Runner->HasSuperBoost;
+    facts.hasFastTravel = Runner->HasFastTravel;
+    facts.runnerPiece = PieceOf(Runner->OnTrackPiece);
+  }
+  if (Controller != nullptr) {
+    facts.deviceGeneration = static_cast<int>(Controller->GetDeviceGeneration());
+    facts.showCullDistance = Controller->get_showCullDistance();
+    facts.alphaCullDistance = Controller->_alphaCullDistance;
+    facts.chanceTokensCollectedThisRun =
+        BonusItemCounts::Get(Controller->collectedBonusItemPerRun, BonusItemType::TornadoToken);
+  }
+  return facts;
+}
+
 void PlacedRunTrack::SyncRunState() {
   auto& world = TrackPieceWorld::Shared();
   if (Controller != nullptr) {
@@ -181,19 +201,51 @@ void PlacedRunTrack::SyncRunState() {
     // The pieces lay a gem by the profile's chance.
     world.gemChance = Controller->Profile != nullptr ? Controller->Profile->GetGemChance() : 0.0f;
   }
-  if (Runner != nullptr) {
-    TrackPiece* on = PieceOf(Runner->OnTrackPiece);
-    world.runnerPiece = on;
-    world.runnerOnTunnelMiddle = on != nullptr && IsTunnelMiddle(on->TrackType);
-    world.runnerHasBoost = Runner->HasBoostEffect();
-    world.runnerHasFastTravel = Runner->HasFastTravel;
-  }
+  TrackRunSync::Sync(builder_, world, RunFacts());
   CopyBonusSettings();
+}
+
+void PlacedRunTrack::SyncBuilderFromRun() {
+  // The set to start in defaults to the player's saved one, and older devices build their
+  // tables without the pieces they cannot afford. The tables are rebuilt only when either
+  // changes, which happens before the first piece of a world is laid.
+  GameProfile* profile = GameProfile::SharedInstance();
+  const PlayerStats* player = profile != nullptr ? profile->FindPlayerStats(1) : nullptr;
+  const int setBefore = builder_.CurrentEnvironmentSetId();
+  const bool lessBefore = builder_.LessTrackPieces;
+  // A profile that was never saved holds the record's default set, not one the player chose:
+  // a new player starts where the tutorial is.
+  const bool everSaved = player != nullptr && (player->majorVersion != -1 || player->minorVersion != -1);
+  if (everSaved) builder_.savedEnvSet = player->savedEnvSet;
+  if (Controller != nullptr) builder_.LessTrackPieces = Controller->LessTrackPieces();
+  if (builder_.CurrentEnvironmentSetId() != setBefore || builder_.LessTrackPieces != lessBefore)
+    builder_.PopulatePieceTypes();
+}
+
+void PlacedRunTrack::KeepLessonCoinSettings() {
+  // The lesson hooks open coin runs and widen their spacing while pieces are laid; those
+  // belong to the run's bonus settings, which every sync copies the pieces' values from.
+  BonusItemProtoData* to = BonusSettings != nullptr ? BonusSettings : BonusItemProtoData::SharedInstance;
+  if (to == nullptr) return;
+  const TrackBonusSettings& from = TrackPieceWorld::Shared().bonus;
+  to->AllowCoins = from.AllowCoins;
+  to->MinDistanceBetweenCoinRuns = from.MinDistanceBetweenCoinRuns;
 }
 
 void PlacedRunTrack::SyncWorld(const glm::vec3& cameraPosition) {
   SyncRunState();
+  FollowOpeningTile();
   TrackPieceWorld::Shared().cameraPosition = cameraPosition;
+}
+
+void PlacedRunTrack::FollowOpeningTile() {
+  // The controller raises its flag when a run starts and lowers it a few seconds in; the
+  // tile is laid and taken down with it.
+  const bool on = Controller != nullptr && Controller->startingSetPieceOn;
+  if (on == startingSetPieceOn_) return;
+  startingSetPieceOn_ = on;
+  if (on) openingTile_.SpawnOpeningTile(EnvironmentSetLibrary::Shared().ForId(CurrentEnvironmentSetId()));
+  else openingTile_.DestroyStartingPiece();
 }
 
 void PlacedRunTrack::AfterFrame(const glm::vec3& cameraPosition) {

@@ -7,6 +7,7 @@
 
 #include "engine/event.h"
 #include "run/run_track.h"
+#include "track/opening_tile.h"
 #include "track/piece_type.h"
 
 class BonusItemProtoData;
@@ -15,6 +16,7 @@ class GamePlayer;
 class PlacedRunPiece;
 class TrackBuilder;
 class TrackPiece;
+struct TrackRunFacts;
 
 // The run's track over the real placed pieces: the builder chooses, `TrackPiece` attaches,
 // aligns, lays coins and removes, and every piece object carries a `PlacedRunPiece` so the
@@ -55,6 +57,7 @@ class PlacedRunTrack : public RunTrack {
   // Pieces placed since this track was made (the opening ones included).
   int PiecesPlaced() const;
   TrackBuilder& Builder() { return builder_; }
+  const OpeningTile& StartingSetPiece() const { return openingTile_; }
   static TrackPiece* PieceOf(RunPiece* piece);
 
  private:
@@ -62,6 +65,10 @@ class PlacedRunTrack : public RunTrack {
   void QueueFromBuilder();
   void CopyBonusSettings();
   void SyncRunState();
+  TrackRunFacts RunFacts() const;
+  void SyncBuilderFromRun();
+  void KeepLessonCoinSettings();
+  void FollowOpeningTile();
 
   TrackBuilder& builder_;
   std::vector<PieceType> queue_;
@@ -69,4 +76,6 @@ class PlacedRunTrack : public RunTrack {
   const void* lastVisibilityRoot_ = nullptr;
   engine::EventToken turnToken_ = 0;
   engine::EventToken returnedToken_ = 0;
+  OpeningTile openingTile_;
+  bool startingSetPieceOn_ = false;  // the controller's flag as last seen
 };

@@ -9,6 +9,7 @@
 #include "track/track_piece.h"
 #include "track/track_piece_data.h"
 #include "track/track_piece_type_definition.h"
+#include "track/track_run_sync.h"
 
 namespace {
 
@@ -19,6 +20,9 @@ constexpr std::size_t kLookAhead = 6;
 constexpr std::size_t kHistory = 3;
 constexpr float kJoinTolerance = 1e-2f;
 constexpr float kHeadingTolerance = 0.5f;
+// Until the balloon ride can be steered, the runner crosses a balloon zone on foot: a stay
+// longer than this is a fault of the set's data.
+constexpr float kLongestBalloonStay = 700.0f;
 
 CoinPlacement LaneOf(const TrackPiece& piece, const Vector3& coin) {
   const auto& path = piece.GeneratedPath;
@@ -52,6 +56,7 @@ void PlacedTrackFigures::Add(const PlacedTrackFigures& o) {
   coinRuns += o.coinRuns;
   repeatsWithOneCandidate += o.repeatsWithOneCandidate;
   mostBackToBack = std::max(mostBackToBack, o.mostBackToBack);
+  longestBalloonStay = std::max(longestBalloonStay, o.longestBalloonStay);
   metres += o.metres;
   shortestTurnGap = std::min(shortestTurnGap, o.shortestTurnGap);
   problems.insert(problems.end(), o.problems.begin(), o.problems.end());
@@ -66,13 +71,7 @@ PlacedTrackGrower::PlacedTrackGrower(int envset, std::uint32_t seed) {
   b.AllowTurns = true;
   b.AllowObstacles = true;
   b.DoubleObstaclePercent = 0.1f;
-  b.Context.locallyAvailableSets = 5;
-  b.Context.runnerOnPiece = true;
-  // Without a balloon to steer, the ride ends as soon as it may.
-  b.Context.zones.BalloonMinLength = 400.0f;
-  auto& world = TrackPieceWorld::Shared();
-  world.ResetRunState();
-  world.currentEnvironmentSet = envset;
+  TrackPieceWorld::Shared().ResetRunState();
   TrackPiece::gemReductionValue = 0.0f;
 }
 
@@ -118,15 +117,22 @@ void PlacedTrackGrower::Trim() {
     --reported_;
   }
   const std::size_t runner = mainRoute_.size() > kLookAhead ? mainRoute_.size() - kLookAhead : 0;
-  TrackPieceWorld::Shared().runnerPiece = mainRoute_[runner];
-  builder_->Context.runnerPieceEnvironment =
-      mainRoute_[runner]->trackPieceDefinition ? mainRoute_[runner]->trackPieceDefinition->Environment : 0;
+  runnerPiece_ = mainRoute_[runner];
+}
+
+void PlacedTrackGrower::SyncWithStandInRunner() {
+  // A runner on foot, without boost or fast travel, on a device of the top tier: the track
+  // reads it through the same filling as the live run.
+  TrackRunFacts facts;
+  facts.runnerPiece = runnerPiece_;
+  TrackRunSync::Sync(*builder_, TrackPieceWorld::Shared(), facts);
 }
 
 void PlacedTrackGrower::Grow(float metres, const std::function<void(const TrackPiece&, int)>& onPiece) {
   auto& b = *builder_;
   const float target = distance_ + metres;
   if (mainRoute_.empty()) {
+    SyncWithStandInRunner();
     const PieceType first = b.GetTypesFromTrackType(PieceType::kTPStraightFlatIntro) ? PieceType::kTPStraightFlatIntro
                                                                                     : PieceType::kTPStraightFlat;
     TrackPiece* root = TrackPiece::InstantiateTrackPiece(first);
@@ -136,6 +142,7 @@ void PlacedTrackGrower::Grow(float metres, const std::function<void(const TrackP
     }
     mainRoute_.push_back(root);
     chosen_.push_back(-1);
+    runnerPiece_ = root;
     TrackSegment::QueueSegmentWithType(TrackSegment::OpeningSegmentForSet(b.CurrentEnvironmentSetId()),
                                        b.QueuedPiecesToAdd, b.DefinedFilter());
   }
@@ -144,6 +151,7 @@ void PlacedTrackGrower::Grow(float metres, const std::function<void(const TrackP
     TrackPiece* tail = mainRoute_.back();
     const bool mayChoose = tail->PostPieces.empty() && b.QueuedPiecesToAdd.empty();
     const std::size_t historyBefore = b.PieceHistory.size();
+    SyncWithStandInRunner();
     tail->AttachRandomPiece(false, &b.QueuedPiecesToAdd, TurnBalance());
     if (tail->NextTrackPiece() == nullptr) {
       stalled_ = true;
@@ -166,7 +174,7 @@ void PlacedTrackGrower::Grow(float metres, const std::function<void(const TrackP
   }
 }
 
-void PlacedTrackGrower::Check(const TrackPiece& piece, int candidates, PlacedTrackFigures& f) const {
+void PlacedTrackGrower::Check(const TrackPiece& piece, int candidates, PlacedTrackFigures& f) {
   const bool chosen = candidates >= 0;
   const auto& b = *builder_;
   const TrackPiece* p = piece.PreviousTrackPiece();
@@ -178,6 +186,13 @@ void PlacedTrackGrower::Check(const TrackPiece& piece, int candidates, PlacedTra
   if (piece.IsJunction()) ++f.junctions;
   if (piece.IsObstacle()) ++f.obstacles;
   f.mostBackToBack = std::max(f.mostBackToBack, piece.BackToBackObstacleCount);
+  const bool inBalloonZone = piece.trackPieceDefinition != nullptr && piece.trackPieceDefinition->Environment == 9;
+  balloonStay_ = inBalloonZone ? balloonStay_ + piece.EstimatedPathLength : 0.0f;
+  if (balloonStay_ > f.longestBalloonStay) {
+    if (f.longestBalloonStay <= kLongestBalloonStay && balloonStay_ > kLongestBalloonStay)
+      problem("the balloon zone lasts more than " + std::to_string(static_cast<int>(kLongestBalloonStay)) + " m");
+    f.longestBalloonStay = balloonStay_;
+  }
   if (p != nullptr && !piece.PathLocations.empty() && !p->PathLocations.empty()) {
     const auto* start = piece.PathLocations.front();
     const auto* end = p->PathLocations.back();
@@ -229,7 +244,7 @@ void PrintFigures(const PlacedTrackFigures& f, std::ostream& out) {
   out << "pieces=" << f.pieces << " chosen=" << f.chosen << " metres=" << f.metres << " turns=" << f.turns
       << " junctions=" << f.junctions << " obstacles=" << f.obstacles << " coins=" << f.coins
       << " coin-runs=" << f.coinRuns << " shortest-turn-gap=" << f.shortestTurnGap
-      << " most-back-to-back=" << f.mostBackToBack << " single-candidate-repeats=" << f.repeatsWithOneCandidate
+      << " most-back-to-back=" << f.mostBackToBack << " longest-balloon-stay=" << f.longestBalloonStay << " single-candidate-repeats=" << f.repeatsWithOneCandidate
       << " problems=" << f.problems.size() << '\n';
   const std::size_t shown = std::min<std::size_t>(f.problems.size(), 20);
   for (std::size_t i = 0; i < shown; ++i) out << "  " << f.problems[i] << '\n';

@@ -21,6 +21,7 @@ struct PlacedTrackFigures {
   int coinRuns = 0;
   int repeatsWithOneCandidate = 0;
   int mostBackToBack = 0;
+  float longestBalloonStay = 0.0f;  // metres on end in a balloon zone (9)
   float metres = 0.0f;
   float shortestTurnGap = 1e9f;
   std::vector<std::string> problems;
@@ -50,12 +51,15 @@ class PlacedTrackGrower {
  private:
   int TurnBalance();
   void Trim();
-  void Check(const TrackPiece& piece, int candidates, PlacedTrackFigures& figures) const;
+  void SyncWithStandInRunner();
+  void Check(const TrackPiece& piece, int candidates, PlacedTrackFigures& figures);
 
   std::unique_ptr<TrackBuilder> builder_;
   std::vector<TrackPiece*> mainRoute_;  // runner's history and the track ahead, oldest first
   std::vector<int> chosen_;  // candidates of the random choice that laid it; -1 when not chosen
   std::size_t reported_ = 0;
+  TrackPiece* runnerPiece_ = nullptr;  // where the stand-in runner stands
+  float balloonStay_ = 0.0f;
   bool stalled_ = false;
   float distance_ = 0.0f;
 };

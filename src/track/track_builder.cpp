@@ -123,8 +123,11 @@ void TrackBuilder::RebuildLookup() {
 }
 
 int TrackBuilder::CurrentEnvironmentSetId() const {
-  const int chosen =
-      environmentSetOverride >= 0 ? environmentSetOverride : settings_->GetInt("starting-envset", savedEnvSet);
+  // The setting is read with one default for every reader; without it the player's saved
+  // set is the start (a saved set that changes must not make readers disagree).
+  int chosen = environmentSetOverride;
+  if (chosen < 0) chosen = settings_->GetInt("starting-envset", kNoStartingSet);
+  if (chosen == kNoStartingSet) chosen = savedEnvSet;
   if (KnownSet(chosen)) return chosen;
   KX::WARN("Track: environment set {0} is unknown; playing set 1", chosen);
   return 1;

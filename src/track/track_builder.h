@@ -59,8 +59,10 @@ class TrackBuilder {
   bool LessTrackPieces = false;
   // The set in force when an environment-set manager is present; below 0 when not.
   std::int32_t environmentSetOverride = -1;
-  // The player's saved set, the default of "starting-envset".
+  // The player's saved set, the default of "starting-envset" (the run sets it from the
+  // player's statistics at run start).
   std::int32_t savedEnvSet = 1;
+  static constexpr int kNoStartingSet = -1;
   // What the choice reads of the game; the driver refreshes it before growing the track.
   TrackChoiceContext Context;
 
@@ -77,6 +79,7 @@ class TrackBuilder {
   void PopulateBalloonPieceTypes();
 
   int CurrentEnvironmentSetId() const;
+  const TrackSettingsSource& Settings() const { return *settings_; }
   const TrackPieceTypeDefinition* GetTypesFromTrackType(PieceType type) const;
   TrackPieceTypeDefinition* GetMutableTypesFromTrackType(PieceType type);
   std::vector<PieceType> GetPieceTypesKeys() const;

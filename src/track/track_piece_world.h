@@ -85,10 +85,11 @@ struct TrackPieceWorld {
   bool runnerHasFastTravel = false;
   const void* runnerPiece = nullptr;  // the piece the runner stands on
   float MaxTurnDistance = 10.0f;
-  int deviceGeneration = 6;
-  // The profile.
-  float DistBetweenCoins = 2.0f;
-  float DistBetweenBalloonCoins = 3.0f;
+  // The run controller's device tier (`DeviceGeneration`); the live run syncs it.
+  int deviceGeneration = 14;
+  // The profile (its defaults until synced).
+  float DistBetweenCoins = 1.0f;
+  float DistBetweenBalloonCoins = 1.0f;
   float gemChance = 0.0f;
   int chanceTokensCollectedThisRun = 0;
   int chanceTokensHeld = 0;
@@ -102,8 +103,9 @@ struct TrackPieceWorld {
   int currentEnvironmentSet = 1;
   // Rendering.
   engine::Vector3 cameraPosition{0.0f};
-  float ShowCullDistance = 150.0f;
-  float AlphaCullDistance = 60.0f;
+  // The controller's show and fade distances, scaled for the device tier when synced.
+  float ShowCullDistance = 120.0f;
+  float AlphaCullDistance = 80.0f;
   bool fadeWithoutLength = false;  // the two oldest device generations fade by distance alone
   TrackMaterialSet TrackMaterials, TrackFadeMaterials, TunnelMaterials, TunnelFadeMaterials, BalloonMaterials,
       BalloonFadeMaterials;

@@ -10,6 +10,7 @@
 #include "engine/random.h"
 #include "track/piece_model.h"
 #include "track/track_content_check.h"
+#include "track/track_run_sync.h"
 
 namespace {
 
@@ -31,10 +32,8 @@ TrackPreview::TrackPreview(int envset, std::uint32_t seed) {
   builder->AllowTurns = true;
   builder->AllowObstacles = true;
   builder->DoubleObstaclePercent = 0.1f;
-  builder->Context.locallyAvailableSets = 5;
-  builder->Context.runnerOnPiece = true;
-  // Without a balloon to steer, the ride in the preview ends as soon as it may.
-  builder->Context.zones.BalloonMinLength = 400.0f;
+  // The game's own filling, for a runner on foot that the preview does not place.
+  TrackRunSync::FillChoiceContext(*builder, TrackRunFacts{});
   builder_ = std::move(builder);
 }
 
