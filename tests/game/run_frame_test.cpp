@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include <glm/geometric.hpp>
 
@@ -142,22 +143,33 @@ TEST_F(RunFrameTest, AMonkeyThatTakesHoldFinishesItsAttackHeadless) {
 }
 
 // The camera reads the piece the runner is on: its path nodes and their authored camera
-// offsets lift and pull the follow position.
+// offsets lift and pull the follow position, blended between the nodes around the runner.
 TEST_F(RunFrameTest, TheCameraAddsThePieceOffsetsOfThePieceTheRunnerIsOn) {
   StartRun(5, true);
   ASSERT_TRUE(FramesUntil([&] { return c->TimeSinceGameStart > 6.0f && p->OnTrackPiece != nullptr; }, 2000));
-  const TrackPieceData* data = PieceDataUnderRunner();
+  TrackPieceData* data = PieceDataUnderRunner();
   ASSERT_NE(data, nullptr);
-  ASSERT_FALSE(data->CameraPositionOffsets.empty()) << "the generated models author camera offsets";
+  ASSERT_GE(data->PathLocations.size(), 2u);
+  // Offsets as a piece might author them: the camera rises and comes closer along the piece.
+  const std::vector<glm::vec3> authored = data->CameraPositionOffsets;
+  data->CameraPositionOffsets.clear();
+  for (std::size_t i = 0; i < data->PathLocations.size(); ++i) {
+    data->CameraPositionOffsets.push_back(glm::vec3(0.0f, 1.0f + static_cast<float>(i), -0.5f));
+  }
+  driver->StepFrame();
   const game::ChaseCameraLink& link = *driver->CameraLink();
   EXPECT_EQ(link.PieceData().PathLocations.size(), data->PathLocations.size());
   EXPECT_EQ(link.PieceData().CameraPositionOffsets, data->CameraPositionOffsets);
   ASSERT_EQ(link.RunnerView().pieceData, &link.PieceData());
-  // Every node has the same offset on these models, so the camera's is that one.
-  const glm::vec3 offset = data->CameraPositionOffsets.front();
-  EXPECT_NEAR(glm::distance(Camera().currentPositionOffset, offset), 0.0f, 1e-4f);
+  const glm::vec3 offset = Camera().currentPositionOffset;
+  EXPECT_GE(offset.y, 1.0f);
+  EXPECT_LE(offset.y, static_cast<float>(data->PathLocations.size()));
+  EXPECT_FLOAT_EQ(offset.z, -0.5f);
   EXPECT_FLOAT_EQ(Camera().m_FollowHeight, Camera().RunFollowHeight + offset.y);
   EXPECT_FLOAT_EQ(Camera().m_FollowDistance, Camera().RunFollowDistance + offset.z);
+  data->CameraPositionOffsets = authored;
+  driver->StepFrame();
+  EXPECT_FLOAT_EQ(Camera().m_FollowHeight, Camera().RunFollowHeight) << "plain pieces keep the running view";
 }
 
 // On a piece with a camera spline the camera rides it, placed by how far the runner is
