@@ -23,9 +23,10 @@ namespace engine {
 // pools, prefabs and render state, and the frame loop that steps them.
 //
 // One frame (Step), always in this order:
-//   1. input hooks (the input layer fills its state)
+//   1. input hooks (the input layer fills its state; the run feeds its input)
 //   2. Start for components enabled since the last frame
-//   3. fixed steps, as many as the scaled time allows (0.02 s each by default):
+//   3. fixed steps, as many as the scaled time allows (0.02 s each by default; exactly one,
+//      as long as the frame, when Time::SetFixedStepPerFrame locks them to frames):
 //      FixedUpdate hooks, then trigger contacts (enter/exit) of the contact sources
 //   4. Start for components enabled during the fixed steps
 //   5. Update: the frame's Update hooks (the run), then components in creation order

@@ -8,7 +8,6 @@
 #include "game/chase_camera_link.h"
 #include "game/game_session.h"
 #include "game/headless_hud.h"
-#include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "game/placed_run_piece.h"
@@ -174,9 +173,12 @@ void HeadlessDriver::HookIntoFrameLoop() {
   engine::Engine& engine = engine::Engine::Shared();
   World& w = *world_;
   for (engine::Engine::HookToken token : w.hooks) engine.RemoveFrameHook(token);
-  w.hooks = {engine.AddFrameHook(engine::Engine::FramePhase::Input, [this] { FrameInput(); }),
-             engine.AddFrameHook(engine::Engine::FramePhase::Update, [this] { FrameUpdate(); }),
-             engine.AddFrameHook(engine::Engine::FramePhase::LateUpdate, [this] { FrameLateUpdate(); })};
+  // Only the driver that steps the engine runs its steps: another world alive in the same
+  // process stays as it is.
+  w.hooks = {engine.AddFrameHook(engine::Engine::FramePhase::Input, [this] { if (stepping_) FrameInput(); }),
+             engine.AddFrameHook(engine::Engine::FramePhase::Update, [this] { if (stepping_) FrameUpdate(); }),
+             engine.AddFrameHook(engine::Engine::FramePhase::LateUpdate,
+                                 [this] { if (stepping_) FrameLateUpdate(); })};
 }
 
 void HeadlessDriver::StepFrame() {
@@ -186,7 +188,9 @@ void HeadlessDriver::StepFrame() {
   engine::Time& time = engine.time();
   time.SetFixedStepPerFrame(true);
   time.SetTimeScale(world_->controller.TimeScale);
+  stepping_ = true;
   engine.Step(options_.fixedDt);
+  stepping_ = false;
   report_.frames = ++frame_;
 }
 

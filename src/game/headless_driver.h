@@ -106,6 +106,7 @@ class HeadlessDriver {
   int frame_ = 0;
   GameSession* session_ = nullptr;
   int piecesAtStart_ = 0;
+  bool stepping_ = false;
 };
 
 }  // namespace game
