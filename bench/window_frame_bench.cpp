@@ -12,8 +12,9 @@
 
 namespace {
 
-// The window's game logic without the window: the run, its items in the scene, the HUD and
-// the engine's frame, on a scratch profile, played by the perfect pilot.
+// The window's game logic without the window: one run frame (the engine's frame loop with the
+// run and the chase camera in it), its items in the scene and the HUD, on a scratch profile,
+// played by the perfect pilot.
 void BM_WindowLogicFrame(benchmark::State& state) {
   engine::Engine::Shared().Reset();
   game::GameOptions options;
@@ -24,10 +25,7 @@ void BM_WindowLogicFrame(benchmark::State& state) {
   game::Autopilot pilot(view, 1.0f, 7);
   session.beforeFrame = [&pilot](int frame) { pilot.Update(frame); };
   constexpr float kStep = 1.0f / 60.0f;
-  for (auto _ : state) {
-    session.StepFrame(kStep);
-    engine::Engine::Shared().Step(kStep);
-  }
+  for (auto _ : state) session.StepFrame(kStep);
   state.counters["distance_m"] = session.Driver().Controller()->DistanceTraveled;
   state.counters["alive"] = session.Driver().Player()->IsDead ? 0.0 : 1.0;
   state.counters["items_shown"] = session.ItemView().ShownCount();

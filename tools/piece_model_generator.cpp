@@ -405,7 +405,9 @@ Json PieceData(const PieceShape& shape, const MeshCount& count) {
   for (const auto* route : {&shape.main, &shape.right})
     for (const auto& n : *route) radius = std::max(radius, std::hypot(n.x, n.y, n.z));
   Json offsets = Json::array();
-  for (std::size_t i = 0; i < shape.main.size(); ++i) offsets.push_back(Vec(0.0f, 3.0f, -5.0f));
+  // The camera adds a node's offset to its running follow height (y) and distance (z): plain
+  // pieces keep the running view.
+  for (std::size_t i = 0; i < shape.main.size(); ++i) offsets.push_back(Vec(0.0f, 0.0f, 0.0f));
   return Json{{"type", "TrackPieceData"},
               {"enabled", true},
               {"EstimatedPathLength", PathLength(shape.main)},

@@ -25,8 +25,6 @@
 #include "run/game_player.h"
 #include "run/pc_input.h"
 #include "run/qix_game_camera.h"
-#include "run/run_piece.h"
-#include "run/run_camera.h"
 #include "run/run_input_host.h"
 #include "run/touch_input.h"
 #include "ui/ui_in_game_view_controller_qix.h"
@@ -36,27 +34,10 @@ namespace {
 constexpr double kStep = 1.0 / 60.0;
 constexpr int kMaxStepsPerFrame = 4;
 
-// The run's view of the chase camera.
-class ChaseCameraLink : public RunCamera {
- public:
-  explicit ChaseCameraLink(QixGameCamera& camera) : camera_(camera) {}
-  bool IsHolding() const override { return camera_.Holding(); }
-  bool InFlyMode() const override { return camera_.FlyMode(); }
-  void SetEnabled(bool on) override { camera_.SetEnabled(on); }
-  void Reset() override { camera_.reset(); }
-  void Shake(float magnitude, float damperRate, float duration) override {
-    camera_.StartShakeNow(magnitude, damperRate, duration);
-  }
-  void PlaceBehindRunner() override { camera_.PlaceBehindRunner(); }
-
- private:
-  QixGameCamera& camera_;
-};
-
 class WindowGame : public frontend::FrameSource {
  public:
   WindowGame(const game::GameOptions& options, const WindowPlayOptions& window, bool scratchProfile)
-      : session_(options, scratchProfile), window_(window), seed_(options.seed.value_or(1)), link_(camera_) {}
+      : session_(options, scratchProfile), window_(window), seed_(options.seed.value_or(1)) {}
 
   void Begin() {
     engine::Engine::Shared().Reset();
@@ -68,23 +49,14 @@ class WindowGame : public frontend::FrameSource {
     cam.farClipPlane = 400.0f;
 
     session_.beforeFrame = [this](int frame) { BeforeFrame(frame); };
-    session_.onRunAgain = [this] { camera_.reset(); };
     session_.Start();
     GameController& c = *session_.Driver().Controller();
     GamePlayer& p = *session_.Driver().Player();
     host_ = std::make_unique<RunInputHost>(&c, &p);
     host_->SetFrame(static_cast<float>(kStep), 1.0f, 96.0f);
     pcInput_.init(host_.get());
-    c.MainCamera = &link_;
-    p.Camera = &link_;
     hud_ = &session_.Hud();
-    camera_.PlayerTarget = &runnerView_;
-    camera_.Start();
-    camera_.StartMenuAniamtion(true);
-    camera_.CacheTransform.rotation = glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0));
-    camera_.cameraState = CameraState::gamplay;
-    RefreshRunnerView();
-    camera_.reset();
+    ShowFromChaseCamera();
     if (!window_.screenshotPath.empty()) StartPilot();
   }
 
@@ -179,35 +151,20 @@ class WindowGame : public frontend::FrameSource {
     if (autopilot) c.InputController = session_.Driver().Input();
   }
 
+  // One run frame (the engine's frame loop with the run in it, the chase camera included),
+  // then the scene is shown from where the chase camera went.
   void StepGame() {
     GameController& c = *session_.Driver().Controller();
     GamePlayer& p = *session_.Driver().Player();
     host_->SetFrame(static_cast<float>(kStep) * c.TimeScale, c.TimeScale, 96.0f);
     session_.StepFrame(static_cast<float>(kStep));
-    if (p.OnTrackPiece) camera_.SmoothRotationSpeed = p.OnTrackPiece->IsTurn() ? 8.0f : 3.5f;
-    RefreshRunnerView();
-    camera_.LateUpdate({static_cast<float>(kStep) * c.TimeScale, static_cast<float>(kStep), c.TimeSinceGameStart});
-    cameraObject_->transform().SetPositionAndRotation(camera_.CacheTransform.position, camera_.CacheTransform.rotation);
+    ShowFromChaseCamera();
     runPhase_ += static_cast<float>(kStep) * p.getRunVelocity() * 0.9f;
-    engine::Engine::Shared().Step(kStep);
   }
 
-  void RefreshRunnerView() {
-    GamePlayer& p = *session_.Driver().Player();
-    runnerView_.position = p.position;
-    glm::vec3 facing = p.facing;
-    facing.y = 0.0f;
-    float yaw = glm::length(facing) > 0.0f ? glm::degrees(std::atan2(facing.x, facing.z)) : 0.0f;
-    runnerView_.rotation = glm::angleAxis(glm::radians(yaw), glm::vec3(0, 1, 0));
-    runnerView_.pathPoint = p.currentPosition;
-    runnerView_.onPiece = p.OnTrackPiece != nullptr;
-    runnerView_.IsDead = p.IsDead;
-    runnerView_.IsOnBalloon = p.IsOnBalloon;
-    runnerView_.IsHangingFromWire = p.IsHangingFromWire;
-    runnerView_.Hold = p.Hold;
-    runnerView_.boosting = p.HasBoostEffect();
-    runnerView_.speed = p.getRunVelocity();
-    runnerYaw_ = yaw;
+  void ShowFromChaseCamera() {
+    const QixGameCamera& camera = *session_.Driver().Camera();
+    cameraObject_->transform().SetPositionAndRotation(camera.CacheTransform.position, camera.CacheTransform.rotation);
   }
 
   // The runner is drawn from its pose; the pack, the items and the enemies are in the scene.
@@ -215,7 +172,8 @@ class WindowGame : public frontend::FrameSource {
     GamePlayer& p = *session_.Driver().Player();
     frontend::RunnerPose pose;
     pose.position = p.position;
-    pose.yawDegrees = runnerYaw_;
+    const glm::vec3 facing{p.facing.x, 0.0f, p.facing.z};
+    pose.yawDegrees = glm::length(facing) > 0.0f ? glm::degrees(std::atan2(facing.x, facing.z)) : 0.0f;
     pose.runPhase = runPhase_;
     pose.jumping = p.IsJumping;
     pose.sliding = p.IsSliding;
@@ -227,14 +185,11 @@ class WindowGame : public frontend::FrameSource {
   game::WindowSession session_;
   WindowPlayOptions window_;
   std::uint32_t seed_;
-  QixGameCamera camera_;
   UIInGameViewControllerQix* hud_ = nullptr;
   frontend::ScreenMapping mapping_;
   frontend::WidgetPointer pointer_{session_.Ui(), mapping_};
   std::vector<engine::ui::DrawItem> widgetItems_;
   int offerFrames_ = 0;
-  ChaseCameraLink link_;
-  CameraRunner runnerView_;
   PCInput pcInput_;
   std::unique_ptr<RunInputHost> host_;
   std::unique_ptr<game::Autopilot> pilot_;
@@ -242,7 +197,6 @@ class WindowGame : public frontend::FrameSource {
   engine::GameObject* cameraObject_ = nullptr;
   double accumulator_ = 0.0;
   float runPhase_ = 0.0f;
-  float runnerYaw_ = 0.0f;
 };
 
 }  // namespace

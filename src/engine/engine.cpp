@@ -1,5 +1,7 @@
 #include "engine/engine.h"
 
+#include <algorithm>
+
 #include "engine/log.h"
 
 namespace engine {
@@ -45,7 +47,7 @@ void Engine::Reset() {
   prefabs_.Clear();
   render_.Reset();
   layers_ = Layers();
-  inputHooks_.clear();
+  hooks_.clear();
   time_.Reset();
   clock_ = std::make_unique<FixedStepClock>();
   quitting_ = false;
@@ -65,17 +67,44 @@ void Engine::Step(double unscaledDelta) { RunFrame(unscaledDelta, time_.realtime
 void Engine::RunFrame(double unscaledDelta, double realtime) {
   time_.BeginFrame(unscaledDelta, realtime);
   routines_->BeginFrame();
-  for (std::size_t i = 0; i < inputHooks_.size(); ++i) inputHooks_[i]();
+  RunHooks(FramePhase::Input);
   scene_->RunStarts();
   RunFixedSteps();
   scene_->RunStarts();
+  RunHooks(FramePhase::Update);
   scene_->RunUpdates();
   invokes_.Step(time_);
   routines_->Step(time_);
+  RunHooks(FramePhase::LateUpdate);
   scene_->RunLateUpdates();
   pools_->ActivateDeferredSpawns();
   scene_->DestroyPending();
   time_.EndFrame();
+}
+
+Engine::HookToken Engine::AddFrameHook(FramePhase phase, Hook hook) {
+  const HookToken token = nextHookToken_++;
+  hooks_.push_back({token, phase, std::move(hook)});
+  return token;
+}
+
+void Engine::RemoveFrameHook(HookToken token) {
+  std::erase_if(hooks_, [token](const FrameHook& h) { return h.token == token; });
+}
+
+bool Engine::HasFrameHook(HookToken token) const {
+  return std::any_of(hooks_.begin(), hooks_.end(), [token](const FrameHook& h) { return h.token == token; });
+}
+
+void Engine::ClearInputHooks() {
+  std::erase_if(hooks_, [](const FrameHook& h) { return h.phase == FramePhase::Input; });
+}
+
+void Engine::RunHooks(FramePhase phase) {
+  // By index: a hook may add another, which runs later in the same pass.
+  for (std::size_t i = 0; i < hooks_.size(); ++i) {
+    if (hooks_[i].phase == phase) hooks_[i].hook();
+  }
 }
 
 void Engine::RunFixedSteps() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -21,15 +23,16 @@ namespace engine {
 // pools, prefabs and render state, and the frame loop that steps them.
 //
 // One frame (Step), always in this order:
-//   1. input hooks (the input layer fills its state)
+//   1. input hooks (the input layer fills its state; the run feeds its input)
 //   2. Start for components enabled since the last frame
-//   3. fixed steps, as many as the scaled time allows (0.02 s each by default):
+//   3. fixed steps, as many as the scaled time allows (0.02 s each by default; exactly one,
+//      as long as the frame, when Time::SetFixedStepPerFrame locks them to frames):
 //      FixedUpdate hooks, then trigger contacts (enter/exit) of the contact sources
 //   4. Start for components enabled during the fixed steps
-//   5. Update hooks, in component creation order
+//   5. Update: the frame's Update hooks (the run), then components in creation order
 //   6. delayed calls that are due (Invoke / InvokeRepeating)
 //   7. routines resumed, in start order
-//   8. LateUpdate hooks, in component creation order
+//   8. LateUpdate: the frame's LateUpdate hooks (the run), then components in creation order
 //   9. deferred pool spawns activated (each pool's filter may hold some back)
 //  10. deferred destruction
 //  11. the frame counter advances
@@ -54,8 +57,16 @@ class Engine {
   Clock& clock() { return *clock_; }
 
   using Hook = std::function<void()>;
-  void AddInputHook(Hook hook) { inputHooks_.push_back(std::move(hook)); }
-  void ClearInputHooks() { inputHooks_.clear(); }
+  using HookToken = std::uint64_t;
+  // Where a hook runs in the frame: with the input (step 1), before the components' Update
+  // (step 5) or before their LateUpdate (step 8). Hooks of one phase run in the order added.
+  enum class FramePhase { Input, Update, LateUpdate };
+  HookToken AddFrameHook(FramePhase phase, Hook hook);
+  // Safe for a token already removed, or dropped by Reset; never from inside a hook.
+  void RemoveFrameHook(HookToken token);
+  bool HasFrameHook(HookToken token) const;
+  void AddInputHook(Hook hook) { AddFrameHook(FramePhase::Input, std::move(hook)); }
+  void ClearInputHooks();
 
   // OnApplicationPause(true/false) and OnApplicationQuit on every live component.
   void SetApplicationPaused(bool paused);
@@ -75,6 +86,13 @@ class Engine {
  private:
   void RunFrame(double unscaledDelta, double realtime);
   void RunFixedSteps();
+  void RunHooks(FramePhase phase);
+
+  struct FrameHook {
+    HookToken token;
+    FramePhase phase;
+    Hook hook;
+  };
 
   Time time_;
   std::unique_ptr<Clock> clock_;
@@ -86,7 +104,9 @@ class Engine {
   std::unique_ptr<Scene> scene_;
   std::unique_ptr<Physics> physics_;
   std::unique_ptr<PoolManager> pools_;
-  std::vector<Hook> inputHooks_;
+  // A deque: a hook added while hooks run leaves the running one in place.
+  std::deque<FrameHook> hooks_;
+  HookToken nextHookToken_ = 1;
   bool quitting_ = false;
 };
 

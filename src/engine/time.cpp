@@ -21,9 +21,16 @@ void Time::BeginFrame(double unscaledDelta, double realtime) {
   time_ += deltaTime_;
   unscaledTime_ += clamped;
   realtime_ = realtime;
+  frameStepPending_ = deltaTime_ > 0.0f;
 }
 
 bool Time::TakeFixedStep() {
+  if (fixedStepPerFrame_) {
+    if (!frameStepPending_) return false;
+    frameStepPending_ = false;
+    fixedTime_ = time_;
+    return true;
+  }
   // Fixed steps follow game time: they catch up to it, never run ahead of it.
   if (fixedTime_ + fixedDeltaTime_ > time_ + 1e-9) return false;
   fixedTime_ += fixedDeltaTime_;

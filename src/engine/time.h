@@ -10,10 +10,12 @@ class Time {
  public:
   static Time& Current();  // the running engine's time
 
-  float deltaTime() const { return inFixedStep_ ? fixedDeltaTime_ : deltaTime_; }
+  float deltaTime() const { return inFixedStep_ && !fixedStepPerFrame_ ? fixedDeltaTime_ : deltaTime_; }
   float unscaledDeltaTime() const { return unscaledDeltaTime_; }
   float smoothDeltaTime() const { return smoothDeltaTime_; }
-  float time() const { return inFixedStep_ ? static_cast<float>(fixedTime_) : static_cast<float>(time_); }
+  float time() const {
+    return inFixedStep_ && !fixedStepPerFrame_ ? static_cast<float>(fixedTime_) : static_cast<float>(time_);
+  }
   float unscaledTime() const { return static_cast<float>(unscaledTime_); }
   float realtimeSinceStartup() const { return static_cast<float>(realtime_); }
   double timeAsDouble() const { return time_; }
@@ -25,11 +27,16 @@ class Time {
   float maximumDeltaTime() const { return maximumDeltaTime_; }
   std::int64_t frameCount() const { return frameCount_; }
   bool inFixedTimeStep() const { return inFixedStep_; }
+  bool fixedStepPerFrame() const { return fixedStepPerFrame_; }
 
   // Negative scales are treated as 0.
   void SetTimeScale(float scale);
   void SetFixedDeltaTime(float seconds);  // at least 0.0001 s
   void SetMaximumDeltaTime(float seconds);
+  // Fixed steps locked to frames: every frame whose scaled time advances takes exactly one
+  // fixed step, as long as the frame. A game stepped at a fixed frame time (the run) works out
+  // its trigger contacts once a frame this way, never twice and never skipped.
+  void SetFixedStepPerFrame(bool on) { fixedStepPerFrame_ = on; }
 
   // Frame loop only: starts a frame of `unscaledDelta` seconds with the clock at `realtime`.
   void BeginFrame(double unscaledDelta, double realtime);
@@ -52,6 +59,8 @@ class Time {
   float maximumDeltaTime_ = 1.0f / 3.0f;
   std::int64_t frameCount_ = 0;
   bool inFixedStep_ = false;
+  bool fixedStepPerFrame_ = false;
+  bool frameStepPending_ = false;
 };
 
 }  // namespace engine

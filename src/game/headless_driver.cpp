@@ -5,10 +5,10 @@
 #include "common/bonus_item_proto_data.h"
 #include "engine/input/input.h"
 #include "engine/random.h"
+#include "game/chase_camera_link.h"
 #include "game/game_session.h"
 #include "game/headless_hud.h"
 #include "game/stop_signal.h"
-#include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "game/placed_run_piece.h"
@@ -47,6 +47,7 @@ class HeadlessProfile : public RunProfile {
 struct HeadlessDriver::World {
   World() { TrackPieceWorld::Shared().items = &itemMaker; }
   ~World() {
+    for (engine::Engine::HookToken token : hooks) engine::Engine::Shared().RemoveFrameHook(token);
     if (TrackPieceWorld::Shared().items == &itemMaker) TrackPieceWorld::Shared().items = nullptr;
   }
   BonusItemProtoData bonus;
@@ -69,6 +70,13 @@ struct HeadlessDriver::World {
   HeadlessHud hud;
   TouchInput input;
   DirectSwipeDetector swipes{&input};
+  // The chase camera: the pieces cull and fade from it, and the intro lasts while it swoops.
+  ChaseCameraLink camera;
+  // The run's steps in the engine's frame loop.
+  std::vector<engine::Engine::HookToken> hooks;
+  // The run's clocks of the frame in progress, from the engine's time.
+  RunFrameTime time;
+  glm::vec3 eye{0.0f};
 };
 
 HeadlessDriver::HeadlessDriver(GameOptions options) : options_(std::move(options)) {}
@@ -121,6 +129,7 @@ void HeadlessDriver::Start() {
   c.InputController = &w.input;
   c.Hud = &w.hud;
   p.Hud = &w.hud;
+  w.camera.Bind(c, p);
   if (!options_.tutorial) w.prefs.SetInt("ShowTutorial", 2);
   c.Seed = static_cast<int>(options_.seed.value_or(1));
   c.SeedFromDevice = options_.seedFromDevice;
@@ -145,32 +154,81 @@ void HeadlessDriver::Start() {
   w.input.init(&w.host);
   c.OnCurrentEnvironmentReady();
   c.OnRestartClickedUI();
+  w.camera.Reset();
+  HookIntoFrameLoop();
   if (session_ != nullptr) session_->OnRunStarted();
 }
 
-void HeadlessDriver::StepFrame() {
+// One frame of the run is one frame of the engine's loop (`engine::Engine::Step`). The run
+// hooks its steps into the loop's phases; the rest is the loop's own, in its order:
+//   input:    the frame's time reaches the input host; the autopilot (or the window) feeds
+//             input; `Input::BeginFrame`; the swipe detector.
+//   fixed:    one fixed step a frame: the runner's colliders, moved with it last frame, meet
+//             the models' colliders and the contacts reach the runner and the enemies.
+//   update:   the pieces' view of the run is synced; deferred bonus items near the runner come
+//             alive; the controller's frame; the runner moves, hops pieces and steps its timed
+//             effects, and its colliders follow it; piece visibility and fades; the bonus items
+//             are pulled and collected and the bonus bar counts down. Then the components'
+//             `Update` (enemies, animations), delayed calls and routines.
+//   late:     the controller's after-frame step (chase distance and pack); the runner's
+//             routines; the chase camera; the HUD. Then the components' `LateUpdate`, the
+//             deferred pool spawns and the deferred destruction.
+void HeadlessDriver::HookIntoFrameLoop() {
+  engine::Engine& engine = engine::Engine::Shared();
   World& w = *world_;
-  GameController& c = w.controller;
-  GamePlayer& p = w.player;
-  const float dt = static_cast<float>(options_.fixedDt);
-  const float scaled = dt * c.TimeScale;
-  const RunFrameTime time{scaled, dt, scaled};
-  w.host.SetFrame(scaled, c.TimeScale, 160.0f);
+  for (engine::Engine::HookToken token : w.hooks) engine.RemoveFrameHook(token);
+  // Only the driver that steps the engine runs its steps: another world alive in the same
+  // process stays as it is.
+  w.hooks = {engine.AddFrameHook(engine::Engine::FramePhase::Input, [this] { if (stepping_) FrameInput(); }),
+             engine.AddFrameHook(engine::Engine::FramePhase::Update, [this] { if (stepping_) FrameUpdate(); }),
+             engine.AddFrameHook(engine::Engine::FramePhase::LateUpdate,
+                                 [this] { if (stepping_) FrameLateUpdate(); })};
+}
+
+void HeadlessDriver::StepFrame() {
+  engine::Engine& engine = engine::Engine::Shared();
+  // A reset of the engine drops every hook: the run's are put back.
+  if (world_->hooks.empty() || !engine.HasFrameHook(world_->hooks.front())) HookIntoFrameLoop();
+  engine::Time& time = engine.time();
+  time.SetFixedStepPerFrame(true);
+  time.SetTimeScale(world_->controller.TimeScale);
+  stepping_ = true;
+  engine.Step(options_.fixedDt);
+  stepping_ = false;
+  report_.frames = ++frame_;
+}
+
+void HeadlessDriver::FrameInput() {
+  World& w = *world_;
+  const engine::Time& time = engine::Time::Current();
+  w.time = RunFrameTime{time.deltaTime(), time.unscaledDeltaTime(), time.smoothDeltaTime()};
+  w.host.SetFrame(w.time.dt, w.controller.TimeScale, 160.0f);
   if (beforeFrame) beforeFrame(frame_);
   engine::Input::Shared().BeginFrame();
   w.swipes.Update();
-  const glm::vec3 eye = CameraPosition();
-  w.track.SyncWorld(eye);
+}
+
+void HeadlessDriver::FrameUpdate() {
+  World& w = *world_;
+  GameController& c = w.controller;
+  GamePlayer& p = w.player;
+  w.eye = CameraPosition();
+  w.track.SyncWorld(w.eye);
   w.pickups.BeforeFrame();
-  c.Update(time);
-  p.Update(scaled, c.TimeScale);
-  w.contacts.StepContacts();
-  w.track.AfterFrame(eye);
-  w.pickups.AfterRunner(scaled);
-  c.LateUpdate(time);
-  if (c.IsGameStarted && !c.IsPaused) w.chasers.StepRunnerRoutines(scaled);
-  w.hud.Step(scaled);
-  report_.frames = ++frame_;
+  c.Update(w.time);
+  p.Update(w.time.dt, c.TimeScale);
+  w.contacts.Follow();
+  w.track.AfterFrame(w.eye);
+  w.pickups.AfterRunner(w.time.dt);
+}
+
+void HeadlessDriver::FrameLateUpdate() {
+  World& w = *world_;
+  GameController& c = w.controller;
+  c.LateUpdate(w.time);
+  if (c.IsGameStarted && !c.IsPaused) w.chasers.StepRunnerRoutines(w.time.dt);
+  w.camera.Step(w.time.dt, w.time.smoothDt, c.TimeSinceGameStart);
+  w.hud.Step(w.time.dt);
 }
 
 HeadlessReport HeadlessDriver::Report() const {
@@ -245,10 +303,12 @@ float HeadlessDriver::BoostAlong(const RunPiece& piece) {
 }
 
 glm::vec3 HeadlessDriver::CameraPosition() const {
-  // The pieces cull and fade from the scene's camera; without a window, from the runner.
-  if (engine::Camera* camera = engine::Camera::main()) return camera->transform().position();
-  return world_->player.position;
+  // The pieces cull and fade from the chase camera, headless as in the window.
+  return world_->camera.Camera().CachedPosition;
 }
+
+QixGameCamera* HeadlessDriver::Camera() { return world_ ? &world_->camera.Camera() : nullptr; }
+ChaseCameraLink* HeadlessDriver::CameraLink() { return world_ ? &world_->camera : nullptr; }
 
 int HeadlessDriver::Run(std::ostream& out) {
   GameSession session;

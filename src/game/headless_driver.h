@@ -15,6 +15,7 @@ class BonusItemPool;
 class GameController;
 class GamePlayer;
 class PlacedRunTrack;
+class QixGameCamera;
 class RunChaserPack;
 class RunPickups;
 class RunPiece;
@@ -22,6 +23,7 @@ class TouchInput;
 
 namespace game {
 
+class ChaseCameraLink;
 class GameSession;
 class HeadlessHud;
 
@@ -55,7 +57,8 @@ class HeadlessDriver {
   int Run(std::ostream& out);
   // Builds the world, starts a run and steps it until it ends or a limit is reached.
   HeadlessReport Play();
-  // The same in parts: build and start, then step one frame at a time.
+  // The same in parts: build and start, then step one frame at a time. A frame is one frame
+  // of the engine's loop with the run's steps in it (the order is written at StepFrame).
   void Start();
   void StepFrame();
   HeadlessReport Report() const;
@@ -92,16 +95,24 @@ class HeadlessDriver {
   BonusItemPool* Items();
   // The HUD the run drives without a window (a screen's HUD may take its place).
   HeadlessHud* Hud();
+  // The chase camera, stepped after every frame; the window shows the scene from it.
+  QixGameCamera* Camera();
+  ChaseCameraLink* CameraLink();
 
  private:
   struct World;
   glm::vec3 CameraPosition() const;
+  void HookIntoFrameLoop();
+  void FrameInput();
+  void FrameUpdate();
+  void FrameLateUpdate();
   GameOptions options_;
   std::unique_ptr<World> world_;
   HeadlessReport report_;
   int frame_ = 0;
   GameSession* session_ = nullptr;
   int piecesAtStart_ = 0;
+  bool stepping_ = false;
 };
 
 }  // namespace game

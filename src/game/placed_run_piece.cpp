@@ -6,6 +6,9 @@
 #include "engine/collider.h"
 #include "engine/game_object.h"
 #include "engine/layers.h"
+#include "track/monkey.h"
+#include "track/piece_enemy_spawner.h"
+#include "track/scene_enemy_pool.h"
 #include "track/track_piece.h"
 #include "track/track_piece_type_definition.h"
 
@@ -217,6 +220,39 @@ float PlacedRunPiece::BoostAlong() const {
 AttachmentPiece* PlacedRunPiece::Attachment() { return Piece(); }
 
 void PlacedRunPiece::BroadcastKill() { gameObject().BroadcastMessage("Kill"); }
+namespace {
+
+// A monkey sent in on the piece takes hold of a runner it meets: to whoever plans the run it
+// is an obstacle, standing where its logic places it (its object follows after the frame).
+// False while a spawner of the piece has not sent its enemies in yet.
+bool AddMonkeyHazards(const TrackPiece& piece, std::vector<engine::Collider*>& scratch, std::vector<PieceHazard>& out) {
+  const auto* pool = dynamic_cast<const SceneEnemyPool*>(EnemyPool::Shared());
+  bool complete = true;
+  for (const PieceEnemySpawner* spawner : piece.gameObject().GetComponentsInChildren<PieceEnemySpawner>()) {
+    const auto& spawned = spawner->spawner.spawnedObjects;
+    if (!spawned) {
+      complete = false;
+      continue;
+    }
+    for (const TrackEnemy* enemy : *spawned) {
+      if (enemy == nullptr || enemy->inPool || dynamic_cast<const Monkey*>(enemy) == nullptr) continue;
+      const engine::GameObject* object = pool != nullptr ? pool->ObjectOf(enemy) : nullptr;
+      if (object == nullptr) continue;
+      scratch.clear();
+      object->GetComponentsInChildren<engine::Collider>(scratch, true);
+      const engine::Vector3 shift = enemy->position - object->transform().position();
+      for (const engine::Collider* collider : scratch) {
+        engine::WorldShape shape = collider->ComputeWorldShape();
+        shape.center += shift;
+        const PathSpot spot = NearestSpot(piece.GeneratedPath, shape.center);
+        if (spot.along >= 0.0f) out.push_back(HazardFrom(shape, spot, PieceHazard::Kind::Obstacle));
+      }
+    }
+  }
+  return complete;
+}
+
+}  // namespace
 
 const std::vector<PieceHazard>& PlacedRunPiece::Hazards() {
   TrackPiece& piece = *Piece();
@@ -237,6 +273,8 @@ const std::vector<PieceHazard>& PlacedRunPiece::Hazards() {
     if (spot.along < 0.0f) continue;
     hazards_.push_back(HazardFrom(shape, spot, layer->kind));
   }
+  // Until its monkeys are sent in, the piece is asked again.
+  if (!AddMonkeyHazards(piece, colliderScratch_, hazards_)) hazardsFor_ = -1;
   std::sort(hazards_.begin(), hazards_.end(), [](const PieceHazard& a, const PieceHazard& b) { return a.from < b.from; });
   return hazards_;
 }

@@ -81,11 +81,6 @@ void RunnerContacts::Follow() {
   foot_->transform().SetPosition(runner_.position - engine::kUp * kFootDepth);
 }
 
-void RunnerContacts::StepContacts() {
-  Follow();
-  engine::Engine::Shared().physics().StepContacts();
-}
-
 void RunnerContactRelay::OnTriggerEnter(engine::Collider& other) {
   if (runner == nullptr || runner->IsDead) return;
   const int layer = RunnerContacts::RunLayerOf(other.gameObject().layer());

@@ -11,9 +11,9 @@ class SphereCollider;
 
 // The runner's colliders in the scene: a body capsule that meets obstacles, stumble roots,
 // turn edges and balloon triggers, and a foot sphere below it that feels the water of gaps
-// and ledge drops. Each step they follow the runner, the engine's trigger contacts are
-// worked out, and what they touched reaches the runner's trigger handler as the layer and
-// tag it knows.
+// and ledge drops. Each frame they follow the runner once it has moved, the engine's frame
+// loop works out their trigger contacts in its next fixed step, and what they touched reaches
+// the runner's trigger handler as the layer and tag it knows.
 class RunnerContacts {
  public:
   explicit RunnerContacts(GamePlayer& runner);
@@ -21,10 +21,9 @@ class RunnerContacts {
   RunnerContacts(const RunnerContacts&) = delete;
   RunnerContacts& operator=(const RunnerContacts&) = delete;
 
-  // Moves the colliders onto the runner (lower while it slides).
+  // Moves the colliders onto the runner (lower while it slides); the engine's frame loop
+  // works out their contacts in its fixed step.
   void Follow();
-  // Follow, then the contact step (for a world the engine's frame loop does not step).
-  void StepContacts();
 
   // The runner's layer number for a scene collider layer name; -1 when the runner ignores it.
   static int RunLayerOf(int sceneLayer);

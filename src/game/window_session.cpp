@@ -47,17 +47,15 @@ void WindowSession::BindHud() {
     ++runsFinished_;
     if (shown) shown();
   };
-  hud_->onRunAgain.Connect([this] {
-    session_.OnRunStarted();
-    if (onRunAgain) onRunAgain();
-  });
+  // The controller's restart resets the chase camera with the run.
+  hud_->onRunAgain.Connect([this] { session_.OnRunStarted(); });
 }
 
 void WindowSession::StepFrame(float dt) {
   if (!hud_ || quit_) return;  // not started, or already over
   GameController& controller = *driver_.Controller();
   const float scale = controller.TimeScale;
-  driver_.StepFrame();
+  driver_.StepFrame();  // the engine's frame, with the run and the chase camera in it
   if (const BonusItemPool* pool = driver_.Items()) {
     items_.Follow(*pool);
     hud_->ItemView().Follow(*pool);

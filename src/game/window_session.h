@@ -39,8 +39,6 @@ class WindowSession {
 
   // Called before every run frame, before the input is read (keys, the autopilot).
   std::function<void(int frame)> beforeFrame;
-  // A new run started from the run-over panel (the window resets its camera).
-  std::function<void()> onRunAgain;
 
   HeadlessDriver& Driver() { return driver_; }
   GameSession& Session() { return session_; }

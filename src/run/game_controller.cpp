@@ -380,11 +380,15 @@ void GameController::StepChaseDistance(float dt) {
   in.eaten = Player->IsDead && Player->DeathType == DeathTypes::Eaten;
   EnemyFollowDistance = RunFormulas::StepFollowDistance(EnemyFollowDistance, RunFormulas::ChaseTargetDistance(in), dt);
   if (Chasers == nullptr) return;
+  // The pack waits at the start line (the origin) and our track leaves it toward +z: it flies
+  // in at once and runs behind the runner as soon as the runner is its follow distance past
+  // the line, not only after ten seconds.
+  const float pastStartLine = Player->position.z;
   if (!Chasers->HasFlownIn()) {
-    if (Player->position.z < 12.0f - EnemyFollowDistance) Chasers->FlyIn();
+    if (pastStartLine > EnemyFollowDistance - 12.0f) Chasers->FlyIn();
     return;
   }
-  if (!Player->IsFalling && (Player->position.z < -EnemyFollowDistance || TimeSinceGameStart > 10.0f)) {
+  if (!Player->IsFalling && (pastStartLine > EnemyFollowDistance || TimeSinceGameStart > 10.0f)) {
     Chasers->Step(EnemyFollowDistance, dt);
   }
 }

@@ -10,4 +10,8 @@ class RunCamera {
   virtual void Reset() {}
   virtual void Shake(float magnitude, float damperRate, float duration) {}
   virtual void PlaceBehindRunner() {}
+  // A monkey carries the runner off: the camera drifts to a stop, and follows again a moment
+  // after the monkey lets go.
+  virtual void Stop() {}
+  virtual void Unstop() {}
 };

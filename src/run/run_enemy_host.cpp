@@ -3,6 +3,7 @@
 #include "pickups/bonus_item.h"
 #include "run/game_controller.h"
 #include "run/game_player.h"
+#include "run/run_camera.h"
 #include "run/run_piece.h"
 #include "run/runner_effects.h"
 #include "track/track_builder.h"
@@ -91,6 +92,12 @@ void RunEnemyHost::AttachRunnerToMonkey(const glm::vec3& hangPoint) {
   // Carried off: the runner stops running where the monkey holds it.
   runner_.dying = true;
   runner_.position = hangPoint;
+  // The chase camera lets the runner go: it drifts to a stop while the monkey flies off.
+  if (runner_.Camera != nullptr) runner_.Camera->Stop();
+}
+
+void RunEnemyHost::ReleaseRunner() {
+  if (runner_.Camera != nullptr) runner_.Camera->Unstop();
 }
 
 void RunEnemyHost::KillRunnerByChasers() { runner_.Kill(DeathTypes::Baboon, 0.0f); }

@@ -42,7 +42,7 @@ class RunEnemyHost : public TrackEnemyHost {
                                         float yawDegrees) override;
 
   void AttachRunnerToMonkey(const glm::vec3& hangPoint) override;
-  void ReleaseRunner() override {}
+  void ReleaseRunner() override;
   void KillRunnerByChasers() override;
 
  private:

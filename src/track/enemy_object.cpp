@@ -39,8 +39,11 @@ TrackEnemy* EnemyObject::Enemy() {
 }
 
 void EnemyObject::Awake() {
+  // A pooled enemy spawned switched off wakes at its first activation, after its spawner
+  // placed it: only an enemy made here takes its place from the object.
+  const bool madeHere = enemy_ == nullptr;
   TrackEnemy* enemy = Enemy();
-  if (enemy == nullptr) return;
+  if (enemy == nullptr || !madeHere) return;
   enemy->position = transform().position();
   enemy->yawDegrees = transform().eulerAngles().y;
 }

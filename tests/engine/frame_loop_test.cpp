@@ -101,6 +101,65 @@ TEST_F(FrameLoopTest, FixedStepsFollowScaledTimeAndAccumulate) {
   EXPECT_NEAR(E().time().time(), 0.06, 1e-6);
 }
 
+// A game stepped at its own frame time locks the fixed steps to its frames: one a frame,
+// whatever the frame's length, none while time stands still.
+TEST_F(FrameLoopTest, FixedStepsLockedToFramesRunOnceAFrame) {
+  Make("f");
+  E().time().SetFixedStepPerFrame(true);
+  log.clear();
+  struct Case {
+    double delta;
+    float scale;
+    int fixedSteps;
+  };
+  const Case cases[] = {{1.0 / 60.0, 1.0f, 1}, {0.05, 1.0f, 1}, {0.001, 1.0f, 1},
+                        {1.0 / 60.0, 0.5f, 1}, {1.0 / 60.0, 0.0f, 0}, {0.0, 1.0f, 0}};
+  for (const Case& c : cases) {
+    for (int frame = 0; frame < 100; ++frame) {
+      E().time().SetTimeScale(c.scale);
+      log.clear();
+      E().Step(c.delta);
+      EXPECT_EQ(std::count(log.begin(), log.end(), "f.FixedUpdate"), c.fixedSteps)
+          << "delta " << c.delta << " scale " << c.scale << " frame " << frame;
+    }
+  }
+  // Inside the locked step the fixed step is the frame's scaled time.
+  struct StepClock : Component {
+    float seen = -1.0f;
+    void FixedUpdate() override { seen = Time::Current().deltaTime(); }
+  };
+  auto& clock = S().CreateObject("clock").AddComponent<StepClock>();
+  E().time().SetTimeScale(0.5f);
+  E().Step(0.04);
+  EXPECT_FLOAT_EQ(clock.seen, 0.02f);
+}
+
+// The frame's hooks run in their phases: with the input, before the components' Update and
+// before their LateUpdate; a removed hook runs no more.
+TEST_F(FrameLoopTest, FrameHooksRunInTheirPhases) {
+  Make("a");
+  E().time().SetFixedStepPerFrame(true);
+  const auto late = E().AddFrameHook(Engine::FramePhase::LateUpdate, [] { Note("hook.LateUpdate"); });
+  E().AddFrameHook(Engine::FramePhase::Update, [] { Note("hook.Update"); });
+  E().AddFrameHook(Engine::FramePhase::Input, [] { Note("hook.Input"); });
+  log.clear();
+  Frames(1);
+  const std::vector<std::string> expected = {"hook.Input", "a.Start", "a.FixedUpdate", "hook.Update", "a.Update",
+                                             "hook.LateUpdate", "a.LateUpdate"};
+  EXPECT_EQ(log, expected);
+  EXPECT_TRUE(E().HasFrameHook(late));
+  E().RemoveFrameHook(late);
+  EXPECT_FALSE(E().HasFrameHook(late));
+  log.clear();
+  Frames(1);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "hook.LateUpdate"), 0);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "hook.Update"), 1);
+  E().Reset();  // drops every hook
+  log.clear();
+  Frames(1);
+  EXPECT_TRUE(log.empty());
+}
+
 TEST_F(FrameLoopTest, ActivationCascadesAndAwakeWaitsForFirstActivation) {
   GameObject& parent = S().CreateObject("p");
   parent.SetActive(false);

@@ -110,9 +110,10 @@ TEST(AutopilotTest, DoubleTapUsesThePowerThroughTheTouchInput) {
   game::AutopilotView view = driver.PilotView();
   game::Autopilot pilot(view, 1.0f, 2);
   driver.beforeFrame = [&pilot](int frame) { pilot.Update(frame); };
-  for (int i = 0; i < 30; ++i) driver.StepFrame();
-
   GameController& c = *driver.Controller();
+  // Taps count once the intro is over (the camera's swoop).
+  for (int i = 0; i < 30 || c.IsIntroScene; ++i) driver.StepFrame();
+
   c.IsTutorialMode = true;
   c.TutorialID = TutorialLesson::Meter;
   c.tutorialPowerUsed = false;

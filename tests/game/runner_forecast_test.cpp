@@ -3,10 +3,13 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <glm/geometric.hpp>
 
+#include "engine/component.h"
 #include "engine/engine.h"
+#include "engine/game_object.h"
 #include "engine/input/input.h"
 #include "game/autopilot.h"
 #include "game/headless_driver.h"
@@ -33,6 +36,18 @@ float MetresToPieceEnd(GamePlayer& r) {
   if (s + 1 < path.size()) left -= glm::dot(r.currentPosition - path[s], glm::normalize(path[s + 1] - path[s]));
   return left;
 }
+
+// Hears the runner's colliders' contacts in the engine's fixed step, right after the runner's
+// trigger handler (added before it) and before the runner's landing clears the layer it
+// recorded: whether the contact was handled.
+class ContactWatch : public engine::Component {
+ public:
+  GamePlayer* runner = nullptr;
+  bool handled = false;
+  void OnTriggerEnter(engine::Collider&) override {
+    if (runner != nullptr && runner->lastCollidedLayer >= 0) handled = true;
+  }
+};
 
 // A run on the real placed pieces, played by the perfect pilot until the runner stands on a
 // plain piece with the wanted one next; then nobody plays, and the forecast is read from
@@ -93,13 +108,25 @@ class ForecastFixture : public ::testing::Test {
   // none came within `frames`. With `move` given, it is asked of the input on frame `at` + 1.
   int StepUntilContact(int frames, std::optional<game::PilotMove> move = std::nullopt, int at = -1) {
     p->lastCollidedLayer = -1;
+    std::vector<ContactWatch*> watches;
+    for (const char* name : {"RunnerBody", "RunnerFoot"}) {
+      engine::GameObject* object = engine::Engine::Shared().scene().Find(name);
+      if (object == nullptr) continue;
+      ContactWatch* watch = object->GetComponent<ContactWatch>();
+      if (watch == nullptr) watch = &object->AddComponent<ContactWatch>();
+      watch->runner = p;
+      watch->handled = false;
+      watches.push_back(watch);
+    }
     for (int frame = 0; frame < frames && !p->IsDead; ++frame) {
       if (move && frame == at + 1) {
         driver->Input()->ShouldJump = *move == game::PilotMove::Jump;
         driver->Input()->ShouldSlide = *move == game::PilotMove::Slide;
       }
       driver->StepFrame();
-      if (p->lastCollidedLayer >= 0) return frame;
+      for (const ContactWatch* watch : watches) {
+        if (watch->handled) return frame;
+      }
     }
     return -1;
   }
@@ -140,7 +167,9 @@ TEST_F(ForecastFixture, ForeseesTheContactAndTheMoveThatClearsIt) {
     const game::RunnerForecast forecast = Forecast();
     const game::ForecastOutcome none = forecast.Play(game::PilotMove::None, -1, kFrames);
     ASSERT_GE(none.hitFrame, 0);
-    EXPECT_NEAR(StepUntilContact(kFrames), none.hitFrame, 1);
+    // The forecast names the frame the runner's colliders first overlap; the contact reaches
+    // the runner in the next frame's fixed step.
+    EXPECT_NEAR(StepUntilContact(kFrames), none.hitFrame + 1, 1);
 
     // The middle of the frames from which the move clears everything to its landing.
     int first = -1, last = -1;

@@ -1,6 +1,10 @@
 #include <filesystem>
 
+#include <glm/geometric.hpp>
+
 #include "binding_fixture.h"
+#include "engine/component.h"
+#include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/ui_test_driver.h"
@@ -15,11 +19,19 @@
 #include "run/game_controller.h"
 #include "run/game_player.h"
 #include "run/run_track.h"
+#include "run/qix_game_camera.h"
 #include "ui/ui_in_game_view_controller_qix.h"
 
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
+
+// Counts the engine's fixed steps, each of which works out the trigger contacts.
+class FixedStepCounter : public engine::Component {
+ public:
+  int fixedSteps = 0;
+  void FixedUpdate() override { ++fixedSteps; }
+};
 
 // The window's game without a window, on the fixture's data folder.
 class WindowSessionTest : public BindingTest {
@@ -271,6 +283,29 @@ TEST_F(WindowSessionTest, ThePowerButtonShowsTheActiveCharactersPower) {
   ASSERT_TRUE(ui.Click("hud/run_over/run_again"));
   EXPECT_EQ(icon->spriteName, "storeItemVacuum@2x_noborder");
   EXPECT_EQ(icon->spriteName, expectedIcon());
+}
+
+// The window steps one run frame per fixed step: one engine frame with one contact step, and
+// the chase camera in it, which swoops in and then follows behind the runner.
+TEST_F(WindowSessionTest, EachStepIsOneEngineFrameWithTheChaseCameraInIt) {
+  auto s = Open(/*scratch=*/true);
+  engine::GameObject& counterObject = engine::Engine::Shared().scene().CreateObject("counter");
+  auto& counter = counterObject.AddComponent<FixedStepCounter>();
+  s->StepFrame(kDt);
+  counter.fixedSteps = 0;
+  const auto frames = engine::Engine::Shared().time().frameCount();
+  const QixGameCamera& camera = *s->Driver().Camera();
+  const glm::vec3 start = camera.CacheTransform.position;
+  FramesUntil(*s, [] { return false; }, 330);
+  EXPECT_EQ(engine::Engine::Shared().time().frameCount() - frames, 330);
+  EXPECT_EQ(counter.fixedSteps, 330);
+  const GamePlayer& runner = *s->Driver().Player();
+  ASSERT_FALSE(runner.IsDead);
+  EXPECT_GT(glm::distance(camera.CacheTransform.position, start), 10.0f) << "the camera left the menu";
+  EXPECT_FALSE(camera.Holding()) << "the swoop is over after five seconds";
+  const glm::vec3 toCamera = camera.CacheTransform.position - runner.position;
+  EXPECT_LT(glm::dot(toCamera, runner.facing), 0.0f) << "behind the runner";
+  EXPECT_LT(glm::length(toCamera), 15.0f);
 }
 
 }  // namespace
