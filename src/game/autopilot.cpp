@@ -45,6 +45,7 @@ constexpr int kForecastFrames = 96;
 constexpr int kMoveFrames = 64;
 constexpr int kAfterMoveFrames = 24;
 constexpr int FramesFor(int at) { return at + 1 + kMoveFrames + kAfterMoveFrames; }
+static_assert(FramesFor(kForecastFrames) <= RunnerForecast::kMaxFrames, "the forecast sees every frame a move is tried over");
 // A move is aimed a third of the way into its window: early, it ends early and leaves room
 // for what follows; not at the edge, it forgives a slip of the speed or of the finger.
 constexpr int kAimDivisor = 3;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <vector>
 
@@ -25,7 +26,8 @@ class HeadlessSession {
  public:
   explicit HeadlessSession(GameOptions options);
 
-  std::vector<HeadlessRunResult> Play();
+  // `finished`, when given, hears of each run as it ends, before the next one starts.
+  std::vector<HeadlessRunResult> Play(const std::function<void(const HeadlessRunResult&)>& finished = {});
   // Plays and prints one line per run and a summary line; returns the process exit code.
   int Run(std::ostream& out);
 
