@@ -52,18 +52,23 @@ void RunnerForecast::Begin(const GamePlayer& r, const Trend& trend) {
   start_.boostJump = r.IsJumping && r.useBoostJump;
   start_.timeInAir = r.timeInAir;
   count_ = 0;
-  FillDistances();
+  distancesKnown_ = 0;
   ground_[0] = GroundContacts{start_.height};
   ground_[1] = GroundContacts{0.0f};
 }
 
-// Summed frame by frame, as the step would: every move sees the same distances to the bit.
-void RunnerForecast::FillDistances() {
-  float along = start_.along;
-  for (int frame = 0; frame < kMaxFrames; ++frame) {
+// Summed frame by frame, as the step would, so every move sees the same distances to the bit;
+// in whole blocks, as far as a forecast of this frame has looked.
+void RunnerForecast::KnowDistancesTo(int frames) const {
+  if (frames <= distancesKnown_) return;
+  constexpr int kBlock = 32;
+  const int to = std::min(kMaxFrames, (frames + kBlock - 1) / kBlock * kBlock);
+  float along = distancesKnown_ > 0 ? distance_[static_cast<std::size_t>(distancesKnown_ - 1)] : start_.along;
+  for (int frame = distancesKnown_; frame < to; ++frame) {
     along += SpeedOn(frame) * dt_;
-    distance_[frame] = along;
+    distance_[static_cast<std::size_t>(frame)] = along;
   }
+  distancesKnown_ = to;
 }
 
 // A boost runs its distance, then its ending; the bubble lasts its time. The boost's arc
@@ -209,8 +214,9 @@ RunnerForecast::Contact RunnerForecast::ContactOf(const PieceHazard& hazard, flo
     body.along = distance_[static_cast<std::size_t>(frame)];
     return Touches(body, hazard);
   };
-  const auto firstFrom = [](int low, const auto& holds) {
-    int high = kMaxFrames;
+  const int known = distancesKnown_;
+  const auto firstFrom = [known](int low, const auto& holds) {
+    int high = known;
     while (low < high) {
       const int mid = low + (high - low) / 2;
       if (holds(mid)) {
@@ -223,17 +229,19 @@ RunnerForecast::Contact RunnerForecast::ContactOf(const PieceHazard& hazard, flo
   };
   const auto beyond = [&](int frame) { return distance_[static_cast<std::size_t>(frame)] > hazard.to; };
   const int first = firstFrom(0, [&](int frame) { return touchesOn(frame) || beyond(frame); });
-  if (first >= kMaxFrames || !touchesOn(first)) return Contact{};
+  if (first >= known || !touchesOn(first)) return Contact{};
   const int after = firstFrom(first, [&](int frame) { return !touchesOn(frame) && beyond(frame); });
   return Contact{first, after - 1};
 }
 
+// Worked out over the frames whose distances are known, again when a forecast looks farther.
 const RunnerForecast::GroundContacts* RunnerForecast::ContactsAt(float height) const {
   for (GroundContacts& ground : ground_) {
     if (ground.height != height) continue;
-    if (!ground.ready) {
+    if (!ground.ready || ground.frames < distancesKnown_) {
       for (int i = 0; i < count_; ++i) ground.contacts[i] = ContactOf(hazards_[i].hazard, height);
       ground.ready = true;
+      ground.frames = distancesKnown_;
     }
     return &ground;
   }
@@ -267,6 +275,7 @@ bool RunnerForecast::StartsOn(int frame, PilotMove move, int at, PilotMove then,
 
 ForecastOutcome RunnerForecast::Play(PilotMove move, int at, int frames, PilotMove then, int thenAt) const {
   frames = std::min(frames, kMaxFrames);
+  KnowDistancesTo(frames);
   ForecastOutcome out;
   Body body = start_;
   const PilotMove last = then != PilotMove::None ? then : move;
@@ -309,6 +318,7 @@ ForecastOutcome RunnerForecast::Play(PilotMove move, int at, int frames, PilotMo
 
 ForecastOutcome RunnerForecast::PlayStepByStep(PilotMove move, int at, int frames, PilotMove then, int thenAt) const {
   frames = std::min(frames, kMaxFrames);
+  KnowDistancesTo(frames);
   ForecastOutcome out;
   Body body = start_;
   const PilotMove last = then != PilotMove::None ? then : move;

@@ -85,6 +85,7 @@ class RunnerForecast {
   struct GroundContacts {
     float height = 0.0f;
     bool ready = false;
+    int frames = 0;  // the frames they were worked out over
     std::array<Contact, kMaxHazards> contacts{};
   };
   struct Hit {
@@ -93,7 +94,7 @@ class RunnerForecast {
   };
 
   void ReadProtection(const GamePlayer& runner, float boostEndingFor);
-  void FillDistances();
+  void KnowDistancesTo(int frames) const;
   static bool Settled(const Body& body) { return !body.jumping && !body.sliding && !body.boostJump; }
   const GroundContacts* ContactsAt(float height) const;
   Contact ContactOf(const PieceHazard& hazard, float height) const;
@@ -125,7 +126,8 @@ class RunnerForecast {
   int count_ = 0;
   // How far the runner has come at the end of each foreseen frame: the same for every move,
   // since a jump or a slide does not change the speed.
-  std::array<float, kMaxFrames> distance_{};
+  mutable std::array<float, kMaxFrames> distance_{};
+  mutable int distancesKnown_ = 0;
   // At the height the runner stands at now, and on the ground after a landing.
   mutable std::array<GroundContacts, 2> ground_{};
 };
