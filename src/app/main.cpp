@@ -21,7 +21,9 @@ const CLI::Validator kSeeds = NumberIn(0, 4294967295.0, NumberKind::Whole);
 const CLI::Validator kFrames = NumberIn(1, kMostFrames, NumberKind::Whole);
 const CLI::Validator kFrameOrNever = NumberIn(-1, kMostFrames, NumberKind::Whole);
 const CLI::Validator kRuns = NumberIn(1, 100000, NumberKind::Whole);
-const CLI::Validator kMetres = NumberIn(0, 1000000);
+// A run's credited metres grow with the square of the speed: limits well past any run played.
+const CLI::Validator kRunMetres = NumberIn(0, 100000000);
+const CLI::Validator kTrackMetres = NumberIn(0, 1000000);
 
 }  // namespace
 
@@ -38,7 +40,7 @@ int main(int argc, char** argv) {
   auto* seedOption = app.add_option("--seed", seed, "Seed of the game's random source")->check(kSeeds);
   auto* framesOption = app.add_option("--frames", options.frames, "Frames one headless run may last (default: four hours)")->check(kFrames);
   app.add_option("--runs", options.runs, "Headless runs played in a row; run i uses seed + i")->capture_default_str()->check(kRuns);
-  app.add_option("--max-distance", options.maxDistance, "Metres after which a headless run stops (0: none)")->check(kMetres);
+  app.add_option("--max-distance", options.maxDistance, "Metres after which a headless run stops (0: none)")->check(kRunMetres);
   app.add_option("--bot-skill", options.botSkill, "Autopilot skill from 0 to 1 (1 never misses)")->capture_default_str()->check(NumberIn(0.0, 1.0));
   std::string tutorial = "off";
   app.add_option("--tutorial", tutorial, "Play the tutorial first")->capture_default_str()->check(CLI::IsMember({"on", "off"}));
@@ -58,7 +60,7 @@ int main(int argc, char** argv) {
   auto* track = app.add_subcommand("track", "Grow track for one environment set and list its pieces");
   track->add_option("--set", trackSet, "Environment set (0 to 4)")->capture_default_str()->check(NumberIn(0, 4, NumberKind::Whole));
   track->add_option("--seed", trackSeed, "Seed of the game's random source")->capture_default_str()->check(kSeeds);
-  track->add_option("--length", trackLength, "Metres of track to grow")->capture_default_str()->check(kMetres);
+  track->add_option("--length", trackLength, "Metres of track to grow")->capture_default_str()->check(kTrackMetres);
   bool trackCheck = false;
   bool trackSweep = false;
   track->add_flag("--check", trackCheck, "Check the joints, spacing and coin rules of the grown track");

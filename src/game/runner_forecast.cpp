@@ -274,9 +274,11 @@ bool RunnerForecast::StartsOn(int frame, PilotMove move, int at, PilotMove then,
 }
 
 ForecastOutcome RunnerForecast::Play(PilotMove move, int at, int frames, PilotMove then, int thenAt) const {
+  ForecastOutcome out;
+  // Nothing ahead and nothing tried: nothing to meet, nothing to end.
+  if (count_ == 0 && move == PilotMove::None && then == PilotMove::None) return out;
   frames = std::min(frames, kMaxFrames);
   KnowDistancesTo(frames);
-  ForecastOutcome out;
   Body body = start_;
   const PilotMove last = then != PilotMove::None ? then : move;
   const int lastAt = then != PilotMove::None ? thenAt : at;

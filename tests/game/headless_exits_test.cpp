@@ -8,7 +8,9 @@
 #include "binding_fixture.h"
 #include "engine/resources.h"
 #include "game/built_in_data.h"
+#include "game/headless_driver.h"
 #include "game/headless_session.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -70,6 +72,22 @@ TEST_F(HeadlessExitsTest, MissingBuiltInDataIsNamedWithTheFoldersSearched) {
   engine::Resources sourceOnly;
   sourceOnly.SetRoots({AMBERTRAIL_DATA_DIR});
   EXPECT_EQ(game::MissingBuiltInData(sourceOnly), (std::vector<std::string>{"Prefabs/TrackPiece"}));
+}
+
+// The track the menu shows is built and replaced before a run starts; the log names the
+// track of each run once.
+TEST_F(HeadlessExitsTest, EachRunsTrackRootIsLoggedOnce) {
+  LogCapture log;
+  const auto roots = [&] {
+    return std::count(log.lines.begin(), log.lines.end(), std::string("Track Root Set"));
+  };
+  game::HeadlessDriver driver(Options(2, 600));
+  driver.Start();
+  for (int i = 0; i < 30; ++i) driver.StepFrame();
+  EXPECT_EQ(roots(), 1);
+  driver.NextRun(3);
+  for (int i = 0; i < 30; ++i) driver.StepFrame();
+  EXPECT_EQ(roots(), 2);
 }
 
 }  // namespace
