@@ -120,6 +120,8 @@ void Autopilot::Restart(std::uint32_t seed) {
   challengeCount_ = 0;
   route_ = {};
   routeCount_ = 0;
+  readings_ = {};
+  nextReading_ = 0;
   dodge_ = Dodge{};
   plans_ = {};
   nextPlan_ = 0;
@@ -186,6 +188,38 @@ RunPiece* Autopilot::NextOnRoute(RunPiece* piece, bool& right) {
   return piece->NextTrackPiece();
 }
 
+Autopilot::PieceReading& Autopilot::ReadingOf(RunPiece* piece) {
+  const int index = piece->PieceIndex();
+  for (PieceReading& reading : readings_) {
+    if (reading.piece != piece || reading.index != index) continue;
+    // A piece's path is generated when first asked for; until then nothing on it is read to keep.
+    if (!reading.pathRead) {
+      reading.mainLength = Length(piece->GeneratedPath());
+      reading.pathRead = piece->GeneratedPath().size() >= 2;
+    }
+    return reading;
+  }
+  PieceReading& reading = readings_[static_cast<std::size_t>(nextReading_)];
+  nextReading_ = (nextReading_ + 1) % kMaxReadings;
+  reading = PieceReading{};
+  reading.piece = piece;
+  reading.index = index;
+  reading.placed = dynamic_cast<PlacedRunPiece*>(piece);
+  reading.mainLength = Length(piece->GeneratedPath());
+  reading.pathRead = piece->GeneratedPath().size() >= 2;
+  return reading;
+}
+
+float Autopilot::RouteLength(RunPiece* piece, bool alternate) {
+  PieceReading& reading = ReadingOf(piece);
+  if (!alternate) return reading.mainLength;
+  if (reading.alternateLength >= 0.0f) return reading.alternateLength;
+  const auto& path = piece->Alternate_GeneratedPath();
+  const float length = Length(path);
+  if (path.size() >= 2) reading.alternateLength = length;
+  return length;
+}
+
 void Autopilot::LookAhead() {
   challengeCount_ = 0;
   routeCount_ = 0;
@@ -218,7 +252,7 @@ void Autopilot::LookAhead() {
     route_[routeCount_++] = RouteStep{piece, start, alternate};
     AddHazards(route_[routeCount_ - 1]);
     AddLessonHazards(route_[routeCount_ - 1]);
-    start += Length(alternate ? piece->Alternate_GeneratedPath() : main);
+    start += RouteLength(piece, alternate);
     piece = next;
   }
 }
@@ -227,7 +261,9 @@ void Autopilot::LookAhead() {
 // main route, which the runner leaves only on a junction's right branch, where none stand.
 void Autopilot::AddHazards(const RouteStep& step) {
   if (step.alternate) return;
-  const auto& hazards = PlacedRunPiece::HazardsOf(*step.piece);
+  PlacedRunPiece* placed = ReadingOf(step.piece).placed;
+  if (placed == nullptr) return;
+  const auto& hazards = placed->Hazards();
   const float reach = view_.runner->getRunVelocity() * FramesFor(kForecastFrames) * view_.frameTime + 2.0f;
   for (std::size_t i = 0; i < hazards.size() && i < static_cast<std::size_t>(kLessonSlot); ++i) {
     ForecastHazard h{hazards[i], step.piece->PieceIndex() * kSlotsPerPiece + static_cast<int>(i), step.piece->IsTurn()};
@@ -465,22 +501,40 @@ void Autopilot::StepGesture() {
 
 // The nearest coin or item ahead that a lean can reach, as its distance to the side of the
 // route; none: the middle.
-float Autopilot::ItemAhead() const {
+float Autopilot::ItemAhead() {
   for (int s = 0; s < routeCount_; ++s) {
     const RouteStep& step = route_[s];
     if (step.alternate || step.start > kItemFarthest) continue;
-    auto* placed = dynamic_cast<PlacedRunPiece*>(step.piece);
+    PieceReading& reading = ReadingOf(step.piece);
+    PlacedRunPiece* placed = reading.placed;
     if (placed == nullptr) continue;
+    const auto& items = placed->Piece()->BonusItems;
+    // Where each item lies along the route is read once; too many to keep are read each time.
+    const bool keep = reading.pathRead && static_cast<int>(items.size()) <= kMaxItemSpots;
+    if (keep && reading.itemsRead != static_cast<int>(items.size())) {
+      reading.spotCount = 0;
+      for (const LaidBonusItem& item : items) {
+        ItemSpot spot;
+        if (placed->RouteSpotOf(item.position, spot.along, spot.side)) reading.spots[static_cast<std::size_t>(reading.spotCount++)] = spot;
+      }
+      reading.itemsRead = static_cast<int>(items.size());
+    }
     float nearest = kItemFarthest, lateral = 0.0f;
     bool found = false;
-    for (const LaidBonusItem& item : placed->Piece()->BonusItems) {
-      float along = 0.0f, side = 0.0f;
-      if (!placed->RouteSpotOf(item.position, along, side)) continue;
+    const auto consider = [&](float along, float side) {
       const float ahead = step.start + along;
-      if (ahead < kItemNearest || ahead >= nearest || std::fabs(side) > kItemReach) continue;
+      if (ahead < kItemNearest || ahead >= nearest || std::fabs(side) > kItemReach) return;
       nearest = ahead;
       lateral = side;
       found = true;
+    };
+    if (keep) {
+      for (int i = 0; i < reading.spotCount; ++i) consider(reading.spots[static_cast<std::size_t>(i)].along, reading.spots[static_cast<std::size_t>(i)].side);
+    } else {
+      for (const LaidBonusItem& item : items) {
+        float along = 0.0f, side = 0.0f;
+        if (placed->RouteSpotOf(item.position, along, side)) consider(along, side);
+      }
     }
     if (found) return lateral;
   }
@@ -500,7 +554,7 @@ void Autopilot::KeepClearOfDrops(float& lateral) const {
   }
 }
 
-float Autopilot::LeanTarget() const {
+float Autopilot::LeanTarget() {
   float lateral = ItemAhead();
   KeepClearOfDrops(lateral);
   return std::clamp(lateral / kLeanMetres, -1.0f, 1.0f);
