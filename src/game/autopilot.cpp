@@ -121,7 +121,7 @@ void Autopilot::Restart(std::uint32_t seed) {
   route_ = {};
   routeCount_ = 0;
   readings_ = {};
-  nextReading_ = 0;
+  nextReading_ = readingHint_ = 0;
   dodge_ = Dodge{};
   plans_ = {};
   nextPlan_ = 0;
@@ -188,10 +188,15 @@ RunPiece* Autopilot::NextOnRoute(RunPiece* piece, bool& right) {
   return piece->NextTrackPiece();
 }
 
+// The route is read in the same order every frame, so the search starts after the last found.
+// A reading in use this frame is never the one given up for a new piece.
 Autopilot::PieceReading& Autopilot::ReadingOf(RunPiece* piece) {
   const int index = piece->PieceIndex();
-  for (PieceReading& reading : readings_) {
+  for (int n = 0; n < kMaxReadings; ++n) {
+    PieceReading& reading = readings_[static_cast<std::size_t>((readingHint_ + n) % kMaxReadings)];
     if (reading.piece != piece || reading.index != index) continue;
+    readingHint_ = (readingHint_ + n + 1) % kMaxReadings;
+    reading.lookedAt = lookAheads_;
     // A piece's path is generated when first asked for; until then nothing on it is read to keep.
     if (!reading.pathRead) {
       reading.mainLength = Length(piece->GeneratedPath());
@@ -199,28 +204,30 @@ Autopilot::PieceReading& Autopilot::ReadingOf(RunPiece* piece) {
     }
     return reading;
   }
+  while (readings_[static_cast<std::size_t>(nextReading_)].lookedAt == lookAheads_) nextReading_ = (nextReading_ + 1) % kMaxReadings;
   PieceReading& reading = readings_[static_cast<std::size_t>(nextReading_)];
   nextReading_ = (nextReading_ + 1) % kMaxReadings;
   reading = PieceReading{};
   reading.piece = piece;
   reading.index = index;
+  reading.lookedAt = lookAheads_;
   reading.placed = dynamic_cast<PlacedRunPiece*>(piece);
   reading.mainLength = Length(piece->GeneratedPath());
   reading.pathRead = piece->GeneratedPath().size() >= 2;
   return reading;
 }
 
-float Autopilot::RouteLength(RunPiece* piece, bool alternate) {
-  PieceReading& reading = ReadingOf(piece);
+float Autopilot::RouteLength(PieceReading& reading, bool alternate) {
   if (!alternate) return reading.mainLength;
   if (reading.alternateLength >= 0.0f) return reading.alternateLength;
-  const auto& path = piece->Alternate_GeneratedPath();
+  const auto& path = reading.piece->Alternate_GeneratedPath();
   const float length = Length(path);
   if (path.size() >= 2) reading.alternateLength = length;
   return length;
 }
 
 void Autopilot::LookAhead() {
+  ++lookAheads_;
   challengeCount_ = 0;
   routeCount_ = 0;
   const GamePlayer& r = *view_.runner;
@@ -249,10 +256,11 @@ void Autopilot::LookAhead() {
                                                 start + glm::length(main[1] - main[0])};
     }
     const bool alternate = current ? piece->UseAlternatePath() : (piece->IsJunction() && right);
-    route_[routeCount_++] = RouteStep{piece, start, alternate};
+    PieceReading& reading = ReadingOf(piece);
+    route_[routeCount_++] = RouteStep{piece, start, alternate, &reading};
     AddHazards(route_[routeCount_ - 1]);
     AddLessonHazards(route_[routeCount_ - 1]);
-    start += RouteLength(piece, alternate);
+    start += RouteLength(reading, alternate);
     piece = next;
   }
 }
@@ -261,7 +269,7 @@ void Autopilot::LookAhead() {
 // main route, which the runner leaves only on a junction's right branch, where none stand.
 void Autopilot::AddHazards(const RouteStep& step) {
   if (step.alternate) return;
-  PlacedRunPiece* placed = ReadingOf(step.piece).placed;
+  PlacedRunPiece* placed = step.reading->placed;
   if (placed == nullptr) return;
   const auto& hazards = placed->Hazards();
   const float reach = view_.runner->getRunVelocity() * FramesFor(kForecastFrames) * view_.frameTime + 2.0f;
@@ -505,7 +513,7 @@ float Autopilot::ItemAhead() {
   for (int s = 0; s < routeCount_; ++s) {
     const RouteStep& step = route_[s];
     if (step.alternate || step.start > kItemFarthest) continue;
-    PieceReading& reading = ReadingOf(step.piece);
+    PieceReading& reading = *step.reading;
     PlacedRunPiece* placed = reading.placed;
     if (placed == nullptr) continue;
     const auto& items = placed->Piece()->BonusItems;

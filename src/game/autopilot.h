@@ -67,12 +67,6 @@ class Autopilot {
     float distance = 0.0f;  // metres ahead of the runner, along the route it will take
   };
 
-  // One piece of the route ahead: where it starts, in metres from the runner.
-  struct RouteStep {
-    RunPiece* piece = nullptr;
-    float start = 0.0f;
-    bool alternate = false;
-  };
 
   // How this pilot means to meet one challenge or hazard, drawn once when it first comes into
   // view: its slip of timing, and whether it sees it at all or mixes up the gesture.
@@ -107,6 +101,7 @@ class Autopilot {
   struct PieceReading {
     RunPiece* piece = nullptr;
     int index = -1;
+    int lookedAt = -1;  // the last look ahead that read it
     PlacedRunPiece* placed = nullptr;
     bool pathRead = false;  // the main path was there to be read
     float mainLength = 0.0f;
@@ -114,6 +109,14 @@ class Autopilot {
     int itemsRead = -1;             // how many laid items the spots below were read from
     int spotCount = 0;
     std::array<ItemSpot, kMaxItemSpots> spots{};
+  };
+
+  // One piece of the route ahead: where it starts, in metres from the runner.
+  struct RouteStep {
+    RunPiece* piece = nullptr;
+    float start = 0.0f;
+    bool alternate = false;
+    PieceReading* reading = nullptr;
   };
 
   // A finger on the glass: down, one or two moves, up; one event a frame.
@@ -131,7 +134,7 @@ class Autopilot {
   static constexpr int kMaxReadings = 2 * kMaxRoute;
 
   PieceReading& ReadingOf(RunPiece* piece);
-  float RouteLength(RunPiece* piece, bool alternate);
+  static float RouteLength(PieceReading& reading, bool alternate);
   void LookAhead();
   void AddHazards(const RouteStep& step);
   // What the tutorial's lessons ask for beyond the track's own hazards.
@@ -171,6 +174,8 @@ class Autopilot {
   int routeCount_ = 0;
   std::array<PieceReading, kMaxReadings> readings_{};
   int nextReading_ = 0;
+  int readingHint_ = 0;
+  int lookAheads_ = 0;
   RunnerForecast forecast_;
   Dodge dodge_;
   std::array<Plan, kMaxPlans> plans_{};
