@@ -108,6 +108,10 @@ void RunnerForecast::Add(const ForecastHazard& hazard) {
 // contact step tests them; the hazard is a box in the route's frame.
 bool RunnerForecast::Touches(const Body& body, const PieceHazard& h) const {
   const float along = Outside(body.along, h.from, h.to);
+  // Far off along the route is out of reach whatever the height and the side: the terms that
+  // follow only add to it.
+  const float reach = h.kind == PieceHazard::Kind::Water ? RunnerContacts::kFootRadius : RunnerContacts::kBodyRadius;
+  if (along > reach * reach) return false;
   const float side = Outside(lateral_, h.left, h.right);
   if (h.kind == PieceHazard::Kind::Water) {
     const float r = RunnerContacts::kFootRadius;
