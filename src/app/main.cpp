@@ -2,9 +2,11 @@
 
 #include <iostream>
 
+#include "app/option_checks.h"
 #include "app/save_soak.h"
 #include "engine/resources.h"
 #include "game/data_folder_check.h"
+#include "game/built_in_data.h"
 #include "game/game_options.h"
 #include "app/window_game.h"
 #include "game/headless_session.h"
@@ -12,6 +14,20 @@
 #include "game/stop_signal.h"
 #include "track/placed_track_grower.h"
 #include "track/track_preview.h"
+
+namespace {
+
+// The ranges the game plays with; the frame counts go up to a day of play.
+constexpr double kMostFrames = 6.0 * game::kHeadlessRunFrameCap;
+const CLI::Validator kSeeds = NumberIn(0, 4294967295.0, NumberKind::Whole);
+const CLI::Validator kFrames = NumberIn(1, kMostFrames, NumberKind::Whole);
+const CLI::Validator kFrameOrNever = NumberIn(-1, kMostFrames, NumberKind::Whole);
+const CLI::Validator kRuns = NumberIn(1, 100000, NumberKind::Whole);
+// A run's credited metres grow with the square of the speed: limits well past any run played.
+const CLI::Validator kRunMetres = NumberIn(0, 100000000);
+const CLI::Validator kTrackMetres = NumberIn(0, 1000000);
+
+}  // namespace
 
 int main(int argc, char** argv) {
   CLI::App app{"Ambertrail, an endless runner"};
@@ -23,28 +39,30 @@ int main(int argc, char** argv) {
   std::uint32_t seed = 0;
   auto* dataDirOption = app.add_option("--data-dir", dataDir, "Folder for saves and device settings (window play keeps progress there; headless and screenshot play only when given)")->capture_default_str();
   app.add_flag("--headless", options.headless, "Play without a window, with a fixed time step");
-  auto* seedOption = app.add_option("--seed", seed, "Seed of the game's random source");
-  auto* framesOption = app.add_option("--frames", options.frames, "Frames one headless run may last (default: four hours)")->check(CLI::NonNegativeNumber);
-  app.add_option("--runs", options.runs, "Headless runs played in a row; run i uses seed + i")->capture_default_str()->check(CLI::NonNegativeNumber);
-  app.add_option("--max-distance", options.maxDistance, "Metres after which a headless run stops (0: none)")->check(CLI::NonNegativeNumber);
-  app.add_option("--bot-skill", options.botSkill, "Autopilot skill from 0 to 1 (1 never misses)")->capture_default_str()->check(CLI::Range(0.0f, 1.0f));
+  auto* seedOption = app.add_option("--seed", seed, "Seed of the game's random source")->check(kSeeds);
+  auto* framesOption = app.add_option("--frames", options.frames, "Frames one headless run may last (default: four hours)")->check(kFrames);
+  app.add_option("--runs", options.runs, "Headless runs played in a row; run i uses seed + i")->capture_default_str()->check(kRuns);
+  app.add_option("--max-distance", options.maxDistance, "Metres after which a headless run stops (0: none)")->check(kRunMetres);
+  app.add_option("--bot-skill", options.botSkill, "Autopilot skill from 0 to 1 (1 never misses)")->capture_default_str()->check(NumberIn(0.0, 1.0));
   std::string tutorial = "off";
   app.add_option("--tutorial", tutorial, "Play the tutorial first")->capture_default_str()->check(CLI::IsMember({"on", "off"}));
   app.add_flag("--json", options.json, "One JSON line per headless run");
-  app.add_option("--fixed-dt", options.fixedDt, "Fixed time step in seconds")->capture_default_str()->check(CLI::PositiveNumber);
+  // A step longer than a tenth of a second jumps the runner through pieces; shorter than a
+  // millisecond only slows the run down.
+  app.add_option("--fixed-dt", options.fixedDt, "Fixed time step in seconds")->capture_default_str()->check(NumberIn(0.001, 0.1));
   WindowPlayOptions window;
-  app.add_option("--screenshot", window.screenshotPath, "Play with the autopilot and write the last frame as a PNG");
-  app.add_option("--size", window.width, "Window width (the height follows at 16:9)")->check(CLI::Range(160, 7680));
-  app.add_option("--autopilot-frames", window.autopilotFrames, "Frames the screenshot autopilot plays before letting go");
-  app.add_option("--pause-at", window.pauseAtFrame, "Frame at which the screenshot run presses pause");
+  auto* screenshotOption = app.add_option("--screenshot", window.screenshotPath, "Play with the autopilot and write the last frame as a PNG");
+  app.add_option("--size", window.width, "Window width (the height follows at 16:9)")->check(NumberIn(160, 7680, NumberKind::Whole));
+  app.add_option("--autopilot-frames", window.autopilotFrames, "Frames the screenshot autopilot plays before letting go (-1: all)")->check(kFrameOrNever);
+  app.add_option("--pause-at", window.pauseAtFrame, "Frame at which the screenshot run presses pause (-1: never)")->check(kFrameOrNever);
   app.add_flag("--no-vsync", [&window](std::int64_t) { window.vsync = false; }, "Draw as fast as possible");
   int trackSet = 1;
   std::uint32_t trackSeed = 0;
   float trackLength = 1000.0f;
   auto* track = app.add_subcommand("track", "Grow track for one environment set and list its pieces");
-  track->add_option("--set", trackSet, "Environment set (0 to 4)")->capture_default_str()->check(CLI::Range(0, 4));
-  track->add_option("--seed", trackSeed, "Seed of the game's random source")->capture_default_str();
-  track->add_option("--length", trackLength, "Metres of track to grow")->capture_default_str()->check(CLI::NonNegativeNumber);
+  track->add_option("--set", trackSet, "Environment set (0 to 4)")->capture_default_str()->check(NumberIn(0, 4, NumberKind::Whole));
+  track->add_option("--seed", trackSeed, "Seed of the game's random source")->capture_default_str()->check(kSeeds);
+  track->add_option("--length", trackLength, "Metres of track to grow")->capture_default_str()->check(kTrackMetres);
   bool trackCheck = false;
   bool trackSweep = false;
   track->add_flag("--check", trackCheck, "Check the joints, spacing and coin rules of the grown track");
@@ -56,6 +74,10 @@ int main(int argc, char** argv) {
   profile->add_flag("--json", profileJson, "Print one JSON object");
   CLI::App* saveSoak = SaveSoak::AddCommand(app, dataDir);
   CLI11_PARSE(app, argc, argv);
+  if (const std::string missing = game::MissingBuiltInDataMessage(); !missing.empty()) {
+    std::cerr << "ambertrail: " << missing << "\n";
+    return 1;
+  }
   if (*track && trackSweep) return RunTrackSweep(std::cout);
   if (*track) return RunPlacedTrack(trackSet, trackSeed, trackLength, trackCheck, std::cout);
   if (*validate) return RunValidateContent(std::cout);
@@ -79,6 +101,11 @@ int main(int argc, char** argv) {
   engine::DataFolder::SetPath(options.dataDir);
   if (*saveSoak) return SaveSoak::Run(std::cout);
 
+  if (*screenshotOption && (options.headless || !WindowAvailable())) {
+    // A picture needs a window; playing on without one would end "successfully" with no file.
+    std::cerr << "ambertrail: --screenshot needs a display" << (options.headless ? " and cannot be used with --headless" : " (none found: set DISPLAY, or run under xvfb-run)") << "; no picture written\n";
+    return 1;
+  }
   game::StopSignal::Install();
   if (!options.headless && WindowAvailable()) {
     window.height = window.width * 9 / 16;

@@ -5,12 +5,13 @@
 #include <iostream>
 #include <string>
 
+#include "app/option_checks.h"
 #include "profile/game_profile.h"
 
 CLI::App* SaveSoak::AddCommand(CLI::App& app, std::string& dataDir) {
   CLI::App* command = app.add_subcommand("save-soak", "Play tiny runs and save after each, until killed");
   command->add_option("--data-dir", dataDir, "Folder for saves and device settings");
-  command->add_option("--games", games_, "Stop after this many games (0: never)")->check(CLI::NonNegativeNumber);
+  command->add_option("--games", games_, "Stop after this many games (0: never)")->check(NumberIn(0, 1000000000, NumberKind::Whole));
   return command;
 }
 

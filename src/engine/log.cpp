@@ -1,9 +1,10 @@
 #include "engine/log.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <string>
 
-#include "engine/text_format.h"
 
 namespace engine {
 namespace {
@@ -26,8 +27,15 @@ void WriteToStderr(LogLevel, std::string_view line) {
 
 }  // namespace
 
+std::string LogSink::StampSeconds(double seconds) {
+  // Fixed point, so lines of one session line up and never read as "4.91e-07".
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3f", std::isfinite(seconds) ? seconds : 0.0);
+  return text;
+}
+
 void LogSink::Write(LogLevel level, std::string_view message) {
-  const std::string line = Format("[{0}] {1}", static_cast<float>(SecondsSinceStart()), message);
+  const std::string line = "[" + StampSeconds(SecondsSinceStart()) + "] " + std::string(message);
   if (State().writer) {
     State().writer(level, line);
   } else {

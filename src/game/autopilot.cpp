@@ -45,6 +45,7 @@ constexpr int kForecastFrames = 96;
 constexpr int kMoveFrames = 64;
 constexpr int kAfterMoveFrames = 24;
 constexpr int FramesFor(int at) { return at + 1 + kMoveFrames + kAfterMoveFrames; }
+static_assert(FramesFor(kForecastFrames) <= RunnerForecast::kMaxFrames, "the forecast sees every frame a move is tried over");
 // A move is aimed a third of the way into its window: early, it ends early and leaves room
 // for what follows; not at the edge, it forgives a slip of the speed or of the finger.
 constexpr int kAimDivisor = 3;
@@ -119,6 +120,8 @@ void Autopilot::Restart(std::uint32_t seed) {
   challengeCount_ = 0;
   route_ = {};
   routeCount_ = 0;
+  readings_ = {};
+  nextReading_ = readingHint_ = 0;
   dodge_ = Dodge{};
   plans_ = {};
   nextPlan_ = 0;
@@ -185,7 +188,46 @@ RunPiece* Autopilot::NextOnRoute(RunPiece* piece, bool& right) {
   return piece->NextTrackPiece();
 }
 
+// The route is read in the same order every frame, so the search starts after the last found.
+// A reading in use this frame is never the one given up for a new piece.
+Autopilot::PieceReading& Autopilot::ReadingOf(RunPiece* piece) {
+  const int index = piece->PieceIndex();
+  for (int n = 0; n < kMaxReadings; ++n) {
+    PieceReading& reading = readings_[static_cast<std::size_t>((readingHint_ + n) % kMaxReadings)];
+    if (reading.piece != piece || reading.index != index) continue;
+    readingHint_ = (readingHint_ + n + 1) % kMaxReadings;
+    reading.lookedAt = lookAheads_;
+    // A piece's path is generated when first asked for; until then nothing on it is read to keep.
+    if (!reading.pathRead) {
+      reading.mainLength = Length(piece->GeneratedPath());
+      reading.pathRead = piece->GeneratedPath().size() >= 2;
+    }
+    return reading;
+  }
+  while (readings_[static_cast<std::size_t>(nextReading_)].lookedAt == lookAheads_) nextReading_ = (nextReading_ + 1) % kMaxReadings;
+  PieceReading& reading = readings_[static_cast<std::size_t>(nextReading_)];
+  nextReading_ = (nextReading_ + 1) % kMaxReadings;
+  reading = PieceReading{};
+  reading.piece = piece;
+  reading.index = index;
+  reading.lookedAt = lookAheads_;
+  reading.placed = dynamic_cast<PlacedRunPiece*>(piece);
+  reading.mainLength = Length(piece->GeneratedPath());
+  reading.pathRead = piece->GeneratedPath().size() >= 2;
+  return reading;
+}
+
+float Autopilot::RouteLength(PieceReading& reading, bool alternate) {
+  if (!alternate) return reading.mainLength;
+  if (reading.alternateLength >= 0.0f) return reading.alternateLength;
+  const auto& path = reading.piece->Alternate_GeneratedPath();
+  const float length = Length(path);
+  if (path.size() >= 2) reading.alternateLength = length;
+  return length;
+}
+
 void Autopilot::LookAhead() {
+  ++lookAheads_;
   challengeCount_ = 0;
   routeCount_ = 0;
   const GamePlayer& r = *view_.runner;
@@ -214,10 +256,11 @@ void Autopilot::LookAhead() {
                                                 start + glm::length(main[1] - main[0])};
     }
     const bool alternate = current ? piece->UseAlternatePath() : (piece->IsJunction() && right);
-    route_[routeCount_++] = RouteStep{piece, start, alternate};
+    PieceReading& reading = ReadingOf(piece);
+    route_[routeCount_++] = RouteStep{piece, start, alternate, &reading};
     AddHazards(route_[routeCount_ - 1]);
     AddLessonHazards(route_[routeCount_ - 1]);
-    start += Length(alternate ? piece->Alternate_GeneratedPath() : main);
+    start += RouteLength(reading, alternate);
     piece = next;
   }
 }
@@ -226,7 +269,9 @@ void Autopilot::LookAhead() {
 // main route, which the runner leaves only on a junction's right branch, where none stand.
 void Autopilot::AddHazards(const RouteStep& step) {
   if (step.alternate) return;
-  const auto& hazards = PlacedRunPiece::HazardsOf(*step.piece);
+  PlacedRunPiece* placed = step.reading->placed;
+  if (placed == nullptr) return;
+  const auto& hazards = placed->Hazards();
   const float reach = view_.runner->getRunVelocity() * FramesFor(kForecastFrames) * view_.frameTime + 2.0f;
   for (std::size_t i = 0; i < hazards.size() && i < static_cast<std::size_t>(kLessonSlot); ++i) {
     ForecastHazard h{hazards[i], step.piece->PieceIndex() * kSlotsPerPiece + static_cast<int>(i), step.piece->IsTurn()};
@@ -464,22 +509,40 @@ void Autopilot::StepGesture() {
 
 // The nearest coin or item ahead that a lean can reach, as its distance to the side of the
 // route; none: the middle.
-float Autopilot::ItemAhead() const {
+float Autopilot::ItemAhead() {
   for (int s = 0; s < routeCount_; ++s) {
     const RouteStep& step = route_[s];
     if (step.alternate || step.start > kItemFarthest) continue;
-    auto* placed = dynamic_cast<PlacedRunPiece*>(step.piece);
+    PieceReading& reading = *step.reading;
+    PlacedRunPiece* placed = reading.placed;
     if (placed == nullptr) continue;
+    const auto& items = placed->Piece()->BonusItems;
+    // Where each item lies along the route is read once; too many to keep are read each time.
+    const bool keep = reading.pathRead && static_cast<int>(items.size()) <= kMaxItemSpots;
+    if (keep && reading.itemsRead != static_cast<int>(items.size())) {
+      reading.spotCount = 0;
+      for (const LaidBonusItem& item : items) {
+        ItemSpot spot;
+        if (placed->RouteSpotOf(item.position, spot.along, spot.side)) reading.spots[static_cast<std::size_t>(reading.spotCount++)] = spot;
+      }
+      reading.itemsRead = static_cast<int>(items.size());
+    }
     float nearest = kItemFarthest, lateral = 0.0f;
     bool found = false;
-    for (const LaidBonusItem& item : placed->Piece()->BonusItems) {
-      float along = 0.0f, side = 0.0f;
-      if (!placed->RouteSpotOf(item.position, along, side)) continue;
+    const auto consider = [&](float along, float side) {
       const float ahead = step.start + along;
-      if (ahead < kItemNearest || ahead >= nearest || std::fabs(side) > kItemReach) continue;
+      if (ahead < kItemNearest || ahead >= nearest || std::fabs(side) > kItemReach) return;
       nearest = ahead;
       lateral = side;
       found = true;
+    };
+    if (keep) {
+      for (int i = 0; i < reading.spotCount; ++i) consider(reading.spots[static_cast<std::size_t>(i)].along, reading.spots[static_cast<std::size_t>(i)].side);
+    } else {
+      for (const LaidBonusItem& item : items) {
+        float along = 0.0f, side = 0.0f;
+        if (placed->RouteSpotOf(item.position, along, side)) consider(along, side);
+      }
     }
     if (found) return lateral;
   }
@@ -499,7 +562,7 @@ void Autopilot::KeepClearOfDrops(float& lateral) const {
   }
 }
 
-float Autopilot::LeanTarget() const {
+float Autopilot::LeanTarget() {
   float lateral = ItemAhead();
   KeepClearOfDrops(lateral);
   return std::clamp(lateral / kLeanMetres, -1.0f, 1.0f);

@@ -15,6 +15,7 @@ class Input;
 class GameController;
 class GameInput;
 class GamePlayer;
+class PlacedRunPiece;
 class RunPiece;
 
 namespace game {
@@ -66,12 +67,6 @@ class Autopilot {
     float distance = 0.0f;  // metres ahead of the runner, along the route it will take
   };
 
-  // One piece of the route ahead: where it starts, in metres from the runner.
-  struct RouteStep {
-    RunPiece* piece = nullptr;
-    float start = 0.0f;
-    bool alternate = false;
-  };
 
   // How this pilot means to meet one challenge or hazard, drawn once when it first comes into
   // view: its slip of timing, and whether it sees it at all or mixes up the gesture.
@@ -96,6 +91,34 @@ class Autopilot {
     bool leavesAWay = false;  // the window also leaves room for the move after
   };
 
+  // What the pilot has read of one placed piece: fixed once the piece is laid, so read once
+  // per placement (a pooled piece laid again has a new index).
+  struct ItemSpot {
+    float along = 0.0f;
+    float side = 0.0f;
+  };
+  static constexpr int kMaxItemSpots = 48;
+  struct PieceReading {
+    RunPiece* piece = nullptr;
+    int index = -1;
+    int lookedAt = -1;  // the last look ahead that read it
+    PlacedRunPiece* placed = nullptr;
+    bool pathRead = false;  // the main path was there to be read
+    float mainLength = 0.0f;
+    float alternateLength = -1.0f;  // -1: not read yet
+    int itemsRead = -1;             // how many laid items the spots below were read from
+    int spotCount = 0;
+    std::array<ItemSpot, kMaxItemSpots> spots{};
+  };
+
+  // One piece of the route ahead: where it starts, in metres from the runner.
+  struct RouteStep {
+    RunPiece* piece = nullptr;
+    float start = 0.0f;
+    bool alternate = false;
+    PieceReading* reading = nullptr;
+  };
+
   // A finger on the glass: down, one or two moves, up; one event a frame.
   struct Gesture {
     Action action = Action::None;
@@ -108,7 +131,10 @@ class Autopilot {
   static constexpr int kMaxPlans = 32;
   static constexpr int kMaxRouteChoices = 16;
   static constexpr int kMaxRoute = 12;
+  static constexpr int kMaxReadings = 2 * kMaxRoute;
 
+  PieceReading& ReadingOf(RunPiece* piece);
+  static float RouteLength(PieceReading& reading, bool alternate);
   void LookAhead();
   void AddHazards(const RouteStep& step);
   // What the tutorial's lessons ask for beyond the track's own hazards.
@@ -132,8 +158,8 @@ class Autopilot {
   void BeginGesture(Action action);
   void StepGesture();
   void StepTilt();
-  float LeanTarget() const;
-  float ItemAhead() const;
+  float LeanTarget();
+  float ItemAhead();
   void KeepClearOfDrops(float& lateral) const;
   bool WantsPower() const;
 
@@ -146,6 +172,10 @@ class Autopilot {
   int challengeCount_ = 0;
   std::array<RouteStep, kMaxRoute> route_{};
   int routeCount_ = 0;
+  std::array<PieceReading, kMaxReadings> readings_{};
+  int nextReading_ = 0;
+  int readingHint_ = 0;
+  int lookAheads_ = 0;
   RunnerForecast forecast_;
   Dodge dodge_;
   std::array<Plan, kMaxPlans> plans_{};

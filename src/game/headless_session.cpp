@@ -61,7 +61,7 @@ double Median(std::vector<double> values) {
 
 HeadlessSession::HeadlessSession(GameOptions options) : options_(std::move(options)) {}
 
-std::vector<HeadlessRunResult> HeadlessSession::Play() {
+std::vector<HeadlessRunResult> HeadlessSession::Play(const std::function<void(const HeadlessRunResult&)>& finished) {
   const std::uint32_t first = options_.seed.value_or(1);
   const int runs = std::max(options_.runs, 0);
   std::vector<HeadlessRunResult> results;
@@ -98,6 +98,7 @@ std::vector<HeadlessRunResult> HeadlessSession::Play() {
     r.report = driver.Report();
     r.simSeconds = static_cast<double>(r.report.frames) * options_.fixedDt;
     r.stats = RunStatistics();
+    if (finished) finished(r);
     results.push_back(std::move(r));
   }
   driver.AttachSession(nullptr);
@@ -117,9 +118,14 @@ std::vector<std::pair<std::string_view, double>> HeadlessSession::RunStatistics(
 }
 
 int HeadlessSession::Run(std::ostream& out) {
-  const auto results = Play();
-  for (const auto& r : results) Print(r, out);
+  // Each line goes out as its run ends: an interrupted session keeps the runs it finished,
+  // even with the output going to a file.
+  const auto results = Play([this, &out](const HeadlessRunResult& r) {
+    Print(r, out);
+    out.flush();
+  });
   PrintSummary(results, out);
+  out.flush();
   return FinalSaveExitCode(finalSaveFailed_, StopSignal::ExitCode(), std::cerr);
 }
 

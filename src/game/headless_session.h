@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <string_view>
 #include <utility>
@@ -30,7 +31,8 @@ class HeadlessSession {
  public:
   explicit HeadlessSession(GameOptions options);
 
-  std::vector<HeadlessRunResult> Play();
+  // `finished`, when given, hears of each run as it ends, before the next one starts.
+  std::vector<HeadlessRunResult> Play(const std::function<void(const HeadlessRunResult&)>& finished = {});
   // After Play: the profile or the stored settings did not reach the disk at the end.
   bool FinalSaveFailed() const { return finalSaveFailed_; }
   // Plays and prints one line per run and a summary line; returns the process exit code,

@@ -52,6 +52,23 @@ void RunnerForecast::Begin(const GamePlayer& r, const Trend& trend) {
   start_.boostJump = r.IsJumping && r.useBoostJump;
   start_.timeInAir = r.timeInAir;
   count_ = 0;
+  distancesKnown_ = 0;
+  ground_[0] = GroundContacts{start_.height};
+  ground_[1] = GroundContacts{0.0f};
+}
+
+// Summed frame by frame, as the step would, so every move sees the same distances to the bit;
+// in whole blocks, as far as a forecast of this frame has looked.
+void RunnerForecast::KnowDistancesTo(int frames) const {
+  if (frames <= distancesKnown_) return;
+  constexpr int kBlock = 32;
+  const int to = std::min(kMaxFrames, (frames + kBlock - 1) / kBlock * kBlock);
+  float along = distancesKnown_ > 0 ? distance_[static_cast<std::size_t>(distancesKnown_ - 1)] : start_.along;
+  for (int frame = distancesKnown_; frame < to; ++frame) {
+    along += SpeedOn(frame) * dt_;
+    distance_[static_cast<std::size_t>(frame)] = along;
+  }
+  distancesKnown_ = to;
 }
 
 // A boost runs its distance, then its ending; the bubble lasts its time. The boost's arc
@@ -82,13 +99,19 @@ void RunnerForecast::ReadProtection(const GamePlayer& r, float boostEndingFor) {
 }
 
 void RunnerForecast::Add(const ForecastHazard& hazard) {
-  if (count_ < kMaxHazards) hazards_[count_++] = hazard;
+  if (count_ >= kMaxHazards) return;
+  hazards_[count_++] = hazard;
+  for (GroundContacts& ground : ground_) ground.ready = false;
 }
 
 // The body capsule against obstacles and roots, the foot sphere against water, as the
 // contact step tests them; the hazard is a box in the route's frame.
 bool RunnerForecast::Touches(const Body& body, const PieceHazard& h) const {
   const float along = Outside(body.along, h.from, h.to);
+  // Far off along the route is out of reach whatever the height and the side: the terms that
+  // follow only add to it.
+  const float reach = h.kind == PieceHazard::Kind::Water ? RunnerContacts::kFootRadius : RunnerContacts::kBodyRadius;
+  if (along > reach * reach) return false;
   const float side = Outside(lateral_, h.left, h.right);
   if (h.kind == PieceHazard::Kind::Water) {
     const float r = RunnerContacts::kFootRadius;
@@ -166,17 +189,146 @@ bool RunnerForecast::Step(Body& body) const {
     }
   }
   body.stumbleLeft = std::max(0.0f, body.stumbleLeft - dt_);
-  body.along += SpeedOn(body.frame) * dt_;
+  body.along = distance_[static_cast<std::size_t>(body.frame)];
   body.frame += 1;
   return ended;
 }
 
+// The contact step's rule: a contact starts once; none counts while the runner is carried
+// through; going up in a jump, the runner sails over the edge of a gap on a straight piece.
+RunnerForecast::Hit RunnerForecast::MeetHazards(const Body& body, int frame, std::array<bool, kMaxHazards>& touching) const {
+  for (int i = 0; i < count_; ++i) {
+    const ForecastHazard& h = hazards_[i];
+    const bool now = Touches(body, h.hazard);
+    const bool fresh = now && !touching[i];
+    touching[i] = now;
+    if (!fresh || frame < protectedFrames_) continue;
+    if (h.hazard.kind == PieceHazard::Kind::Water && body.jumping && body.rising && !h.onTurn) continue;
+    return Hit{frame, i};
+  }
+  return Hit{};
+}
+
+// On the ground the body only moves on, and its contact with a box is nearest, then farther:
+// the frames that touch are found by halving, on the distances every move shares.
+RunnerForecast::Contact RunnerForecast::ContactOf(const PieceHazard& hazard, float height) const {
+  Body body;
+  body.height = height;
+  const auto touchesOn = [&](int frame) {
+    body.along = distance_[static_cast<std::size_t>(frame)];
+    return Touches(body, hazard);
+  };
+  const int known = distancesKnown_;
+  const auto firstFrom = [known](int low, const auto& holds) {
+    int high = known;
+    while (low < high) {
+      const int mid = low + (high - low) / 2;
+      if (holds(mid)) {
+        high = mid;
+      } else {
+        low = mid + 1;
+      }
+    }
+    return low;
+  };
+  const auto beyond = [&](int frame) { return distance_[static_cast<std::size_t>(frame)] > hazard.to; };
+  const int first = firstFrom(0, [&](int frame) { return touchesOn(frame) || beyond(frame); });
+  if (first >= known || !touchesOn(first)) return Contact{};
+  const int after = firstFrom(first, [&](int frame) { return !touchesOn(frame) && beyond(frame); });
+  return Contact{first, after - 1};
+}
+
+// Worked out over the frames whose distances are known, again when a forecast looks farther.
+const RunnerForecast::GroundContacts* RunnerForecast::ContactsAt(float height) const {
+  for (GroundContacts& ground : ground_) {
+    if (ground.height != height) continue;
+    if (!ground.ready || ground.frames < distancesKnown_) {
+      for (int i = 0; i < count_; ++i) ground.contacts[i] = ContactOf(hazards_[i].hazard, height);
+      ground.ready = true;
+      ground.frames = distancesKnown_;
+    }
+    return &ground;
+  }
+  return nullptr;
+}
+
+// Runs the body on the ground up to frame `end`: the first contact that starts in between,
+// the earliest and, on one frame, the first hazard, as the frame-by-frame walk would meet it.
+RunnerForecast::Hit RunnerForecast::RunOnGround(Body& body, int end, const GroundContacts& ground,
+                                                std::array<bool, kMaxHazards>& touching) const {
+  const int from = body.frame;
+  Hit hit;
+  for (int i = 0; i < count_; ++i) {
+    const Contact& c = ground.contacts[i];
+    const int starts = std::max(c.first, from);
+    const bool met = starts <= c.last && starts < end && !(starts == from && touching[i]);
+    if (met && starts >= protectedFrames_ && (hit.frame < 0 || starts < hit.frame)) hit = Hit{starts, i};
+    if (end > from) touching[i] = c.first <= end - 1 && end - 1 <= c.last;
+  }
+  if (hit.frame >= 0 || end <= from) return hit;
+  for (int frame = from; frame < end && body.stumbleLeft > 0.0f; ++frame) body.stumbleLeft = std::max(0.0f, body.stumbleLeft - dt_);
+  body.along = distance_[static_cast<std::size_t>(end - 1)];
+  body.rising = false;
+  body.frame = end;
+  return hit;
+}
+
+bool RunnerForecast::StartsOn(int frame, PilotMove move, int at, PilotMove then, int thenAt) const {
+  return (move != PilotMove::None && frame == at + 1) || (then != PilotMove::None && frame == thenAt + 1);
+}
+
 ForecastOutcome RunnerForecast::Play(PilotMove move, int at, int frames, PilotMove then, int thenAt) const {
   ForecastOutcome out;
+  // Nothing ahead and nothing tried: nothing to meet, nothing to end.
+  if (count_ == 0 && move == PilotMove::None && then == PilotMove::None) return out;
+  frames = std::min(frames, kMaxFrames);
+  KnowDistancesTo(frames);
   Body body = start_;
   const PilotMove last = then != PilotMove::None ? then : move;
   const int lastAt = then != PilotMove::None ? thenAt : at;
   // A contact starts once: what the body already touches now is no news.
+  std::array<bool, kMaxHazards> touching{};
+  for (int i = 0; i < count_; ++i) touching[i] = Touches(body, hazards_[i].hazard);
+  for (int frame = 0; frame < frames;) {
+    if (Settled(body) && !StartsOn(frame, move, at, then, thenAt)) {
+      int end = frames;
+      if (move != PilotMove::None && at + 1 > frame) end = std::min(end, at + 1);
+      if (then != PilotMove::None && thenAt + 1 > frame) end = std::min(end, thenAt + 1);
+      if (const GroundContacts* ground = ContactsAt(body.height)) {
+        const Hit hit = RunOnGround(body, end, *ground, touching);
+        if (hit.frame >= 0) {
+          out.hitFrame = hit.frame;
+          out.hazard = hit.hazard;
+          return out;
+        }
+        frame = end;
+        continue;
+      }
+    }
+    if ((move != PilotMove::None && frame == at + 1 && !Start(body, move)) ||
+        (then != PilotMove::None && frame == thenAt + 1 && !Start(body, then))) {
+      out.accepted = false;
+      return out;
+    }
+    if (Step(body) && last != PilotMove::None && frame > lastAt && out.moveEnds < 0) out.moveEnds = frame;
+    const Hit hit = MeetHazards(body, frame, touching);
+    if (hit.frame >= 0) {
+      out.hitFrame = hit.frame;
+      out.hazard = hit.hazard;
+      return out;
+    }
+    ++frame;
+  }
+  return out;
+}
+
+ForecastOutcome RunnerForecast::PlayStepByStep(PilotMove move, int at, int frames, PilotMove then, int thenAt) const {
+  frames = std::min(frames, kMaxFrames);
+  KnowDistancesTo(frames);
+  ForecastOutcome out;
+  Body body = start_;
+  const PilotMove last = then != PilotMove::None ? then : move;
+  const int lastAt = then != PilotMove::None ? thenAt : at;
   std::array<bool, kMaxHazards> touching{};
   for (int i = 0; i < count_; ++i) touching[i] = Touches(body, hazards_[i].hazard);
   for (int frame = 0; frame < frames; ++frame) {
@@ -186,16 +338,10 @@ ForecastOutcome RunnerForecast::Play(PilotMove move, int at, int frames, PilotMo
       return out;
     }
     if (Step(body) && last != PilotMove::None && frame > lastAt && out.moveEnds < 0) out.moveEnds = frame;
-    for (int i = 0; i < count_; ++i) {
-      const ForecastHazard& h = hazards_[i];
-      const bool now = Touches(body, h.hazard);
-      const bool fresh = now && !touching[i];
-      touching[i] = now;
-      if (!fresh || frame < protectedFrames_) continue;
-      // Going up in a jump, the runner sails over the edge of a gap on a straight piece.
-      if (h.hazard.kind == PieceHazard::Kind::Water && body.jumping && body.rising && !h.onTurn) continue;
-      out.hitFrame = frame;
-      out.hazard = i;
+    const Hit hit = MeetHazards(body, frame, touching);
+    if (hit.frame >= 0) {
+      out.hitFrame = hit.frame;
+      out.hazard = hit.hazard;
       return out;
     }
   }

@@ -48,9 +48,16 @@ class RunnerForecast {
   int HazardCount() const { return count_; }
   const ForecastHazard& HazardAt(int i) const { return hazards_[i]; }
 
-  // The next `frames` frames with `move` begun on frame `at` and, when given, `then` on frame
-  // `thenAt` (after the first). The outcome's end is that of the last move.
+  // The next `frames` frames (at most kMaxFrames) with `move` begun on frame `at` and, when
+  // given, `then` on frame `thenAt` (after the first). The outcome's end is that of the last
+  // move. Stretches in which the runner just runs on the ground are met in one go: there the
+  // body's contacts depend on how far it has come alone.
   ForecastOutcome Play(PilotMove move, int at, int frames, PilotMove then = PilotMove::None, int thenAt = -1) const;
+  // The same, stepped frame by frame throughout: the measure the quick way must match.
+  ForecastOutcome PlayStepByStep(PilotMove move, int at, int frames, PilotMove then = PilotMove::None,
+                                 int thenAt = -1) const;
+
+  static constexpr int kMaxFrames = 256;
 
  private:
   struct Body {
@@ -68,7 +75,32 @@ class RunnerForecast {
     int frame = 0;
   };
 
+  // The frames, within the foreseen ones, in which a body running on the ground at one height
+  // touches a hazard: it only moves on, so they are one unbroken stretch (or none).
+  struct Contact {
+    int first = 0;
+    int last = -1;
+  };
+  // The contacts of one ground height with every hazard, worked out when first asked for.
+  struct GroundContacts {
+    float height = 0.0f;
+    bool ready = false;
+    int frames = 0;  // the frames they were worked out over
+    std::array<Contact, kMaxHazards> contacts{};
+  };
+  struct Hit {
+    int frame = -1;
+    int hazard = -1;
+  };
+
   void ReadProtection(const GamePlayer& runner, float boostEndingFor);
+  void KnowDistancesTo(int frames) const;
+  static bool Settled(const Body& body) { return !body.jumping && !body.sliding && !body.boostJump; }
+  const GroundContacts* ContactsAt(float height) const;
+  Contact ContactOf(const PieceHazard& hazard, float height) const;
+  Hit RunOnGround(Body& body, int end, const GroundContacts& ground, std::array<bool, kMaxHazards>& touching) const;
+  Hit MeetHazards(const Body& body, int frame, std::array<bool, kMaxHazards>& touching) const;
+  bool StartsOn(int frame, PilotMove move, int at, PilotMove then, int thenAt) const;
   bool Touches(const Body& body, const PieceHazard& hazard) const;
   bool Start(Body& body, PilotMove move) const;
   bool Step(Body& body) const;  // true on the frame the move ends
@@ -92,6 +124,12 @@ class RunnerForecast {
   float speedAfterBoost_ = 0.0f;
   std::array<ForecastHazard, kMaxHazards> hazards_{};
   int count_ = 0;
+  // How far the runner has come at the end of each foreseen frame: the same for every move,
+  // since a jump or a slide does not change the speed.
+  mutable std::array<float, kMaxFrames> distance_{};
+  mutable int distancesKnown_ = 0;
+  // At the height the runner stands at now, and on the ground after a landing.
+  mutable std::array<GroundContacts, 2> ground_{};
 };
 
 }  // namespace game

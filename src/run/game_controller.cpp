@@ -211,7 +211,9 @@ void GameController::AttachQueuedPieces() {
 
 void GameController::CreateInitialTrack() {
   if (trackRoot != nullptr || Track == nullptr) return;
-  KX::LOG("Track Root Set");
+  // The track built when the environment is ready is only the menu's: a run lays its own,
+  // so the line names each run's track once.
+  if (IsGameStarted) KX::LOG("Track Root Set");
   trackRoot = CreateTrackRoot(PieceType::kTPStraightFlatIntro);
   if (trackRoot == nullptr) return;
   if (Track->QueuedPiecesToAdd().empty() && !Track->HasDebugSegment()) {

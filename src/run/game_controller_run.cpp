@@ -27,6 +27,7 @@
 namespace {
 
 constexpr int kCountdownBeep = 14;
+constexpr float kCountdownSeconds = 3.0f;
 
 struct PassStat {
   bool (RunPiece::*is)() const;
@@ -158,8 +159,13 @@ void GameController::doHandleCountDown(float unscaledDt) {
   }
   float& t = TimeSinceCountdownStarted;
   if (Hud != nullptr) Hud->SetCountdown(static_cast<int>(std::floor(4.0f - t)));
-  if (Player != nullptr && (Player->dying || Player->IsFalling)) {
-    t = 3.0f;
+  bool over = t > kCountdownSeconds;
+  if (Player != nullptr && (Player->dying || Player->IsFalling || Player->IsDead)) {
+    // A fall or a death cannot wait for the count, and stands still until the count is over:
+    // the count jumps to its end and ends on the next frame. Setting it back to the end on
+    // every frame would hold a falling runner in the air for ever.
+    over = t >= kCountdownSeconds;
+    t = std::max(t, kCountdownSeconds);
     Has1SoundPlayed = Has2SoundPlayed = true;
   } else {
     if (t > 1.0f && !Has1SoundPlayed) {
@@ -171,7 +177,7 @@ void GameController::doHandleCountDown(float unscaledDt) {
       if (Audio != nullptr) Audio->PlayFX(kCountdownBeep, 1.0f, 1.0f);
     }
   }
-  if (t > 3.0f || !doCountdown) {
+  if (over || !doCountdown) {
     IsInCountdown = IsPaused = false;
     if (Hud != nullptr) {
       Hud->ShowPauseButton(true);

@@ -48,8 +48,27 @@ TEST(KX, WritesSecondsThenMessageAndAssertText) {
   engine::LogSink::SetClock({});
   engine::LogSink::SetWriter(std::move(previous));
   ASSERT_EQ(raw.size(), 2u);
-  EXPECT_EQ(raw[0], "[1.5] for key k couldn't parse abc, using default of 5");
-  EXPECT_EQ(raw[1], "[1.5] assert failed: speed is negative");
+  EXPECT_EQ(raw[0], "[1.500] for key k couldn't parse abc, using default of 5");
+  EXPECT_EQ(raw[1], "[1.500] assert failed: speed is negative");
+}
+
+// The stamp is fixed point with three decimals at every magnitude: a line written in the
+// first microsecond of a session reads "[0.000]", not "[4.91e-07]".
+TEST(KX, StampsSecondsInFixedPointWithThreeDecimals) {
+  const struct {
+    double seconds;
+    const char* stamp;
+  } cases[] = {{4.91e-07, "[0.000]"}, {0.0, "[0.000]"}, {0.0125, "[0.013]"}, {12.5, "[12.500]"},
+               {86400.25, "[86400.250]"}, {1.0e7, "[10000000.000]"}};
+  for (const auto& c : cases) {
+    std::string line;
+    auto previous = engine::LogSink::SetWriter([&](engine::LogLevel, std::string_view l) { line = l; });
+    engine::LogSink::SetClock([&] { return c.seconds; });
+    KX::LOG("x");
+    engine::LogSink::SetClock({});
+    engine::LogSink::SetWriter(std::move(previous));
+    EXPECT_EQ(line, std::string(c.stamp) + " x") << c.seconds;
+  }
 }
 
 }  // namespace

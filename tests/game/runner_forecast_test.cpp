@@ -187,4 +187,84 @@ TEST_F(ForecastFixture, ForeseesTheContactAndTheMoveThatClearsIt) {
   }
 }
 
+float PathLength(RunPiece& piece) {
+  const auto& path = piece.GeneratedPath();
+  float total = 0.0f;
+  for (std::size_t i = 1; i < path.size(); ++i) total += glm::length(path[i] - path[i - 1]);
+  return total;
+}
+
+bool SameOutcome(const game::ForecastOutcome& a, const game::ForecastOutcome& b) {
+  return a.accepted == b.accepted && a.hitFrame == b.hitFrame && a.hazard == b.hazard && a.moveEnds == b.moveEnds;
+}
+
+// The quick forecast, which meets the stretches run on the ground in one go, foresees exactly
+// what stepping every frame foresees: for the runner as the perfect pilot leaves it frame
+// after frame (running, jumping, sliding, stumbling, boosting), with the pieces ahead, a
+// speed that changes, and a contact already under way, for every move, start and second move.
+TEST_F(ForecastFixture, QuickForecastMatchesSteppingEveryFrame) {
+  game::GameOptions options;
+  options.seed = 4;
+  options.buySaveMes = 1000;
+  driver = std::make_unique<game::HeadlessDriver>(options);
+  driver->Start();
+  p = driver->Player();
+  game::Autopilot pilot(driver->PilotView(), 1.0f, 4);
+  driver->beforeFrame = [&pilot](int frame) { pilot.Update(frame); };
+  int compared = 0, hits = 0, movesEnded = 0, refused = 0;
+  for (int frame = 0; frame < 60 * 90; ++frame) {
+    driver->StepFrame();
+    if (frame % 29 != 0 || p->OnTrackPiece == nullptr || p->IsDead) continue;
+    const float accelerations[] = {0.0f, 0.8f, -0.6f};
+    game::RunnerForecast forecast;
+    forecast.Begin(*p, game::RunnerForecast::Trend{1.0f / 60.0f, accelerations[frame % 3], 0.0f});
+    // Already touching at the start: the contact is no news until it starts again.
+    PieceHazard underfoot;
+    underfoot.kind = PieceHazard::Kind::Stumble;
+    underfoot.from = -0.4f;
+    underfoot.to = 0.3f;
+    underfoot.top = 0.4f;
+    underfoot.left = -2.0f;
+    underfoot.right = 2.0f;
+    forecast.Add(game::ForecastHazard{underfoot, 999, false});
+    float start = MetresToPieceEnd(*p);
+    int key = 0;
+    for (RunPiece* next = p->OnTrackPiece->NextTrackPiece(); next != nullptr && start < 60.0f; next = next->NextTrackPiece()) {
+      for (PieceHazard h : PlacedRunPiece::HazardsOf(*next)) {
+        h.from += start;
+        h.to += start;
+        forecast.Add(game::ForecastHazard{h, key++, next->IsTurn()});
+      }
+      start += PathLength(*next);
+    }
+    for (const game::PilotMove move : {game::PilotMove::None, game::PilotMove::Jump, game::PilotMove::Slide}) {
+      for (int at = move == game::PilotMove::None ? -1 : 0; at < 96; at += 5) {
+        for (const game::PilotMove then : {game::PilotMove::None, game::PilotMove::Jump, game::PilotMove::Slide}) {
+          for (int k = at + 1; k < at + 80; k += then == game::PilotMove::None ? 100 : 9) {
+            const int frames = at + 1 + 64 + 24 + (k - at);
+            const game::ForecastOutcome quick = forecast.Play(move, at, frames, then, k);
+            const game::ForecastOutcome stepped = forecast.PlayStepByStep(move, at, frames, then, k);
+            ASSERT_TRUE(SameOutcome(quick, stepped))
+                << "frame " << frame << " move " << static_cast<int>(move) << " at " << at << " then "
+                << static_cast<int>(then) << " at " << k << ": hit " << quick.hitFrame << "/" << stepped.hitFrame
+                << " hazard " << quick.hazard << "/" << stepped.hazard << " ends " << quick.moveEnds << "/"
+                << stepped.moveEnds << " accepted " << quick.accepted << "/" << stepped.accepted;
+            ++compared;
+            hits += quick.hitFrame >= 0;
+            movesEnded += quick.moveEnds >= 0;
+            refused += !quick.accepted;
+            if (move == game::PilotMove::None) break;
+          }
+        }
+        if (move == game::PilotMove::None) break;
+      }
+    }
+  }
+  // The comparison saw every kind of outcome.
+  EXPECT_GT(compared, 4000);
+  EXPECT_GT(hits, 50);
+  EXPECT_GT(movesEnded, 50);
+  EXPECT_GT(refused, 10);
+}
+
 }  // namespace
