@@ -6,6 +6,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/device_info.h"
 #include "pickups/power_driver.h"
 #include "run/death_types.h"
 #include "run/run_prefs.h"
@@ -146,7 +147,7 @@ class GameController {
 
   // ---- device ----
   DeviceGeneration GetDeviceGeneration();
-  bool IsDeviceLowEnd() const { return Device.processorCount != 4 && Device.memoryMegabytes < 768; }
+  bool IsDeviceLowEnd() const { return engine::DeviceInfo::IsLowEnd(Device.processorCount, Device.memoryMegabytes); }
   bool LessTrackPieces() { return GetDeviceGeneration() < DeviceGeneration::MedEnd; }
   void UpdateTrackPieceParams();
   float get_showCullDistance() const { return _showCullDistance; }
