@@ -251,6 +251,7 @@ int RunWindowGame(const game::GameOptions& options, const WindowPlayOptions& win
   game::GameOptions played = options;
   // A player gets a new track each time; pictures keep the seed so they come out the same.
   if (!played.seed && !screenshot) played.seed = std::random_device{}();
+  if (played.seed != options.seed) out << "ambertrail: playing seed " << *played.seed << " (--seed " << *played.seed << " plays this track again)" << std::endl;
   WindowGame game(played, window, scratchProfile);
   game.Begin();
   frontend::FrontendOptions fo;
