@@ -38,6 +38,7 @@ int main(int argc, char** argv) {
   std::string dataDir = options.dataDir.string();
   std::uint32_t seed = 0;
   auto* dataDirOption = app.add_option("--data-dir", dataDir, "Folder for saves and device settings (window play keeps progress there; headless and screenshot play only when given)")->capture_default_str();
+  app.add_option_function<std::string>("--resources", [](const std::string& folder) { engine::Resources::Shared().SetRoots(engine::Resources::RootsIn(folder)); }, "Folder holding the built-in data/ and generated/ (default: share/ambertrail beside the executable, or $AMBERTRAIL_RESOURCES)")->check(CLI::ExistingDirectory);
   app.add_flag("--headless", options.headless, "Play without a window, with a fixed time step");
   auto* seedOption = app.add_option("--seed", seed, "Seed of the game's random source")->check(kSeeds);
   auto* framesOption = app.add_option("--frames", options.frames, "Frames one headless run may last (default: four hours)")->check(kFrames);

@@ -79,6 +79,9 @@ class WindowGame : public frontend::FrameSource {
     frontend::AppendWidgets(widgetItems_, mapping_, list);
   }
 
+  // The seed the game was seeded with at start-up.
+  int Seed() { return session_.Driver().Controller()->Seed; }
+
   bool WantsQuit() const override {
     return engine::Input::Shared().GetKey(engine::KeyCode::Escape) || game::StopSignal::Requested();
   }
@@ -213,6 +216,11 @@ int RunWindowGame(const game::GameOptions& options, const WindowPlayOptions& win
   if (!played.seed && !screenshot) played.seedFromDevice = true;
   WindowGame game(played, window, scratchProfile);
   game.Begin();
+  if (played.seedFromDevice) {
+    const int seed = game.Seed();
+    out << "ambertrail: playing seed " << static_cast<std::uint32_t>(seed) << " (--seed "
+        << static_cast<std::uint32_t>(seed) << " plays this track again)" << std::endl;
+  }
   frontend::FrontendOptions fo;
   fo.width = window.width;
   fo.height = window.height;

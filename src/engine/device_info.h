@@ -26,6 +26,13 @@ class DeviceInfo {
   static std::string SystemLanguage();
   static NetworkReachability InternetReachability();
 
+  // A low-end device: not exactly 4 processors and less than 768 MB of memory. The run's
+  // device tier and the profile's start-up quality fix both ask this one rule.
+  static constexpr bool IsLowEnd(int processorCount, int memoryMegabytes) {
+    return processorCount != 4 && memoryMegabytes < 768;
+  }
+  static bool IsLowEnd() { return IsLowEnd(ProcessorCount(), SystemMemorySize()); }
+
   static void SetDeviceModel(std::string_view model);
   static void SetSystemMemorySize(int megabytes);
   static void SetProcessorCount(int count);

@@ -53,7 +53,31 @@ Resources& Resources::Shared() {
   return resources;
 }
 
-Resources::Resources() : roots_{AMBERTRAIL_DATA_DIR, AMBERTRAIL_GENERATED_DIR} {}
+Resources::Resources() : roots_(RootsIn(DefaultFolder())) {}
+
+std::vector<std::filesystem::path> Resources::RootsIn(const std::filesystem::path& folder) {
+  return {folder / "data", folder / "generated"};
+}
+
+std::vector<std::filesystem::path> Resources::FoldersBeside(const std::filesystem::path& executable) {
+  const std::filesystem::path bin = executable.parent_path();
+  // Installed: <prefix>/bin/ambertrail. Build tree: build/<preset>/ambertrail, with tests,
+  // tools and benchmarks one folder further down.
+  return {bin / "share/ambertrail", bin.parent_path() / "share/ambertrail"};
+}
+
+std::filesystem::path Resources::DefaultFolder() {
+  if (const char* chosen = std::getenv(kFolderVariable); chosen && *chosen) return chosen;
+  std::error_code ec;
+  const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return "share/ambertrail";
+  const auto candidates = FoldersBeside(executable);
+  for (const auto& folder : candidates) {
+    if (std::filesystem::is_directory(folder / "data", ec)) return folder;
+  }
+  // Nothing found: name the installed place, so a missing resource names a sensible path.
+  return candidates.back();
+}
 
 void Resources::SetRoots(std::vector<std::filesystem::path> roots) { roots_ = std::move(roots); }
 

@@ -10,13 +10,30 @@ namespace engine {
 
 // Built-in resources, looked up by path without extension ("QIXGameData/Powers",
 // "settings"), as the engine's resource folder would serve them. Roots are searched in
-// order: the project's data/ folder, then the build's generated models. Lookups ignore
-// letter case, so "QixGameData/..." and "QIXGameData/..." name the same folder.
+// order: the tables and catalogues (data/), then the generated piece models (generated/),
+// both inside one resource folder. Lookups ignore letter case, so "QixGameData/..." and
+// "QIXGameData/..." name the same folder.
+//
+// The resource folder is found from the executable, never from where it was built, so an
+// installed game plays from anywhere: <prefix>/bin/ambertrail reads
+// <prefix>/share/ambertrail, and the build tree mirrors that layout beside its binaries
+// (build/<preset>/share/ambertrail links the source's data/ and the build's generated/).
+// The environment variable AMBERTRAIL_RESOURCES, or --resources, names another one.
 class Resources {
  public:
+  static constexpr const char* kFolderVariable = "AMBERTRAIL_RESOURCES";
+
   static Resources& Shared();
 
   Resources();
+
+  // The roots inside one resource folder: its data/, then its generated/.
+  static std::vector<std::filesystem::path> RootsIn(const std::filesystem::path& folder);
+  // AMBERTRAIL_RESOURCES when set, else the first share/ambertrail beside or above the
+  // executable that holds a data/ folder, else where an installed game would have it.
+  static std::filesystem::path DefaultFolder();
+  // The resource folder candidates for an executable at `executable`, nearest first.
+  static std::vector<std::filesystem::path> FoldersBeside(const std::filesystem::path& executable);
 
   void SetRoots(std::vector<std::filesystem::path> roots);
   const std::vector<std::filesystem::path>& Roots() const { return roots_; }

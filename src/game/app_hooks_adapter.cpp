@@ -8,7 +8,7 @@ namespace game {
 std::string AppHooksAdapter::VersionString() const { return AMBERTRAIL_VERSION; }
 
 bool AppHooksAdapter::IsDeviceLowEnd() const {
-  return engine::DeviceInfo::ProcessorCount() != 4 && engine::DeviceInfo::SystemMemorySize() < 768;
+  return engine::DeviceInfo::IsLowEnd();
 }
 
 void AppHooksAdapter::ForceHiResNotPresent() {

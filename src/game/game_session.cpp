@@ -14,7 +14,7 @@
 #include "profile/app_counters.h"
 #include "profile/game_profile.h"
 #include "profile/profile_hooks.h"
-#include "profile/profile_math.h"
+#include "common/safe_math.h"
 #include "run/game_controller.h"
 #include "run/game_player.h"
 #include "run/run_track.h"
@@ -57,10 +57,10 @@ void GameSession::BindObjectivesContext() {
   };
   // Legendary coin and gem rewards land on the runner's counters, banked after the run.
   context.addCoinsToScore = [this](int coins) {
-    if (GamePlayer* runner = runHooks_.Player()) runner->CoinCountTotal = profile_math::SaturatingAdd(runner->CoinCountTotal, coins);
+    if (GamePlayer* runner = runHooks_.Player()) runner->CoinCountTotal = SafeMath::SaturatingAdd(runner->CoinCountTotal, coins);
   };
   context.addGemsToScore = [this](int gems) {
-    if (GamePlayer* runner = runHooks_.Player()) runner->GemCountTotal = profile_math::SaturatingAdd(runner->GemCountTotal, gems);
+    if (GamePlayer* runner = runHooks_.Player()) runner->GemCountTotal = SafeMath::SaturatingAdd(runner->GemCountTotal, gems);
   };
   // Level and activity rewards of the consumable kinds: the consumable the bar offers for it.
   context.earnConsumable = [](RankRewardType kind, int amount) {

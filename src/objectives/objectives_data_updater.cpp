@@ -8,7 +8,7 @@
 #include "objectives/objectives_manager.h"
 #include "objectives/player_objectives.h"
 #include "profile/player_stats.h"
-#include "profile/profile_math.h"
+#include "common/safe_math.h"
 
 namespace {
 
@@ -82,7 +82,7 @@ void ApplyActivityHooks(ObjectiveType type, float qty, int env) {
       ran = std::min(ran + qty, kActivityDistancePerEnvironment);
     } else if (type == ObjectiveType::JumpOverPassed && c->_type == ObjectiveType::Activity2) {
       float& jumps = c->_actiEarnedStatForEnvs[env];
-      jumps = profile_math::SafeClamp(jumps + std::trunc(qty), 0.0f, kActivityJumpsPerEnvironment);
+      jumps = SafeMath::SafeClamp(jumps + std::trunc(qty), 0.0f, kActivityJumpsPerEnvironment);
     }
   }
 }
@@ -218,7 +218,7 @@ void ObjectivesDataUpdater::ChangeGenericStat(ObjectiveType type, float qty, boo
 
 int ObjectivesDataUpdater::GetGenericStat(ObjectiveType type) {
   const int index = StatIndex(type);
-  return index < 0 ? 0 : profile_math::TruncateToInt(State().perRun[static_cast<std::size_t>(index)]);
+  return index < 0 ? 0 : SafeMath::TruncateToInt(State().perRun[static_cast<std::size_t>(index)]);
 }
 
 int ObjectivesDataUpdater::GetEnvironmentStat(ObjectiveType type, int env) {
@@ -226,7 +226,7 @@ int ObjectivesDataUpdater::GetEnvironmentStat(ObjectiveType type, int env) {
   const int index = StatIndex(type);
   const auto& rows = State().perEnvironment;
   if (index < 0 || static_cast<std::size_t>(env) >= rows.size()) return 0;
-  return profile_math::TruncateToInt(rows[static_cast<std::size_t>(env)][static_cast<std::size_t>(index)]);
+  return SafeMath::TruncateToInt(rows[static_cast<std::size_t>(env)][static_cast<std::size_t>(index)]);
 }
 
 int ObjectivesDataUpdater::GetStatForObjectiveType(ObjectiveType type, int env) {
@@ -251,7 +251,7 @@ int ObjectivesDataUpdater::GetStatForLifetimeObjectiveType(ObjectiveType type, i
   if (player == nullptr) return 0;
   const auto entry = player->lifetimeStats.find(env);
   if (entry == player->lifetimeStats.end() || static_cast<std::size_t>(index) >= entry->second.size()) return 0;
-  return profile_math::TruncateToInt(entry->second[static_cast<std::size_t>(index)]);
+  return SafeMath::TruncateToInt(entry->second[static_cast<std::size_t>(index)]);
 }
 
 void ObjectivesDataUpdater::CheckForCompletedObjectives(ObjectiveType type) {

@@ -11,7 +11,7 @@
 #include "objectives/objectives_context.h"
 #include "objectives/player_objectives.h"
 #include "profile/player_stats.h"
-#include "profile/profile_math.h"
+#include "common/safe_math.h"
 #include "engine/player_prefs.h"
 #include "profile/save_load.h"
 
@@ -43,10 +43,10 @@ bool AppendFromEnvelope(ObjectiveList& list, std::string_view text, std::string_
   return true;
 }
 
-void AddCoins(PlayerStats& player, int amount) { player.coinCount = profile_math::SaturatingAdd(player.coinCount, amount); }
+void AddCoins(PlayerStats& player, int amount) { player.coinCount = SafeMath::SaturatingAdd(player.coinCount, amount); }
 
 void AddGems(PlayerStats& player, int amount) {
-  player.specialCurrencyCount = profile_math::SaturatingAdd(player.specialCurrencyCount, amount);
+  player.specialCurrencyCount = SafeMath::SaturatingAdd(player.specialCurrencyCount, amount);
 }
 
 }  // namespace
@@ -138,7 +138,7 @@ bool ObjectivesManager::saveFileToPersistent(const ObjectiveList& objectivesList
 }
 
 int ObjectivesManager::getActivityItemId() {
-  return profile_math::SafeClamp(engine::PlayerPrefs::GetInt("activity_item", 1), 1, 4);
+  return SafeMath::SafeClamp(engine::PlayerPrefs::GetInt("activity_item", 1), 1, 4);
 }
 
 void ObjectivesManager::loadActivityObjectives() {
@@ -285,7 +285,7 @@ void ObjectivesManager::RewardActivityObjective(int objIndex) {
       }
     }
     if (ConditionProtoData* condition = objective->FirstCondition()) {
-      condition->_actiRewardedCount = profile_math::SaturatingAdd(condition->_actiRewardedCount, 1);
+      condition->_actiRewardedCount = SafeMath::SaturatingAdd(condition->_actiRewardedCount, 1);
       const int count = condition->_actiRewardedCount;
       // The distance record can pay out again the same day, up to five times.
       if (condition->_type == ObjectiveType::Activity4 && count < 5) {

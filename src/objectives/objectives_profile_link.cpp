@@ -7,7 +7,7 @@
 #include "objectives/objectives_manager.h"
 #include "objectives/player_objectives.h"
 #include "profile/player_stats.h"
-#include "profile/profile_math.h"
+#include "common/safe_math.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ class ActivityView : public SessionActivityObjective {
   }
   void AddProgress(int amount) override {
     if (ConditionProtoData* c = record_->FirstCondition()) {
-      c->_earnedStatValue = profile_math::SaturatingAdd(c->_earnedStatValue, amount);
+      c->_earnedStatValue = SafeMath::SaturatingAdd(c->_earnedStatValue, amount);
     }
   }
   bool HasReachedTarget() const override { return record_->IsComplete(); }

@@ -10,7 +10,7 @@
 #include "engine/random.h"
 #include "profile/game_profile.h"
 #include "profile/player_stats.h"
-#include "profile/profile_math.h"
+#include "common/safe_math.h"
 
 namespace {
 
@@ -21,12 +21,12 @@ void AddOnce(std::vector<int>& ids, int id) {
 }
 
 // Progress never falls and never passes the target; a target below the progress keeps the progress.
-int ClampProgress(int value, int lower, int upper) { return profile_math::SafeClamp(value, lower, upper); }
+int ClampProgress(int value, int lower, int upper) { return SafeMath::SafeClamp(value, lower, upper); }
 
 int ActivityEnvironmentsAtLeast(const ConditionProtoData& condition, int threshold) {
   int count = 0;
   for (const auto& [env, amount] : condition._actiEarnedStatForEnvs) {
-    if (profile_math::TruncateToInt(amount) >= threshold) ++count;
+    if (SafeMath::TruncateToInt(amount) >= threshold) ++count;
   }
   return count;
 }
@@ -83,7 +83,7 @@ void PlayerObjectives::UpdateObjectiveStat(ObjectiveProtoData* objective, bool i
   if (!isWeekly && c->_timeType == ObjectiveTimeType::LifeTime) {
     v = ObjectivesDataUpdater::GetStatForLifetimeObjectiveType(c->_type, e);
   } else if (c->_timeType == ObjectiveTimeType::OverTime) {
-    v = profile_math::SaturatingAdd(GetRecordedOverTimeStat(objective->_id),
+    v = SafeMath::SaturatingAdd(GetRecordedOverTimeStat(objective->_id),
                                     ObjectivesDataUpdater::GetStatForObjectiveType(c->_type, e));
   } else {
     v = ObjectivesDataUpdater::GetStatForObjectiveType(c->_type, e);
@@ -110,7 +110,7 @@ int PlayerObjectives::GetObjectiveProgressDuringRun(const ObjectiveProtoData* ob
     return ClampProgress(ObjectivesDataUpdater::GetStatForObjectiveType(c->_type, e), 0, t);
   }
   if (c->_timeType == ObjectiveTimeType::OverTime) {
-    return ClampProgress(profile_math::SaturatingAdd(p, ObjectivesDataUpdater::GetStatForObjectiveType(c->_type, e)),
+    return ClampProgress(SafeMath::SaturatingAdd(p, ObjectivesDataUpdater::GetStatForObjectiveType(c->_type, e)),
                          p, t);
   }
   return 0;
@@ -252,9 +252,9 @@ void PlayerObjectives::GrantLevelReward(int level) {
   const RankRewardType type = ObjectiveLevelManager::GetRankRewardTypeForLevel(level);
   const int value = ObjectiveLevelManager::GetRankRewardQuanityOrItemForLevel(level);
   switch (type) {
-    case RankRewardType::Coins: player->coinCount = profile_math::SaturatingAdd(player->coinCount, value); break;
+    case RankRewardType::Coins: player->coinCount = SafeMath::SaturatingAdd(player->coinCount, value); break;
     case RankRewardType::Gems:
-      player->specialCurrencyCount = profile_math::SaturatingAdd(player->specialCurrencyCount, value);
+      player->specialCurrencyCount = SafeMath::SaturatingAdd(player->specialCurrencyCount, value);
       break;
     case RankRewardType::Multipliers: break;  // counted by the permanent score multiplier from now on
     default:

@@ -6,7 +6,7 @@
 #include "pickups/pickup_stats.h"
 #include "pickups/power_host.h"
 #include "profile/game_profile.h"
-#include "profile/profile_math.h"
+#include "common/safe_math.h"
 
 void BaseConsumable::SetDataFromDictionary(const engine::Json& dict) {
   if (!dict.is_object()) return;
@@ -50,7 +50,7 @@ std::string BaseConsumable::ToJson() const { return engine::WriteJson(ToDict());
 int BaseConsumable::DiscountedCost() const {
   GameProfile* profile = GameProfile::SharedInstance();
   const double factor = profile != nullptr ? profile->GetHeadStartDiscount() : 1.0;
-  return profile_math::TruncateToInt(static_cast<double>(Cost) * factor);
+  return SafeMath::TruncateToInt(static_cast<double>(Cost) * factor);
 }
 
 void BaseConsumable::Activate() {
@@ -70,9 +70,9 @@ void HeadStartConsumable::Activate() {
 
 void ExtraMultiplierConsumable::Activate() {
   BaseConsumable::Activate();
-  const int amount = profile_math::TruncateToInt(Value);
+  const int amount = SafeMath::TruncateToInt(Value);
   if (GameProfile* profile = GameProfile::SharedInstance()) {
-    profile->AdditionalScoreMultiplier = profile_math::SaturatingAdd(profile->AdditionalScoreMultiplier, amount);
+    profile->AdditionalScoreMultiplier = SafeMath::SaturatingAdd(profile->AdditionalScoreMultiplier, amount);
   }
   // The runner took its multiplier at the start of this run; the player paid for this run.
   if (PowerHost* host = PowerHost::Current()) host->RaiseScoreMultiplier(amount);

@@ -9,7 +9,7 @@
 #include "pickups/number_text.h"
 #include "pickups/pickup_stats.h"
 #include "profile/game_profile.h"
-#include "profile/profile_math.h"
+#include "common/safe_math.h"
 
 namespace {
 
@@ -79,7 +79,7 @@ void BasePower::SetDataFromDictionary(const engine::Json& dict) {
     baseValue_ = Duration = JSONTools::ReadDouble(value);
   }
   if (const engine::Json* cost = JSONTools::Member(dict, "Cost"); IsNumber(cost)) {
-    Cost = profile_math::TruncateToInt(JSONTools::ReadDouble(cost));
+    Cost = SafeMath::TruncateToInt(JSONTools::ReadDouble(cost));
   }
   if (const engine::Json* costType = JSONTools::Member(dict, "CostType")) {
     std::optional<::CostType> named;

@@ -5,7 +5,7 @@
 
 #include "common/json_tools.h"
 #include "common/kx.h"
-#include "profile/profile_math.h"
+#include "common/safe_math.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ std::optional<int> ReadIntText(const engine::Json* value) {
     KX::WARN("'{0}' is not a whole number; the default stays", text);
     return std::nullopt;
   }
-  return profile_math::SaturateToInt(parsed);
+  return SafeMath::SaturateToInt(parsed);
 }
 
 std::optional<float> ReadFloatText(const engine::Json* value) {

@@ -12,7 +12,7 @@
 #include "pickups/power_store.h"
 #include "profile/game_profile.h"
 #include "profile/player_stats.h"
-#include "profile/profile_math.h"
+#include "common/safe_math.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ int PickupInventory::Balance(const PlayerStats& player, CostType type) {
 void PickupInventory::Pay(PlayerStats& player, CostType type, int price) {
   const std::int64_t amount = price < 0 ? -static_cast<std::int64_t>(price) : price;
   int& balance = type == CostType::Coin ? player.coinCount : player.specialCurrencyCount;
-  balance = profile_math::SaturatingAdd(balance, -amount);
+  balance = SafeMath::SaturatingAdd(balance, -amount);
 }
 
 bool PickupInventory::CanAffordPower(const PlayerStats& player, int powerId) {
@@ -98,7 +98,7 @@ void PickupInventory::PurchaseConsumable(PlayerStats& player, int pid) {
   if (pid < 0 || !CanAffordConsumable(player, pid)) return;
   const auto consumable = ConsumableStore::ConsumableFromID(pid);
   int* count = Slot(player.consumablesPurchasedQuantity, pid);
-  *count = profile_math::SaturatingAdd(*count, 1);
+  *count = SafeMath::SaturatingAdd(*count, 1);
   Pay(player, consumable->CostType, consumable->GetFinalCost());
   SaveProfile();
 }
@@ -109,7 +109,7 @@ void PickupInventory::EarnConsumable(PlayerStats& player, int pid, int quantity)
     return;
   }
   int* count = Slot(player.consumablesPurchasedQuantity, pid);
-  *count = std::max(0, profile_math::SaturatingAdd(*count, quantity));
+  *count = std::max(0, SafeMath::SaturatingAdd(*count, quantity));
   SaveProfile();
 }
 

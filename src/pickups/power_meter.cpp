@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "pickups/score_math.h"
+#include "common/safe_math.h"
 
 PowerMeter::PowerMeter() {
   pending_.reserve(32);
@@ -25,7 +25,7 @@ void PowerMeter::AddPointsToPowerMeter(float points) {
   if (old >= threshold || Host == nullptr) return;
   Host->CreateOrShowPower();
   Host->AddToGenericStat("CoinMeterFills", 1.0f);
-  const std::int32_t bonus = ScoreMath::SaturatingMultiply(Host->ScoreMultiplier(), kFillBonusPerMultiplier);
+  const std::int32_t bonus = SafeMath::SaturatingMultiply(Host->ScoreMultiplier(), kFillBonusPerMultiplier);
   Host->AddScoreDirect(bonus);
 }
 

@@ -4,7 +4,7 @@
 #include "pickups/pickup_stats.h"
 #include "pickups/power_host.h"
 #include "profile/game_profile.h"
-#include "profile/profile_math.h"
+#include "common/safe_math.h"
 
 namespace {
 
@@ -161,7 +161,7 @@ void InstaCoinBonus::activate() {
   if (host == nullptr) return;
   BasePower::activate();
   Duration = baseValue_;
-  host->AddCoinsToScore(profile_math::TruncateToInt(Duration));
+  host->AddCoinsToScore(SafeMath::TruncateToInt(Duration));
   host->AnimateCoinMeter(kInstantDrainSeconds);
   host->PlayEffect("grab");
   MarkPowerAbility(AbilityUsed::Pow2);

@@ -5,7 +5,7 @@
 
 #include "common/kx.h"
 #include "profile/profile_hooks.h"
-#include "profile/profile_math.h"
+#include "common/safe_math.h"
 
 bool GameProfile::localProfileLoaded = false;
 bool GameProfile::hasAttemptedLoad = false;
@@ -94,7 +94,7 @@ void GameProfile::OrderCharacters() {
       KX::WARN("character order names position {0}, which no character holds", position);
       continue;
     }
-    Characters[static_cast<std::size_t>(position)].SortPriority = profile_math::SaturateToInt(10LL * static_cast<long long>(i));
+    Characters[static_cast<std::size_t>(position)].SortPriority = SafeMath::SaturateToInt(10LL * static_cast<long long>(i));
   }
 }
 
@@ -152,7 +152,7 @@ float GameProfile::GetMegaCoinBonusChance() { return static_cast<float>(2.0 * Ge
 float GameProfile::GetHeadStartUpgradeDist() { return static_cast<float>(GetStatValue(StatType::HeadStartIncrease, 0.0)); }
 float GameProfile::GetAcceleration() { return static_cast<float>(GetStatValue(StatType::Acceleration, DefaultAcceleration)); }
 int GameProfile::GetMegaCoinValue() {
-  return profile_math::TruncateToInt(GetStatValue(StatType::MegaCoinValue, DefaultMegaCoinValue));
+  return SafeMath::TruncateToInt(GetStatValue(StatType::MegaCoinValue, DefaultMegaCoinValue));
 }
 
 float GameProfile::GetCoinMeterFillRate() {
@@ -173,28 +173,28 @@ int GameProfile::GetPermanentScoreMultiplier() {
     for (int level = 1; level <= lastCompleted && static_cast<std::size_t>(level) < levels.size(); ++level) {
       const LevelReward& reward = levels[static_cast<std::size_t>(level)];
       if (reward.type == RankRewardType::Multipliers) {
-        CachedMultiplierForLevelsAndLegendary = profile_math::SaturatingAdd(CachedMultiplierForLevelsAndLegendary, reward.value);
+        CachedMultiplierForLevelsAndLegendary = SafeMath::SaturatingAdd(CachedMultiplierForLevelsAndLegendary, reward.value);
       }
     }
     for (const LegendaryReward& legendary : ProfileHooks::objectives->LegendaryRewards()) {
       if (legendary.type != RankRewardType::Multipliers) continue;
       if (!Contains(player.legendaryObjectivesEarned, legendary.id) || Contains(player.objectivesUnclaimed, legendary.id)) continue;
-      CachedMultiplierForLevelsAndLegendary = profile_math::SaturatingAdd(CachedMultiplierForLevelsAndLegendary, legendary.value);
+      CachedMultiplierForLevelsAndLegendary = SafeMath::SaturatingAdd(CachedMultiplierForLevelsAndLegendary, legendary.value);
     }
   }
-  return profile_math::SaturatingAdd(CachedMultiplierForLevelsAndLegendary,
-                                     profile_math::TruncateToInt(GetStatValue(StatType::ScoreMultplier, 10.0)));
+  return SafeMath::SaturatingAdd(CachedMultiplierForLevelsAndLegendary,
+                                     SafeMath::TruncateToInt(GetStatValue(StatType::ScoreMultplier, 10.0)));
 }
 
 int GameProfile::GetTemporaryScoreMultiplier() {
   const std::int64_t total = static_cast<std::int64_t>(ChallengeScoreMultiplier) +
-                             profile_math::TruncateToInt(GetStatValue(StatType::TemporaryScoreMultiplier, 0.0)) +
+                             SafeMath::TruncateToInt(GetStatValue(StatType::TemporaryScoreMultiplier, 0.0)) +
                              AdditionalScoreMultiplier;
-  return profile_math::SaturateToInt(total);
+  return SafeMath::SaturateToInt(total);
 }
 
 int GameProfile::GetScoreMultiplier() {
-  return profile_math::SaturateToInt(static_cast<std::int64_t>(GetPermanentScoreMultiplier()) + GetTemporaryScoreMultiplier());
+  return SafeMath::SaturateToInt(static_cast<std::int64_t>(GetPermanentScoreMultiplier()) + GetTemporaryScoreMultiplier());
 }
 
 int GameProfile::GetResurrectionCost() {
@@ -202,8 +202,8 @@ int GameProfile::GetResurrectionCost() {
   const auto runCost = ProfileHooks::run->ResurrectionCost();
   if (!runCost) return 1;
   const std::int64_t cost =
-      static_cast<std::int64_t>(*runCost) + profile_math::TruncateToInt(GetStatValue(StatType::ResurrectionDiscount, 0.0));
-  return std::max(1, profile_math::SaturateToInt(cost));
+      static_cast<std::int64_t>(*runCost) + SafeMath::TruncateToInt(GetStatValue(StatType::ResurrectionDiscount, 0.0));
+  return std::max(1, SafeMath::SaturateToInt(cost));
 }
 
 void GameProfile::CheckCompletedActivityObj(SessionActivityObjective& objective) {
@@ -244,7 +244,7 @@ void GameProfile::UpdateActivityObjectivesForSession(int distance) {
 }
 
 void GameProfile::UpdateStatsForSession(int score, int coins, int gems, int distance) {
-  using profile_math::SaturatingAdd;
+  using SafeMath::SaturatingAdd;
   UpdateActivityObjectivesForSession(distance);
 
   IsBestScoreRecord = IsBestCoinScoreRecord = IsBestSpecialCurrencyScoreRecord = IsBestDistanceScoreRecord = false;
@@ -272,8 +272,8 @@ void GameProfile::UpdateStatsForSession(int score, int coins, int gems, int dist
 
 int GameProfile::UpdateCoinsPostSession(int coins, bool updateLastRunCoinCount) {
   PlayerStats& player = Player();
-  player.coinCount = profile_math::SaturatingAdd(player.coinCount, coins);
-  if (coins > 0) player.lifetimeCoins = profile_math::SaturatingAdd(player.lifetimeCoins, coins);
+  player.coinCount = SafeMath::SaturatingAdd(player.coinCount, coins);
+  if (coins > 0) player.lifetimeCoins = SafeMath::SaturatingAdd(player.lifetimeCoins, coins);
   return ProfileHooks::run != nullptr ? ProfileHooks::run->RunnerCoinTotal() : 0;
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "profile/game_profile.h"
-#include "profile/profile_math.h"
+#include "common/safe_math.h"
 
 namespace {
 
@@ -98,7 +98,7 @@ bool PlayerStats::IsPowerPurchased(int powerId) const { return Contains(powersPu
 
 int PlayerStats::GetCurrentRank() const {
   const int perRank = objNeeded > 0 ? objNeeded : 1;
-  return profile_math::SaturatingAdd(1, static_cast<int>(objectivesEarned.size()) / perRank);
+  return SafeMath::SaturatingAdd(1, static_cast<int>(objectivesEarned.size()) / perRank);
 }
 
 float PlayerStats::GetCurrentRankProgress() const {
@@ -119,8 +119,8 @@ int PlayerStats::GetRankRewardQuanityOrItemForLevel(int level) const {
 }
 
 void PlayerStats::AddChanceToken() {
-  numberChanceTokens = profile_math::SaturatingAdd(numberChanceTokens, 1);
-  numberChanceTokensThisRun = profile_math::SaturatingAdd(numberChanceTokensThisRun, 1);
+  numberChanceTokens = SafeMath::SaturatingAdd(numberChanceTokens, 1);
+  numberChanceTokensThisRun = SafeMath::SaturatingAdd(numberChanceTokensThisRun, 1);
 }
 
 bool PlayerStats::PopChanceToken() {
@@ -158,7 +158,7 @@ void PlayerStats::PurchaseHero(int id) {
   hero.unlocked = true;
   const std::int64_t price = std::abs(static_cast<std::int64_t>(hero.GetFinalCost()));
   int& balance = hero.unlockCostType == CostType::Coin ? coinCount : specialCurrencyCount;
-  balance = profile_math::SaturatingAdd(balance, -price);
+  balance = SafeMath::SaturatingAdd(balance, -price);
   profile->Serialize();
 }
 

@@ -10,7 +10,7 @@
 #include "common/kx.h"
 #include "profile/app_version.h"
 #include "profile/player_stats.h"
-#include "profile/profile_math.h"
+#include "common/safe_math.h"
 
 namespace {
 
@@ -97,7 +97,7 @@ std::optional<int> ParseDecimalKey(std::string_view text) {
 float ToStoredFloat(double value) {
   if (std::isnan(value)) return 0.0f;
   constexpr double kMax = std::numeric_limits<float>::max();
-  return static_cast<float>(profile_math::SafeClamp(value, -kMax, kMax));
+  return static_cast<float>(SafeMath::SafeClamp(value, -kMax, kMax));
 }
 
 void WriteLegendaryProgress(const PlayerStats& p, Json& d, std::string_view k) {
@@ -115,7 +115,7 @@ void ReadLegendaryProgress(PlayerStats& p, const Json& v) {
       KX::WARN("player record: legendary progress key \"{0}\" is not a number, skipped", name);
       continue;
     }
-    p.legendaryProgress[*id] = profile_math::TruncateToInt(JSONTools::ReadDouble(&value));
+    p.legendaryProgress[*id] = SafeMath::TruncateToInt(JSONTools::ReadDouble(&value));
   }
 }
 
@@ -125,7 +125,7 @@ void WriteLifetimeStats(const PlayerStats& p, Json& d, std::string_view k) {
     Json inner = Json::object();
     for (int i = 0; i < kLifetimeStatCount; ++i) {
       const float value = static_cast<std::size_t>(i) < values.size() ? values[static_cast<std::size_t>(i)] : 0.0f;
-      inner[std::string(LifetimeStatName(i))] = profile_math::TruncateToInt(value);
+      inner[std::string(LifetimeStatName(i))] = SafeMath::TruncateToInt(value);
     }
     outer[std::to_string(environment)] = std::move(inner);
   }

@@ -6,17 +6,8 @@
 #include <string_view>
 
 #include "common/bonus_item_proto_data.h"
+#include "common/safe_math.h"
 #include "run/balance_state.h"
-
-// A float that an authored table means as a count: NaN counts as 0 and the value is held
-// inside the int range before it is cut to a whole number.
-inline int TruncateToInt(float value) {
-  if (std::isnan(value)) return 0;
-  constexpr float kMax = 2147483520.0f;  // largest float below 2^31
-  if (value >= kMax) return std::numeric_limits<int>::max();
-  if (value <= -kMax) return std::numeric_limits<int>::min();
-  return static_cast<int>(value);
-}
 
 // The fifteen tuning values a balance state sets, in the order they are applied. The builder
 // type is a template parameter so the table can drive the real track builder or a test double.
@@ -71,12 +62,12 @@ void ApplyBalanceState(const BalanceState& state, BonusItemProtoData* bonus, Bui
     if (bonus != nullptr) {
       if (k.bonusBool) bonus->*k.bonusBool = parameter->BoolValue;
       if (k.bonusFloat) bonus->*k.bonusFloat = parameter->Value;
-      if (k.bonusInt) bonus->*k.bonusInt = TruncateToInt(parameter->Value);
+      if (k.bonusInt) bonus->*k.bonusInt = SafeMath::TruncateToInt(parameter->Value);
     }
     if (builder != nullptr) {
       if (k.builderBool) builder->*k.builderBool = parameter->BoolValue;
       if (k.builderFloat) builder->*k.builderFloat = parameter->Value;
-      if (k.builderInt) builder->*k.builderInt = TruncateToInt(parameter->Value);
+      if (k.builderInt) builder->*k.builderInt = SafeMath::TruncateToInt(parameter->Value);
     }
   }
 }

@@ -8,6 +8,7 @@
 
 #include "common/bonus_item_proto_data.h"
 #include "common/kx.h"
+#include "common/safe_math.h"
 #include "engine/random.h"
 #include "profile/settings.h"
 #include "profile/stat_tracker.h"
@@ -137,8 +138,8 @@ void GameController::ApplyDeviceTier(DeviceGeneration generation) {
     if (tier.generation != generation) continue;
     _alphaCullDistance = AlphaCullDistance * tier.alphaCull;
     _showCullDistance = ShowCullDistance * tier.showCull;
-    _pieceMaxVerts = TruncateToInt(static_cast<float>(PieceMaxVerts) * tier.budget);
-    _pieceMaxTris = TruncateToInt(static_cast<float>(PieceMaxTris) * tier.budget);
+    _pieceMaxVerts = SafeMath::TruncateToInt(static_cast<float>(PieceMaxVerts) * tier.budget);
+    _pieceMaxTris = SafeMath::TruncateToInt(static_cast<float>(PieceMaxTris) * tier.budget);
   }
   if (Player != nullptr) {
     const float factor = generation == DeviceGeneration::HighEnd  ? 2.0f
@@ -187,7 +188,7 @@ void GameController::ResetLevelInformation() {
     Player->SetPlayerVelocity(Profile != nullptr ? Profile->GetMinSpeed() : Player->minSpeed);
     Player->_MaxRunVelocity = Profile != nullptr ? Profile->GetMaxSpeed() : Player->_MaxRunVelocity;
     Player->CoinCountForBonusThreshold =
-        Profile != nullptr ? TruncateToInt(Profile->GetCoinMeterFillCount()) : Player->CoinCountForBonusThreshold;
+        Profile != nullptr ? SafeMath::TruncateToInt(Profile->GetCoinMeterFillCount()) : Player->CoinCountForBonusThreshold;
     if (Player->Effects != nullptr) Player->Effects->Meter.CoinCountForBonusThreshold = Player->CoinCountForBonusThreshold;
   }
   doHandlePacing();

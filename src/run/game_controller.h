@@ -7,6 +7,7 @@
 #include <glm/vec2.hpp>
 
 #include "common/bonus_item_type.h"
+#include "engine/device_info.h"
 #include "pickups/power_driver.h"
 #include "run/death_types.h"
 #include "run/run_prefs.h"
@@ -167,7 +168,7 @@ class GameController {
   // The tier the game plays at: the detected generation folded into LowEnd, MedEnd or
   // HighEnd (the generations below MedEnd are LowEnd, those below HighEnd MedEnd).
   DeviceGeneration GetDeviceTier();
-  bool IsDeviceLowEnd() const { return Device.processorCount != 4 && Device.memoryMegabytes < 768; }
+  bool IsDeviceLowEnd() const { return engine::DeviceInfo::IsLowEnd(Device.processorCount, Device.memoryMegabytes); }
   bool LessTrackPieces() { return GetDeviceGeneration() < DeviceGeneration::MedEnd; }
   void UpdateTrackPieceParams();
   float get_showCullDistance() const { return _showCullDistance; }

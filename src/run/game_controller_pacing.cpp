@@ -3,6 +3,7 @@
 #include "common/bonus_item_proto_data.h"
 #include "common/kx.h"
 #include "pickups/bonus_buttons.h"
+#include "common/safe_math.h"
 #include "run/balance_data.h"
 #include "run/balance_keys.h"
 #include "run/game_controller.h"
@@ -112,7 +113,7 @@ void GameController::ApplyBalanceState(const BalanceState& state) {
       if (parameter == nullptr) continue;
       if (key.bonusBool) BonusSettings->*key.bonusBool = parameter->BoolValue;
       if (key.bonusFloat) BonusSettings->*key.bonusFloat = parameter->Value;
-      if (key.bonusInt) BonusSettings->*key.bonusInt = TruncateToInt(parameter->Value);
+      if (key.bonusInt) BonusSettings->*key.bonusInt = SafeMath::TruncateToInt(parameter->Value);
     }
   }
   if (Track != nullptr) Track->ApplyBalance(state);

@@ -9,6 +9,7 @@
 #include "common/kx.h"
 #include "profile/stat_tracker.h"
 #include "pickups/bonus_item_counts.h"
+#include "common/safe_math.h"
 #include "run/balance_keys.h"
 #include "run/game_controller.h"
 #include "run/game_input.h"
@@ -122,9 +123,9 @@ void GameController::doComputeDistanceTraveled(float dt, float smoothDt) {
     DistanceRemainder += delta;
     const float whole = std::floor(DistanceRemainder);
     DistanceRemainder -= whole;
-    const std::int64_t points = 2 * static_cast<std::int64_t>(TruncateToInt(whole));
+    const std::int64_t points = 2 * static_cast<std::int64_t>(SafeMath::TruncateToInt(whole));
     if (points > 0) Player->AddScore(static_cast<int>(std::min<std::int64_t>(points, std::numeric_limits<int>::max())));
-    if (Hud != nullptr) Hud->SetDistance(TruncateToInt(DistanceTraveled));
+    if (Hud != nullptr) Hud->SetDistance(SafeMath::TruncateToInt(DistanceTraveled));
     if (Player->Score != lastSetScore) {
       if (Hud != nullptr) Hud->SetScore(Player->Score);
       lastSetScore = Player->Score;
@@ -338,7 +339,7 @@ void GameController::DeclineSaveMe() {
 void GameController::UpdateAndSaveRecords() {
   if (Player == nullptr || Profile == nullptr) return;
   Profile->UpdateStatsForSession(Player->Score, Player->CoinCountTotal, Player->GemCountTotal,
-                                 TruncateToInt(DistanceTraveled));
+                                 SafeMath::TruncateToInt(DistanceTraveled));
   Profile->Save();
 }
 

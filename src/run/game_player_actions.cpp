@@ -5,6 +5,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "common/safe_math.h"
 #include "run/game_controller.h"
 #include "run/game_player.h"
 #include "run/run_audio.h"
@@ -330,7 +331,7 @@ void GamePlayer::StartVelsasBubble(float seconds) {
 void GamePlayer::AddScore(int scr, bool ignoreMultiplier) {
   if (scr < 1) return;
   const std::int64_t amount = ignoreMultiplier ? scr : static_cast<std::int64_t>(scoreMultiplier) * scr;
-  Score = RunFormulas::SaturatingAdd(Score, amount);
+  Score = SafeMath::SaturatingAdd(Score, amount);
   if (Stats != nullptr) Stats->AddToGenericStat("Score", static_cast<float>(amount));
   if (Hud != nullptr) Hud->SetScore(Score);
 }

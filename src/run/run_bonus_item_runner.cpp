@@ -1,7 +1,7 @@
 #include "run/run_bonus_item_runner.h"
 
 #include "pickups/bonus_item_counts.h"
-#include "pickups/score_math.h"
+#include "common/safe_math.h"
 #include "profile/game_profile.h"
 #include "run/game_controller.h"
 #include "run/game_player.h"
@@ -48,12 +48,12 @@ void RunBonusItemRunner::AddScore(int points) { runner_.AddScore(points); }
 void RunBonusItemRunner::AddCoinsToScore(int count) {
   controller_.TimeSinceLastCoin = 0.0f;
   if (runner_.Effects != nullptr) return runner_.Effects->AddCoinsToScore(count);
-  if (count >= 1) runner_.CoinCountTotal = ScoreMath::SaturatingAdd(runner_.CoinCountTotal, count);
+  if (count >= 1) runner_.CoinCountTotal = SafeMath::SaturatingAdd(runner_.CoinCountTotal, count);
 }
 
 void RunBonusItemRunner::AddGemsToScore(int count) {
   if (runner_.Effects != nullptr) return runner_.Effects->AddGemsToScore(count);
-  runner_.GemCountTotal = ScoreMath::SaturatingAdd(runner_.GemCountTotal, count);
+  runner_.GemCountTotal = SafeMath::SaturatingAdd(runner_.GemCountTotal, count);
 }
 
 void RunBonusItemRunner::AddPointsToPowerMeter(float points) {

@@ -56,11 +56,4 @@ int NextResurrectionCost(int cost) {
   return cost * 2;
 }
 
-std::int32_t SaturatingAdd(std::int32_t a, std::int64_t b) {
-  constexpr std::int64_t kSpan = std::int64_t{1} << 33;
-  const std::int64_t sum = static_cast<std::int64_t>(a) + std::clamp(b, -kSpan, kSpan);
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
-                                                            std::numeric_limits<std::int32_t>::max()));
-}
-
 }  // namespace RunFormulas

@@ -34,7 +34,4 @@ float SlideDurationFor(float speed, float factor);
 // The save-me price multiplier after one more save-me; doubles, holding at the int limit.
 int NextResurrectionCost(int cost);
 
-// a + b held inside the 32-bit range.
-std::int32_t SaturatingAdd(std::int32_t a, std::int64_t b);
-
 }  // namespace RunFormulas

@@ -5,7 +5,7 @@
 #include "pickups/bonus_buttons.h"
 #include "pickups/bonus_item_counts.h"
 #include "profile/game_profile.h"
-#include "profile/profile_math.h"
+#include "common/safe_math.h"
 #include "run/game_controller.h"
 #include "run/game_player.h"
 #include "run/wand_sweep.h"
@@ -48,7 +48,7 @@ void RunPickups::OnRunStart() {
   if (GameProfile* profile = GameProfile::SharedInstance()) {
     Effects.HeadStartUpgradeDistance = profile->GetHeadStartUpgradeDist();
     Effects.ShieldDurationBoost = profile->GetShieldDurationBoost();
-    Effects.coinMultiplierBoost = profile_math::TruncateToInt(profile->GetCoinMultiplierBoost());
+    Effects.coinMultiplierBoost = SafeMath::TruncateToInt(profile->GetCoinMultiplierBoost());
   }
   Effects.Reset();
   Effects.Meter.CoinCountForBonusThreshold = runner_.CoinCountForBonusThreshold;

@@ -1,7 +1,7 @@
 #include "run/run_power_host.h"
 
 #include "common/bonus_item_proto_data.h"
-#include "pickups/score_math.h"
+#include "common/safe_math.h"
 #include "profile/game_profile.h"
 #include "run/game_controller.h"
 #include "run/game_player.h"
@@ -89,18 +89,18 @@ void RunPowerHost::StartWandSweep(float reach) {
 
 void RunPowerHost::AddCoinsToScore(int count) {
   if (runner_.Effects != nullptr) return runner_.Effects->AddCoinsToScore(count);
-  if (count >= 1) runner_.CoinCountTotal = ScoreMath::SaturatingAdd(runner_.CoinCountTotal, count);
+  if (count >= 1) runner_.CoinCountTotal = SafeMath::SaturatingAdd(runner_.CoinCountTotal, count);
 }
 
 void RunPowerHost::AddGemsToScore(int count) {
   if (runner_.Effects != nullptr) return runner_.Effects->AddGemsToScore(count);
-  runner_.GemCountTotal = ScoreMath::SaturatingAdd(runner_.GemCountTotal, count);
+  runner_.GemCountTotal = SafeMath::SaturatingAdd(runner_.GemCountTotal, count);
 }
 
 void RunPowerHost::AddScore(int points) { runner_.AddScore(points); }
 
 void RunPowerHost::RaiseScoreMultiplier(int amount) {
-  runner_.scoreMultiplier = ScoreMath::SaturatingAdd(runner_.scoreMultiplier, amount);
+  runner_.scoreMultiplier = SafeMath::SaturatingAdd(runner_.scoreMultiplier, amount);
 }
 
 // ---------------------------------------------------------------- the meter

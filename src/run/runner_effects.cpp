@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "common/bonus_item_proto_data.h"
-#include "pickups/score_math.h"
+#include "common/safe_math.h"
 #include "run/game_controller.h"
 #include "run/game_player.h"
 #include "run/run_hud.h"
@@ -377,18 +377,18 @@ float RunnerEffects::FlashAlpha() const { return flashing ? PingPong(flashClock,
 
 void RunnerEffects::AddCoinsToScore(int count) {
   if (count < 1) return;
-  const std::int32_t coins = ScoreMath::SaturatingMultiply(coinMultiplierBoost, count);
-  player_.CoinCountTotal = ScoreMath::SaturatingAdd(player_.CoinCountTotal, coins);
+  const std::int32_t coins = SafeMath::SaturatingMultiply(coinMultiplierBoost, count);
+  player_.CoinCountTotal = SafeMath::SaturatingAdd(player_.CoinCountTotal, coins);
   if (player_.Stats != nullptr) player_.Stats->AddToGenericStat("CollectCoins", static_cast<float>(coins));
 }
 
 void RunnerEffects::AddCoinsInstantly(int count) {
-  player_.CoinCountTotal = std::max(0, ScoreMath::SaturatingAdd(player_.CoinCountTotal, count));
+  player_.CoinCountTotal = std::max(0, SafeMath::SaturatingAdd(player_.CoinCountTotal, count));
   if (count > 0 && player_.Stats != nullptr) player_.Stats->AddToGenericStat("CollectCoins", static_cast<float>(count));
 }
 
 void RunnerEffects::AddGemsToScore(int count) {
-  player_.GemCountTotal = ScoreMath::SaturatingAdd(player_.GemCountTotal, count);
+  player_.GemCountTotal = SafeMath::SaturatingAdd(player_.GemCountTotal, count);
   RememberEarlyGem();
 }
 

@@ -4,7 +4,7 @@
 
 #include "pickups/bonus_item_pool.h"
 #include "pickups/power_meter.h"
-#include "pickups/score_math.h"
+#include "common/safe_math.h"
 
 namespace {
 
@@ -75,8 +75,8 @@ TEST_F(ItemsMeter, FillBonusSaturatesWithAHugeMultiplier) {
   host.multiplier = std::numeric_limits<std::int32_t>::max();
   meter.AddPointsToPowerMeter(10.0f);
   EXPECT_EQ(host.bonus, std::numeric_limits<std::int32_t>::max());
-  EXPECT_EQ(ScoreMath::SaturatingAdd(std::numeric_limits<std::int32_t>::max() - 1, 5), std::numeric_limits<std::int32_t>::max());
-  EXPECT_EQ(ScoreMath::SaturatingMultiply(-70000, 70000), std::numeric_limits<std::int32_t>::min());
+  EXPECT_EQ(SafeMath::SaturatingAdd(std::numeric_limits<std::int32_t>::max() - 1, 5), std::numeric_limits<std::int32_t>::max());
+  EXPECT_EQ(SafeMath::SaturatingMultiply(-70000, 70000), std::numeric_limits<std::int32_t>::min());
 }
 
 }  // namespace

@@ -20,7 +20,7 @@
 #include "pickups/power_host.h"
 #include "pickups/power_store.h"
 #include "profile/game_profile.h"
-#include "profile/profile_math.h"
+#include "common/safe_math.h"
 #include "profile/profile_storage.h"
 #include "profile/save_load.h"
 #include "profile/settings.h"
@@ -78,7 +78,7 @@ class FakeHost : public PowerHost {
   void AddScore(int points) override {
     if (points >= 1) score += static_cast<long long>(points) * scoreMultiplier;
   }
-  void RaiseScoreMultiplier(int amount) override { scoreMultiplier = profile_math::SaturatingAdd(scoreMultiplier, amount); }
+  void RaiseScoreMultiplier(int amount) override { scoreMultiplier = SafeMath::SaturatingAdd(scoreMultiplier, amount); }
   float CoinCountForBonus() const override { return meter; }
   int CoinCountForBonusThreshold() const override { return threshold; }
   void AnimateCoinMeter(float s) override { meterDrainSeconds = s; }

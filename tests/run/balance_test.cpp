@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/safe_math.h"
 #include "run/balance_data.h"
 #include "run/balance_keys.h"
 #include "support/log_capture.h"
@@ -121,11 +122,11 @@ TEST(BalanceStateTest, EditingKeepsKeysAndValuesParallel) {
 }
 
 TEST(BalanceKeysTest, CountsClampBeforeTruncating) {
-  EXPECT_EQ(TruncateToInt(24.9f), 24);
-  EXPECT_EQ(TruncateToInt(-1.5f), -1);
-  EXPECT_EQ(TruncateToInt(1e20f), std::numeric_limits<int>::max());
-  EXPECT_EQ(TruncateToInt(-1e20f), std::numeric_limits<int>::min());
-  EXPECT_EQ(TruncateToInt(std::nanf("")), 0);
+  EXPECT_EQ(SafeMath::TruncateToInt(24.9f), 24);
+  EXPECT_EQ(SafeMath::TruncateToInt(-1.5f), -1);
+  EXPECT_EQ(SafeMath::TruncateToInt(1e20f), std::numeric_limits<int>::max());
+  EXPECT_EQ(SafeMath::TruncateToInt(-1e20f), std::numeric_limits<int>::min());
+  EXPECT_EQ(SafeMath::TruncateToInt(std::nanf("")), 0);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "common/safe_math.h"
 #include "run/run_formulas.h"
 
 namespace {
@@ -73,10 +74,10 @@ TEST(SaveMePriceTest, DoublesAndHoldsAtTheLimit) {
 }
 
 TEST(SaturatingAddTest, HoldsAtTheThirtyTwoBitLimits) {
-  EXPECT_EQ(SaturatingAdd(5, 7), 12);
-  EXPECT_EQ(SaturatingAdd(std::numeric_limits<std::int32_t>::max() - 1, 10), std::numeric_limits<std::int32_t>::max());
-  EXPECT_EQ(SaturatingAdd(std::numeric_limits<std::int32_t>::min(), -1), std::numeric_limits<std::int32_t>::min());
-  EXPECT_EQ(SaturatingAdd(0, std::numeric_limits<std::int64_t>::max()), std::numeric_limits<std::int32_t>::max());
+  EXPECT_EQ(SafeMath::SaturatingAdd(5, 7), 12);
+  EXPECT_EQ(SafeMath::SaturatingAdd(std::numeric_limits<std::int32_t>::max() - 1, 10), std::numeric_limits<std::int32_t>::max());
+  EXPECT_EQ(SafeMath::SaturatingAdd(std::numeric_limits<std::int32_t>::min(), -1), std::numeric_limits<std::int32_t>::min());
+  EXPECT_EQ(SafeMath::SaturatingAdd(0, std::numeric_limits<std::int64_t>::max()), std::numeric_limits<std::int32_t>::max());
 }
 
 }  // namespace
