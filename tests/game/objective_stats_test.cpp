@@ -86,13 +86,14 @@ class ObjectiveStatsTest : public BindingTest {
   std::set<ObjectiveType> activitiesFed_;
 };
 
-// A new player plays a plain run; then, holding head starts earned earlier and a few gems,
+// A new player plays two plain runs; then, holding head starts earned earlier and a few gems,
 // three more runs, each under one of the daily activities. Every statistic a shipped objective
 // watches is reported by that play, apart from the rows above. The seeds are few: the first
-// run meets a magnet and a gem within its two kilometres (the track lays each about once in
-// 25 km), so a change to the track may ask for another seed; the failure names the statistic.
+// two runs meet a magnet and a gem within their two kilometres (the track lays each about once
+// in 25 km), so a change to the track may ask for other seeds; the failure names the statistic.
 TEST_F(ObjectiveStatsTest, EveryStatisticShippedObjectivesWatchIsReportedByHeadlessPlay) {
-  Record(PlayHeadless({51, 2, 0, 2000.0f}));
+  // Two plain runs of two kilometres: one meets a magnet, the other a gem.
+  for (const std::uint32_t seed : {13u, 1u}) Record(PlayHeadless({seed, 2, 0, 2000.0f}));
   {
     game::GameSession session;
     session.StartUp();
