@@ -66,6 +66,11 @@ void GameSession::BindObjectivesContext() {
   context.earnConsumable = [](RankRewardType kind, int amount) {
     if (PlayerStats* player = PlayerObjectives::Player()) ConsumableRewards::Earn(*player, kind, amount);
   };
+  // Objectives fed only by a change of world are offered while the bound run has a switcher.
+  context.environmentChangesPossible = [this] {
+    const GameController* controller = runHooks_.Controller();
+    return controller != nullptr && controller->EnvironmentSwitch != nullptr;
+  };
   // Hook point: context.sendOneShotEvent / clearOneShotEvent / showPopup, once notifications exist.
   // Hook point: context.challenges, once the weekly and team challenges exist.
 }
@@ -96,7 +101,6 @@ void GameSession::OnRunStarted() {
   PlayerObjectives::ClearObjectivesEarnedDuringRun();
   // Hook point: the artifacts gemmed for the last run are un-gemmed here (and the profile
   // saved) once artifacts exist.
-  if (const RunTrack* track = runHooks_.Track()) ObjectivesDataUpdater::LogEnvironmentVisited(track->CurrentEnvironmentSetId());
 }
 
 bool GameSession::PayForSaveMe() {

@@ -37,6 +37,9 @@ struct ObjectivesContext {
   std::function<int()> currentEnvironmentId;
   // The number of environment sets listed by the bootstrap index; default 5.
   std::function<int()> environmentSetCount;
+  // True while the world can change under the runner (a run with an environment switcher is
+  // bound); default false. Objectives only a world change can feed are not offered without.
+  std::function<bool()> environmentChangesPossible;
   // The local player; default: player 1 of the shared profile (none without a profile).
   std::function<PlayerStats*()> player;
   std::function<void(int objectiveId, ObjectiveNotice notice)> sendOneShotEvent;

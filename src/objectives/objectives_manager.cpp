@@ -223,6 +223,7 @@ ObjectiveList ObjectivesManager::GetObjectivesByDifficultyWithThreeCategoriesRem
   ObjectiveList candidates;
   const PlayerStats* player = PlayerObjectives::Player();
   const int environmentCount = PlayerObjectives::EnvironmentSetCount();
+  const bool worldCanChange = WorldChangesPossible();
   const ObjectiveProtoData* taken[] = {objective1, objective2, objective3};
   for (const auto& objective : Objectives()) {
     if (!objective) continue;
@@ -245,9 +246,25 @@ ObjectiveList ObjectivesManager::GetObjectivesByDifficultyWithThreeCategoriesRem
     const int difficulty = static_cast<int>(objective->_difficulty);
     if (exactDifficulty ? difficulty != diff : difficulty > diff) continue;
     if (objective->_environmentID > environmentCount) continue;
+    if (!worldCanChange && NeedsWorldChange(*objective)) continue;
     candidates.push_back(objective);
   }
   return candidates;
+}
+
+bool ObjectivesManager::NeedsWorldChange(const ObjectiveProtoData& objective) {
+  static constexpr ObjectiveType kFedByWorldChanges[] = {
+      ObjectiveType::EnvironmentSwitch, ObjectiveType::ReachLocation,  ObjectiveType::ExitLocation,
+      ObjectiveType::TravelFromEnv1,    ObjectiveType::TravelFromEnv2, ObjectiveType::TravelFromEnv3,
+      ObjectiveType::TravelFromEnv4,    ObjectiveType::TravelFromEnv5,
+  };
+  const ConditionProtoData* condition = objective.FirstCondition();
+  return condition != nullptr && std::ranges::find(kFedByWorldChanges, condition->_type) != std::end(kFedByWorldChanges);
+}
+
+bool ObjectivesManager::WorldChangesPossible() {
+  const auto& possible = ObjectivesContext::Shared().environmentChangesPossible;
+  return possible && possible();
 }
 
 void ObjectivesManager::RewardLegendaryObjective(int objIndex) {

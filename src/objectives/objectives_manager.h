@@ -19,6 +19,10 @@ class ObjectivesManager {
   static constexpr std::string_view kActivityFileName = "ObjectivesActivity";
   static constexpr int kActivityIdBase = 1002;
 
+  // Whether only a change of world can feed the objective (a set switch, a location reached or
+  // left, a journey from a set), and whether such a change can happen now.
+  static bool NeedsWorldChange(const ObjectiveProtoData& objective);
+  static bool WorldChangesPossible();
   static ObjectiveList& Objectives();
   static ObjectiveList& LegendaryObjectives();
   // One list per ObjectiveType, holding the legendary objectives not yet earned.

@@ -211,7 +211,14 @@ void PlayerObjectives::RefillObjectives() {
   if (player == nullptr || ObjectivesManager::Objectives().empty()) return;
   for (int slot = 0; slot < 3; ++slot) {
     const ObjectiveRef current = SlotAt(*player, slot);
-    if (current && !current->IsComplete()) continue;
+    // An objective only a world change can feed, while none can happen, never moves: it has
+    // no progress to lose, and the slot takes another.
+    const bool stuck = current && !ObjectivesManager::WorldChangesPossible() && ObjectivesManager::NeedsWorldChange(*current);
+    if (current && !current->IsComplete() && !stuck) continue;
+    if (stuck) {
+      RefillObjectiveForIndex(slot);
+      continue;
+    }
     if (current) AddOnce(player->objectivesEarned, current->_id);
     RefillObjectiveForIndex(slot);
   }

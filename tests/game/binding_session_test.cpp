@@ -60,7 +60,7 @@ TEST_F(BindingTest, SlotsMetInTheRunCompleteAfterItRaiseTheRankPayTheLevelAndRef
                                    Objective(3, "Coin", 1, "DistanceWithoutCoins", 10),
                                    Objective(4, "Skill", 2, "UseAbility", 5),
                                    Objective(5, "Obstacles", 2, "PassGap", 500),
-                                   Objective(6, "Discovery", 3, "EnvironmentSwitch", 3),
+                                   Objective(6, "Discovery", 3, "EnvironmentsVisitedSingleRun", 3),
                                }));
   const auto report = PlayInvocation(Options(3));
   ASSERT_TRUE(report.ended);
