@@ -44,9 +44,12 @@ class Component {
   virtual void OnEnable() {}
   virtual void OnDisable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
-  virtual void FixedUpdate() {}
+  // A component that keeps the empty per-frame steps is dropped from the scene's list for
+  // that step the first time it runs, so the thousands of pooled colliders and renderers cost
+  // the frame loop nothing.
+  virtual void Update() { runsUpdate_ = false; }
+  virtual void LateUpdate() { runsLateUpdate_ = false; }
+  virtual void FixedUpdate() { runsFixedUpdate_ = false; }
   virtual void OnTriggerEnter(Collider& other) {}
   virtual void OnTriggerExit(Collider& other) {}
   virtual void OnApplicationPause(bool paused) {}
@@ -104,6 +107,9 @@ class Component {
   bool live_ = false;
   bool awoken_ = false;
   bool started_ = false;
+  bool runsUpdate_ = true;
+  bool runsLateUpdate_ = true;
+  bool runsFixedUpdate_ = true;
   bool startQueued_ = false;
   bool destroyed_ = false;
 };

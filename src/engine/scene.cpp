@@ -53,6 +53,9 @@ void Scene::DontDestroyOnLoad(GameObject& object) {
 void Scene::RegisterComponent(Component& component) {
   component.creationIndex_ = nextCreationIndex_++;
   components_.push_back(&component);
+  updaters_.push_back(&component);
+  lateUpdaters_.push_back(&component);
+  fixedUpdaters_.push_back(&component);
 }
 
 void Scene::RefreshComponent(Component& component) {
@@ -111,29 +114,23 @@ void Scene::RunStarts() {
   }
 }
 
-void Scene::RunFixedUpdates() {
-  const std::size_t count = components_.size();
+void Scene::RunStep(std::vector<Component*>& list, void (Component::*step)(), bool Component::*runs) {
+  // Components added during the step wait for the next frame.
+  const std::size_t count = list.size();
+  bool dropped = false;
   for (std::size_t i = 0; i < count; ++i) {
-    Component* component = components_[i];
-    if (component && component->live_ && component->started_) component->FixedUpdate();
+    Component* component = list[i];
+    if (component->live_ && component->started_ && !component->destroyed_) (component->*step)();
+    dropped = dropped || !(component->*runs);
   }
+  if (dropped) std::erase_if(list, [runs](const Component* c) { return !(c->*runs); });
 }
 
-void Scene::RunUpdates() {
-  const std::size_t count = components_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Component* component = components_[i];
-    if (component && component->live_ && component->started_) component->Update();
-  }
-}
+void Scene::RunFixedUpdates() { RunStep(fixedUpdaters_, &Component::FixedUpdate, &Component::runsFixedUpdate_); }
 
-void Scene::RunLateUpdates() {
-  const std::size_t count = components_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Component* component = components_[i];
-    if (component && component->live_ && component->started_) component->LateUpdate();
-  }
-}
+void Scene::RunUpdates() { RunStep(updaters_, &Component::Update, &Component::runsUpdate_); }
+
+void Scene::RunLateUpdates() { RunStep(lateUpdaters_, &Component::LateUpdate, &Component::runsLateUpdate_); }
 
 void Scene::SendApplicationPause(bool paused) {
   const std::size_t count = components_.size();
@@ -224,7 +221,11 @@ void Scene::DestroyPending() {
       }
     }
 
-    std::erase_if(components_, [](const Component* c) { return c->destroyed_; });
+    const auto destroyed = [](const Component* c) { return c->destroyed_; };
+    std::erase_if(components_, destroyed);
+    std::erase_if(updaters_, destroyed);
+    std::erase_if(lateUpdaters_, destroyed);
+    std::erase_if(fixedUpdaters_, destroyed);
     std::erase_if(startQueue_, [](const Component* c) { return c->destroyed_; });
     for (auto& slot : startScratch_) {
       if (slot && slot->destroyed_) slot = nullptr;

@@ -100,11 +100,17 @@ class Scene {
   void RootAdded(GameObject& object);
   void RootRemoved(GameObject& object);
   void CompactComponents();
+  static void RunStep(std::vector<Component*>& list, void (Component::*step)(), bool Component::*runs);
 
   std::vector<std::unique_ptr<GameObject>> slots_;
   std::vector<std::uint32_t> freeSlots_;
   std::vector<GameObject*> roots_;
   std::vector<Component*> components_;  // creation order; null once destroyed
+  // The components each per-frame step still calls, in creation order: a component whose
+  // step is the empty default leaves that list after its first call.
+  std::vector<Component*> updaters_;
+  std::vector<Component*> lateUpdaters_;
+  std::vector<Component*> fixedUpdaters_;
   std::vector<Camera*> cameras_;
   std::vector<Component*> startQueue_;
   std::vector<Component*> startScratch_;
