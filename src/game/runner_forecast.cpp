@@ -284,8 +284,6 @@ ForecastOutcome RunnerForecast::Play(PilotMove move, int at, int frames, PilotMo
   frames = std::min(frames, kMaxFrames);
   KnowDistancesTo(frames);
   Body body = start_;
-  const PilotMove last = then != PilotMove::None ? then : move;
-  const int lastAt = then != PilotMove::None ? thenAt : at;
   // A contact starts once: what the body already touches now is no news.
   std::array<bool, kMaxHazards> touching{};
   for (int i = 0; i < count_; ++i) touching[i] = Touches(body, hazards_[i].hazard);
@@ -305,21 +303,27 @@ ForecastOutcome RunnerForecast::Play(PilotMove move, int at, int frames, PilotMo
         continue;
       }
     }
-    if ((move != PilotMove::None && frame == at + 1 && !Start(body, move)) ||
-        (then != PilotMove::None && frame == thenAt + 1 && !Start(body, then))) {
-      out.accepted = false;
-      return out;
-    }
-    if (Step(body) && last != PilotMove::None && frame > lastAt && out.moveEnds < 0) out.moveEnds = frame;
-    const Hit hit = MeetHazards(body, frame, touching);
-    if (hit.frame >= 0) {
-      out.hitFrame = hit.frame;
-      out.hazard = hit.hazard;
-      return out;
-    }
+    if (PlayFrame(body, frame, {move, at, then, thenAt}, touching, out)) return out;
     ++frame;
   }
   return out;
+}
+
+bool RunnerForecast::PlayFrame(Body& body, int frame, const Moves& moves, std::array<bool, kMaxHazards>& touching,
+                               ForecastOutcome& out) const {
+  if ((moves.move != PilotMove::None && frame == moves.at + 1 && !Start(body, moves.move)) ||
+      (moves.then != PilotMove::None && frame == moves.thenAt + 1 && !Start(body, moves.then))) {
+    out.accepted = false;
+    return true;
+  }
+  const PilotMove last = moves.then != PilotMove::None ? moves.then : moves.move;
+  const int lastAt = moves.then != PilotMove::None ? moves.thenAt : moves.at;
+  if (Step(body) && last != PilotMove::None && frame > lastAt && out.moveEnds < 0) out.moveEnds = frame;
+  const Hit hit = MeetHazards(body, frame, touching);
+  if (hit.frame < 0) return false;
+  out.hitFrame = hit.frame;
+  out.hazard = hit.hazard;
+  return true;
 }
 
 ForecastOutcome RunnerForecast::PlayStepByStep(PilotMove move, int at, int frames, PilotMove then, int thenAt) const {
@@ -327,23 +331,10 @@ ForecastOutcome RunnerForecast::PlayStepByStep(PilotMove move, int at, int frame
   KnowDistancesTo(frames);
   ForecastOutcome out;
   Body body = start_;
-  const PilotMove last = then != PilotMove::None ? then : move;
-  const int lastAt = then != PilotMove::None ? thenAt : at;
   std::array<bool, kMaxHazards> touching{};
   for (int i = 0; i < count_; ++i) touching[i] = Touches(body, hazards_[i].hazard);
   for (int frame = 0; frame < frames; ++frame) {
-    if ((move != PilotMove::None && frame == at + 1 && !Start(body, move)) ||
-        (then != PilotMove::None && frame == thenAt + 1 && !Start(body, then))) {
-      out.accepted = false;
-      return out;
-    }
-    if (Step(body) && last != PilotMove::None && frame > lastAt && out.moveEnds < 0) out.moveEnds = frame;
-    const Hit hit = MeetHazards(body, frame, touching);
-    if (hit.frame >= 0) {
-      out.hitFrame = hit.frame;
-      out.hazard = hit.hazard;
-      return out;
-    }
+    if (PlayFrame(body, frame, {move, at, then, thenAt}, touching, out)) return out;
   }
   return out;
 }

@@ -101,6 +101,17 @@ class RunnerForecast {
   Hit RunOnGround(Body& body, int end, const GroundContacts& ground, std::array<bool, kMaxHazards>& touching) const;
   Hit MeetHazards(const Body& body, int frame, std::array<bool, kMaxHazards>& touching) const;
   bool StartsOn(int frame, PilotMove move, int at, PilotMove then, int thenAt) const;
+  // The moves tried: the first at `at`, the second at `thenAt`.
+  struct Moves {
+    PilotMove move;
+    int at;
+    PilotMove then;
+    int thenAt;
+  };
+  // One frame stepped: the moves that begin on it, the body's step, the hazards it meets.
+  // True once the outcome is decided (a move refused, or a hit).
+  bool PlayFrame(Body& body, int frame, const Moves& moves, std::array<bool, kMaxHazards>& touching,
+                 ForecastOutcome& out) const;
   bool Touches(const Body& body, const PieceHazard& hazard) const;
   bool Start(Body& body, PilotMove move) const;
   bool Step(Body& body) const;  // true on the frame the move ends
