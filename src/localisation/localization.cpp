@@ -59,7 +59,16 @@ bool Localization::LoadDictionary(std::string_view language) {
   return true;
 }
 
+void Localization::CycleLanguages() {
+  static constexpr const char* kCycle[] = {"English", "French", "Italian", "German", "Spanish", "Dutch",
+                                           "Russian", "Chinese_Traditional", "Chinese_Simplified", "Korean",
+                                           "Portuguese"};
+  currentLanguageId = currentLanguageId >= 10 ? 0 : currentLanguageId + 1;
+  SetLanguage(kCycle[currentLanguageId]);
+}
+
 void Localization::ResetForTests() {
+  currentLanguageId = 0;
   mLanguage.clear();
   loadedLanguage_.clear();
   mDictionary.clear();

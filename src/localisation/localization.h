@@ -25,6 +25,11 @@ class Localization {
   void SetLanguage(std::string_view language);
   const std::string& GetLoadedLanguage() const { return loadedLanguage_; }
 
+  // The settings screen's language button: the next language of the cycle, back to the
+  // first after the last.
+  void CycleLanguages();
+  int currentLanguageId = 0;
+
   // Raised after every language change.
   engine::ui::Signal<> onLanguageChanged;
 

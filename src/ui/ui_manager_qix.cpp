@@ -43,3 +43,7 @@ void UIManagerQix::SetUICameraLayerMask(bool toModal) {
 void UIManagerQix::HideIfShowing(UIViewControllerQix* screen) {
   if (screen != nullptr && screen->IsShowing()) screen->disappear();
 }
+
+void UIManagerQix::ShowScreen(UIViewControllerQix& screen) { screen.appear(); }
+
+void UIManagerQix::ShowMainMenu() {}

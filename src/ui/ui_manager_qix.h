@@ -43,6 +43,11 @@ class UIManagerQix {
   std::uint32_t normalEventLayerMask = 0xFFFFFFFFu;
   std::uint32_t modalEventLayerMask = 1u << 20;
 
+  // Hides the menu screens that show and shows `screen` (the back buttons of the menus'
+  // screens lead to the main menu).
+  void ShowScreen(UIViewControllerQix& screen);
+  void ShowMainMenu();
+
   // Calls `disappear` on a screen that is showing.
   static void HideIfShowing(UIViewControllerQix* screen);
 
