@@ -40,14 +40,26 @@ class BonusItemsInPlay : public BindingTest {
     }
     return -1;
   }
+
+  // A run bound to a started session, as the game plays it; let go in the right order.
+  struct LiveRun {
+    game::GameSession session;
+    game::HeadlessDriver driver;
+    explicit LiveRun(game::GameOptions options) : driver(std::move(options)) {
+      session.StartUp();
+      driver.AttachSession(&session);
+      driver.Start();
+    }
+    ~LiveRun() {
+      driver.AttachSession(nullptr);
+      session.Quit();
+    }
+  };
 };
 
 TEST_F(BonusItemsInPlay, OnlyItemsOnScreenArePulledAndCollected) {
-  game::GameSession session;
-  session.StartUp();
-  game::HeadlessDriver driver(Options(5));
-  driver.AttachSession(&session);
-  driver.Start();
+  LiveRun run(Options(5));
+  game::HeadlessDriver& driver = run.driver;
   for (int i = 0; i < 30; ++i) driver.StepFrame();
   const float show = TrackPieceWorld::Shared().ShowCullDistance;
 
@@ -81,16 +93,11 @@ TEST_F(BonusItemsInPlay, OnlyItemsOnScreenArePulledAndCollected) {
       EXPECT_TRUE(coin->HasBeenCollected);
     }
   }
-  driver.AttachSession(nullptr);
-  session.Quit();
 }
 
 TEST_F(BonusItemsInPlay, AGemBeforeTheFirstGemSpacingRemembersTheGemsTutorial) {
-  game::GameSession session;
-  session.StartUp();
-  game::HeadlessDriver driver(Options(5));
-  driver.AttachSession(&session);
-  driver.Start();
+  LiveRun run(Options(5));
+  game::HeadlessDriver& driver = run.driver;
   driver.StepFrame();
   GameController& c = *driver.Controller();
   struct Case {
@@ -109,8 +116,6 @@ TEST_F(BonusItemsInPlay, AGemBeforeTheFirstGemSpacingRemembersTheGemsTutorial) {
     EXPECT_EQ(c.Prefs->GetInt("GemsTutorial", 0), row.stored);
   }
   EXPECT_EQ(engine::PlayerPrefs::GetInt("GemsTutorial", 0), 0) << "the last row stored nothing";
-  driver.AttachSession(nullptr);
-  session.Quit();
 }
 
 TEST_F(BonusItemsInPlay, HiddenPickupsShuffleTheirLooksUntilTheThirdEyeShowsTheTrueOne) {
@@ -174,11 +179,8 @@ TEST_F(BonusItemsInPlay, HiddenPickupsShuffleTheirLooksUntilTheThirdEyeShowsTheT
 }
 
 TEST_F(BonusItemsInPlay, CoinsGemsAndCardsShowTheirOwnLookAlways) {
-  game::GameSession session;
-  session.StartUp();
-  game::HeadlessDriver driver(Options(5));
-  driver.AttachSession(&session);
-  driver.Start();
+  LiveRun run(Options(5));
+  game::HeadlessDriver& driver = run.driver;
   driver.StepFrame();
   for (BonusItemType type : {BonusItemType::Coin, BonusItemType::CoinTriple, BonusItemType::Gem,
                              BonusItemType::TornadoToken, BonusItemType::Shield}) {
@@ -188,8 +190,6 @@ TEST_F(BonusItemsInPlay, CoinsGemsAndCardsShowTheirOwnLookAlways) {
     EXPECT_EQ(item->ShownLook(), type) << BonusItem::TypeIndex(type);
     EXPECT_FALSE(item->IsShuffling());
   }
-  driver.AttachSession(nullptr);
-  session.Quit();
 }
 
 }  // namespace
