@@ -55,12 +55,24 @@ void GameSession::BindObjectivesContext() {
     const PlayerStats* player = PlayerObjectives::Player();
     return player != nullptr ? player->savedEnvSet : 0;
   };
-  // Legendary coin and gem rewards land on the runner's counters, banked after the run.
+  // Legendary coin and gem rewards land on the runner's counters, banked after the run. Once
+  // the run has been banked (a reward collected in the menus) they go to the bank itself:
+  // the next run would start the counters afresh and the reward would be gone.
   context.addCoinsToScore = [this](int coins) {
-    if (GamePlayer* runner = runHooks_.Player()) runner->CoinCountTotal = SafeMath::SaturatingAdd(runner->CoinCountTotal, coins);
+    GamePlayer* runner = runHooks_.Player();
+    if (runner != nullptr && !postRunDone_) {
+      runner->CoinCountTotal = SafeMath::SaturatingAdd(runner->CoinCountTotal, coins);
+    } else if (PlayerStats* player = PlayerObjectives::Player()) {
+      player->coinCount = SafeMath::SaturatingAdd(player->coinCount, coins);
+    }
   };
   context.addGemsToScore = [this](int gems) {
-    if (GamePlayer* runner = runHooks_.Player()) runner->GemCountTotal = SafeMath::SaturatingAdd(runner->GemCountTotal, gems);
+    GamePlayer* runner = runHooks_.Player();
+    if (runner != nullptr && !postRunDone_) {
+      runner->GemCountTotal = SafeMath::SaturatingAdd(runner->GemCountTotal, gems);
+    } else if (PlayerStats* player = PlayerObjectives::Player()) {
+      player->specialCurrencyCount = SafeMath::SaturatingAdd(player->specialCurrencyCount, gems);
+    }
   };
   // Level and activity rewards of the consumable kinds: the consumable the bar offers for it.
   context.earnConsumable = [](RankRewardType kind, int amount) {
