@@ -80,6 +80,8 @@ class UIInGameViewControllerQix : public RunHud {
   void SetDistanceTotal(int metres) { SetDistance(metres); }
 
   bool IsPauseMenuShowing() const;
+  // The pause menu's objectives part.
+  PauseMenu& PauseObjectives() { return *pauseMenu_; }
   bool IsResurrectMenuShowing() const;
   bool IsRunOverShowing() const;
   CoinMeter& Meter() { return *meter_; }
