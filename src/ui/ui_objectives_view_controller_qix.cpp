@@ -79,7 +79,7 @@ void UIObjectivesViewControllerQix::ShowPage(int page) {
 
 void UIObjectivesViewControllerQix::FillCells() {
   cells_.clear();
-  for (std::string_view list : {"current/list", "legendary/scroll/list"}) {
+  for (std::string_view list : {"current/list", "current/daily", "legendary/scroll/list"}) {
     if (engine::ui::Widget* widget = Part(list)) LayoutCells::Clear(*widget);
   }
   for (int slot = 0; slot < kSlotCount; ++slot) {
@@ -87,7 +87,7 @@ void UIObjectivesViewControllerQix::FillCells() {
             ObjectiveCellContext::Current);
   }
   const ObjectiveList& daily = ObjectivesManager::ActivityObjectives();
-  if (!daily.empty()) AddCell("current/list", "activity", daily.front(), ObjectiveCellContext::Activity);
+  if (!daily.empty()) AddCell("current/daily", "activity", daily.front(), ObjectiveCellContext::Activity);
 
   const PlayerStats* player = PlayerObjectives::Player();
   const std::vector<int> unclaimed = player != nullptr ? player->objectivesUnclaimed : std::vector<int>{};

@@ -47,8 +47,8 @@ TEST_F(ObjectivesScreenTest, CollectPaysOnceFromTheCellsOwnList) {
   };
   const Case cases[] = {
       {UIObjectivesViewControllerQix::kLegendaryPage, "objectives/legendary/scroll/list/cell0/collect",
-       "objectives/current/list/activity/collect", kLegendaryGems, 0},
-      {UIObjectivesViewControllerQix::kCurrentPage, "objectives/current/list/activity/collect",
+       "objectives/current/daily/activity/collect", kLegendaryGems, 0},
+      {UIObjectivesViewControllerQix::kCurrentPage, "objectives/current/daily/activity/collect",
        "objectives/legendary/scroll/list/cell0/collect", 0, 500},
   };
   for (const Case& c : cases) {
@@ -160,7 +160,7 @@ TEST_F(ObjectivesScreenTest, CurrentPageShowsTheSlotsAndCountsDownToTheNextDay) 
   g->Frames(1);
   EXPECT_EQ(daily->_endDate, end.AddDays(1)) << "the next day's objective";
   EXPECT_EQ(daily->_conditionList[0]._earnedStatValue, 0);
-  EXPECT_EQ(g->ui->Text("objectives/current/list/activity/progress"),
+  EXPECT_EQ(g->ui->Text("objectives/current/daily/activity/progress"),
             engine::Format("0/{0}", daily->_conditionList[0]._statValue));
   EXPECT_EQ(g->ui->Text("objectives/current/countdown"), engine::Format(pattern, "23:59:59"));
   ObjectiveClock::SetSources({}, {});
