@@ -71,7 +71,7 @@ void UIObjectivesViewControllerQix::ShowPage(int page) {
   seen_[static_cast<std::size_t>(page_)] = WaitingIds(page_);
   RefreshBadges();
   RefreshCurrencies();
-  countdownText_.clear();
+  countdownShown_ = -1;
   RefreshCountdown();
 }
 
@@ -177,10 +177,9 @@ void UIObjectivesViewControllerQix::RefreshCountdown() {
       if (cell->Context() == ObjectiveCellContext::Activity) cell->Refresh();
     }
   }
-  const std::string text = engine::Format(Localization::SharedInstance().Get("Lbl_NextDayIn"), Clock(left));
-  if (text == countdownText_) return;
-  countdownText_ = text;
-  SetText("current/countdown", text);
+  if (left == countdownShown_) return;
+  countdownShown_ = left;
+  SetText("current/countdown", engine::Format(Localization::SharedInstance().Get("Lbl_NextDayIn"), Clock(left)));
 }
 
 void UIObjectivesViewControllerQix::OnEscapeButtonClicked(engine::ui::BackKeyPress& press) {

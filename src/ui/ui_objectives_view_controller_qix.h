@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,5 +44,6 @@ class UIObjectivesViewControllerQix : public UIViewControllerQix {
   // Per page, the waiting ids the player has seen there.
   std::array<std::vector<int>, kPageCount> seen_{};
   int page_ = kCurrentPage;
-  std::string countdownText_;
+  // The countdown's text changes once a second; it is only rebuilt then.
+  std::int64_t countdownShown_ = -1;
 };

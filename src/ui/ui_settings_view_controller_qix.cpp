@@ -101,11 +101,7 @@ void UISettingsViewControllerQix::Wire() {
   if (!IsLoaded()) return;
   for (const VolumeSlider& entry : kVolumeSliders) {
     if (auto* slider = Part<Slider>(entry.path)) {
-      slider->onChange.Connect([this, key = entry.storedKey](Slider&, float value) {
-        if (showingStoredValues_) return;
-        PlayerPrefs::SetFloat(key, value);
-        SaveStoredSettings();
-      });
+      slider->onChange.Connect([this, key = entry.storedKey](Slider&, float value) { OnVolumeChanged(key, value); });
     }
   }
   if (auto* slider = Part<Slider>("main/sensitivity_slider")) {
@@ -136,6 +132,11 @@ void UISettingsViewControllerQix::appear() {
   UIViewControllerQix::appear();
   ShowControls();
   ShowPage(Page::Main);
+}
+
+void UISettingsViewControllerQix::disappear() {
+  if (!PlayerPrefs::SaveIfDirty()) KX::WARN("Settings: the stored settings could not be written; they are kept for the next save");
+  UIViewControllerQix::disappear();
 }
 
 void UISettingsViewControllerQix::ShowMainPage() { ShowPage(Page::Main); }
@@ -227,6 +228,12 @@ int UISettingsViewControllerQix::CurrentQuality() {
 
 // ---------------------------------------------------------------- what the controls do
 
+// The audio reads these stored volumes (they reach the disk when the screen is left).
+void UISettingsViewControllerQix::OnVolumeChanged(std::string_view storedKey, float value) {
+  if (showingStoredValues_) return;
+  PlayerPrefs::SetFloat(storedKey, SliderValue(value, kDefaultVolume));
+}
+
 void UISettingsViewControllerQix::OnSensitivityChanged(float value) {
   if (showingStoredValues_) return;
   if (GameInput* input = RunInput()) {
@@ -234,7 +241,6 @@ void UISettingsViewControllerQix::OnSensitivityChanged(float value) {
   } else {
     InputSettingsStore::SetFloat(GameInput::kSensitivityKey, SliderValue(value, GameInput::kDefaultSensitivity));
   }
-  SaveStoredSettings();
 }
 
 void UISettingsViewControllerQix::OnTutorialChanged(bool on) {

@@ -22,6 +22,8 @@ class UISettingsViewControllerQix : public UIViewControllerQix {
 
   // Opens on the main page with every control showing what is stored now.
   void appear() override;
+  // Leaving the screen writes what the sliders stored (a drag stores every step it makes).
+  void disappear() override;
   // The about page goes back to the main page; the main page to the main menu.
   void OnEscapeButtonClicked(engine::ui::BackKeyPress& press) override;
 
@@ -34,7 +36,6 @@ class UISettingsViewControllerQix : public UIViewControllerQix {
 
  private:
   enum class Page { Main, About };
-  enum class Volume { Music, Sound };
 
   void Wire();
   void ShowControls();
@@ -44,7 +45,7 @@ class UISettingsViewControllerQix : public UIViewControllerQix {
   void ShowPage(Page page);
   void GoBack();
 
-  void OnVolumeChanged(Volume volume, float value);
+  void OnVolumeChanged(std::string_view storedKey, float value);
   void OnSensitivityChanged(float value);
   void OnTutorialChanged(bool on);
   void OnAutoPostChanged(bool on);

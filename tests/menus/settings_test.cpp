@@ -63,6 +63,8 @@ TEST_F(SettingsTest, SlidersStoreWhatTheAudioAndTheInputRead) {
     EXPECT_NEAR(PlayerPrefs::GetFloat(c.key, -1.0f), c.value, 0.01f) << c.key;
   }
   EXPECT_NEAR(g->Controller().InputController->Sensitivity(), 0.9f, 0.01f) << "the run's input takes it at once";
+  ASSERT_TRUE(g->ui->Click("settings/back_button"));
+  EXPECT_NE(ReadText(folder_ / "prefs.json").find("SoundVolume"), std::string::npos) << "written as the screen is left";
 
   // Written to the data folder: the next start shows them again.
   g.reset();
