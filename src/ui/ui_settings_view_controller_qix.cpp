@@ -93,9 +93,12 @@ UISettingsViewControllerQix::UISettingsViewControllerQix(engine::ui::UiRoot& roo
       systemOpener_(std::make_unique<engine::SystemAddressOpener>()),
       opener_(systemOpener_.get()) {
   Wire();
+  languageListener_ = Localization::SharedInstance().onLanguageChanged.Connect([this] { ShowLanguage(); });
 }
 
-UISettingsViewControllerQix::~UISettingsViewControllerQix() = default;
+UISettingsViewControllerQix::~UISettingsViewControllerQix() {
+  Localization::SharedInstance().onLanguageChanged.Disconnect(languageListener_);
+}
 
 void UISettingsViewControllerQix::Wire() {
   if (!IsLoaded()) return;

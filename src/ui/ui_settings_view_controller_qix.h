@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -59,6 +60,8 @@ class UISettingsViewControllerQix : public UIViewControllerQix {
   static int CurrentQuality();
 
   std::unique_ptr<engine::AddressOpener> systemOpener_;
+  // The language button follows a language chosen anywhere else too.
+  std::uint32_t languageListener_ = 0;
   engine::AddressOpener* opener_ = nullptr;
   Page page_ = Page::Main;
   // Set while the screen puts stored values into its controls, so they are not written back.

@@ -206,6 +206,8 @@ TEST_F(SettingsTest, LanguageButtonNamesTheLanguageAndCyclesIt) {
   EXPECT_EQ(Localization::SharedInstance().currentLanguage(), "French");
   EXPECT_EQ(g->ui->Text("settings/main/language_button/name"), "Français");
   EXPECT_EQ(g->ui->Text("settings/title"), "Réglages") << "the screen's words follow";
+  Localization::SharedInstance().SetLanguage("Chinese_Simplified");  // chosen elsewhere
+  EXPECT_EQ(g->ui->Text("settings/main/language_button/name"), "简体中文");
   Localization::SharedInstance().SetLanguage("English");
 }
 
