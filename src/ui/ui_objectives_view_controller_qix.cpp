@@ -47,9 +47,18 @@ std::string Clock(std::int64_t seconds) {
 UIObjectivesViewControllerQix::UIObjectivesViewControllerQix(engine::ui::UiRoot& root, std::string_view layout)
     : UIViewControllerQix(root, "UIObjectivesViewControllerQix", layout) {
   Wire();
+  languageListener_ = Localization::SharedInstance().onLanguageChanged.Connect([this] { OnLanguageChanged(); });
 }
 
-UIObjectivesViewControllerQix::~UIObjectivesViewControllerQix() = default;
+UIObjectivesViewControllerQix::~UIObjectivesViewControllerQix() {
+  Localization::SharedInstance().onLanguageChanged.Disconnect(languageListener_);
+}
+
+void UIObjectivesViewControllerQix::OnLanguageChanged() {
+  for (const auto& cell : cells_) cell->Refresh();
+  countdownShown_ = -1;
+  if (IsShowing()) RefreshCountdown();
+}
 
 void UIObjectivesViewControllerQix::Wire() {
   if (!IsLoaded()) return;

@@ -44,6 +44,10 @@ class UIObjectivesViewControllerQix : public UIViewControllerQix {
   // Per page, the waiting ids the player has seen there.
   std::array<std::vector<int>, kPageCount> seen_{};
   int page_ = kCurrentPage;
+  void OnLanguageChanged();
+
+  // Cell titles and the countdown are written by the screen; they follow a language change.
+  std::uint32_t languageListener_ = 0;
   // The countdown's text changes once a second; it is only rebuilt then.
   std::int64_t countdownShown_ = -1;
 };

@@ -163,6 +163,12 @@ TEST_F(ObjectivesScreenTest, CurrentPageShowsTheSlotsAndCountsDownToTheNextDay) 
   EXPECT_EQ(g->ui->Text("objectives/current/daily/activity/progress"),
             engine::Format("0/{0}", daily->_conditionList[0]._statValue));
   EXPECT_EQ(g->ui->Text("objectives/current/countdown"), engine::Format(pattern, "23:59:59"));
+
+  Localization::SharedInstance().SetLanguage("French");
+  EXPECT_EQ(g->ui->Text("objectives/current/countdown"),
+            engine::Format(Localization::SharedInstance().Get("Lbl_NextDayIn"), "23:59:59"));
+  EXPECT_NE(Localization::SharedInstance().Get("Lbl_NextDayIn"), pattern) << "the line follows the language";
+  Localization::SharedInstance().SetLanguage("English");
   ObjectiveClock::SetSources({}, {});
 }
 
