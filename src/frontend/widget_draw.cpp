@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "engine/ui/button.h"
+#include "engine/ui/check_box.h"
 #include "engine/ui/label.h"
 #include "engine/ui/progress_bar.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/sprite.h"
 
 namespace frontend {
@@ -53,6 +55,9 @@ constexpr PictureColour kPictures[] = {
 };
 
 constexpr glm::vec4 kUnknownPicture{0.5f, 0.5f, 0.5f, 0.5f};
+// Sliders and tick boxes until their art is in: a dark well, a bright fill.
+constexpr glm::vec4 kControlBack{0.05f, 0.08f, 0.13f, 0.85f};
+constexpr glm::vec4 kControlFill{0.45f, 0.85f, 0.4f, 1.0f};
 
 bool EndsWith(std::string_view text, std::string_view end) {
   return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
@@ -119,6 +124,32 @@ void AddButton(const engine::ui::Button& button, const DrawItem& item, const Scr
 void AddBar(const engine::ui::ProgressBar& bar, const DrawItem& item, const ScreenMapping& mapping, DrawList& list) {
   AddPicture(bar.backgroundSprite, item.rect, item, mapping, list);
   AddPicture(bar.foregroundSprite, Filled(item.rect, bar.direction, false, bar.Value()), item, mapping, list);
+}
+
+// A slider: its track, the part up to the value filled, and the thumb at the value.
+void AddSlider(const engine::ui::Slider& slider, const DrawItem& item, const ScreenMapping& mapping, DrawList& list) {
+  AddRect(item.rect, kControlBack * item.color, item, mapping, list);
+  AddRect(Filled(item.rect, slider.direction, false, slider.Value()), kControlFill * item.color, item, mapping, list);
+  const glm::vec2 size = item.rect.Size();
+  const bool vertical = slider.direction == engine::ui::FillDirection::Vertical;
+  const float thumb = vertical ? size.x : size.y;
+  glm::vec2 centre = item.rect.Center();
+  if (vertical) {
+    centre.y = item.rect.min.y + slider.Value() * size.y;
+  } else {
+    centre.x = item.rect.min.x + slider.Value() * size.x;
+  }
+  const glm::vec2 half{thumb * 0.5f, thumb * 0.5f};
+  AddPicture(slider.thumbSprite.empty() ? std::string_view("btn_") : std::string_view(slider.thumbSprite),
+             Rect{centre - half, centre + half}, item, mapping, list);
+}
+
+// A tick box: its frame, and the tick inside while it is on.
+void AddCheckBox(const engine::ui::CheckBox& box, const DrawItem& item, const ScreenMapping& mapping, DrawList& list) {
+  AddRect(item.rect, kControlBack * item.color, item, mapping, list);
+  if (!box.Value()) return;
+  const glm::vec2 inset = item.rect.Size() * 0.2f;
+  AddRect(Rect{item.rect.min + inset, item.rect.max - inset}, kControlFill * item.color, item, mapping, list);
 }
 
 void AddLabel(const engine::ui::Label& label, const DrawItem& item, const ScreenMapping& mapping, DrawList& list) {
@@ -193,6 +224,10 @@ void AppendWidgets(const std::vector<DrawItem>& items, const ScreenMapping& mapp
       AddButton(*button, item, mapping, list);
     } else if (const auto* bar = dynamic_cast<const engine::ui::ProgressBar*>(widget)) {
       AddBar(*bar, item, mapping, list);
+    } else if (const auto* slider = dynamic_cast<const engine::ui::Slider*>(widget)) {
+      AddSlider(*slider, item, mapping, list);
+    } else if (const auto* box = dynamic_cast<const engine::ui::CheckBox*>(widget)) {
+      AddCheckBox(*box, item, mapping, list);
     }
   }
 }

@@ -55,12 +55,23 @@ void GameSession::BindObjectivesContext() {
     const PlayerStats* player = PlayerObjectives::Player();
     return player != nullptr ? player->savedEnvSet : 0;
   };
-  // Legendary coin and gem rewards land on the runner's counters, banked after the run.
+  // Legendary coin and gem rewards land on the runner's counters while a run is being played,
+  // banked after it. Outside a run (a reward collected in the menus, before the first run or
+  // after the run was banked) they go to the bank itself: the next run starts the counters
+  // afresh and the reward would be gone.
   context.addCoinsToScore = [this](int coins) {
-    if (GamePlayer* runner = runHooks_.Player()) runner->CoinCountTotal = SafeMath::SaturatingAdd(runner->CoinCountTotal, coins);
+    if (GamePlayer* runner = RunnerOfRunInPlay()) {
+      runner->CoinCountTotal = SafeMath::SaturatingAdd(runner->CoinCountTotal, coins);
+    } else if (PlayerStats* player = PlayerObjectives::Player()) {
+      player->coinCount = SafeMath::SaturatingAdd(player->coinCount, coins);
+    }
   };
   context.addGemsToScore = [this](int gems) {
-    if (GamePlayer* runner = runHooks_.Player()) runner->GemCountTotal = SafeMath::SaturatingAdd(runner->GemCountTotal, gems);
+    if (GamePlayer* runner = RunnerOfRunInPlay()) {
+      runner->GemCountTotal = SafeMath::SaturatingAdd(runner->GemCountTotal, gems);
+    } else if (PlayerStats* player = PlayerObjectives::Player()) {
+      player->specialCurrencyCount = SafeMath::SaturatingAdd(player->specialCurrencyCount, gems);
+    }
   };
   // Level and activity rewards of the consumable kinds: the consumable the bar offers for it.
   context.earnConsumable = [](RankRewardType kind, int amount) {
@@ -73,6 +84,12 @@ void GameSession::BindObjectivesContext() {
   };
   // Hook point: context.sendOneShotEvent / clearOneShotEvent / showPopup, once notifications exist.
   // Hook point: context.challenges, once the weekly and team challenges exist.
+}
+
+GamePlayer* GameSession::RunnerOfRunInPlay() {
+  const GameController* controller = runHooks_.Controller();
+  if (controller == nullptr || controller->gameState != GameState::IN_RUN || postRunDone_) return nullptr;
+  return runHooks_.Player();
 }
 
 void GameSession::BindRun(GameController& controller, GamePlayer& runner, RunTrack* track) {

@@ -63,6 +63,8 @@ class GameSession {
 
  private:
   void BindObjectivesContext();
+  // The runner while a run is being played and not yet banked; none otherwise.
+  GamePlayer* RunnerOfRunInPlay();
 
   Mode mode_ = Mode::Play;
   bool started_ = false;

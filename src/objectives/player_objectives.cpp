@@ -274,17 +274,23 @@ void PlayerObjectives::GrantLevelReward(int level) {
   }
 }
 
-void PlayerObjectives::ClaimReward(int objectiveId) {
+bool PlayerObjectives::ClaimReward(int objectiveId, ObjectiveRewardSource source) {
   auto& context = ObjectivesContext::Shared();
   if (context.clearOneShotEvent) context.clearOneShotEvent(objectiveId);
   PlayerStats* player = Player();
-  if (player == nullptr) return;
+  if (player == nullptr) return false;
   auto& unclaimed = player->objectivesUnclaimed;
   const auto it = std::find(unclaimed.begin(), unclaimed.end(), objectiveId);
-  if (it == unclaimed.end()) return;
+  if (it == unclaimed.end()) return false;
   unclaimed.erase(it);
-  if (context.rewardChallenge) context.rewardChallenge(objectiveId);
-  ObjectivesManager::RewardLegendaryObjective(objectiveId);
-  ObjectivesManager::RewardActivityObjective(objectiveId);
+  // The weekly, legendary and activity rewards keep their order; only the claimed list pays.
+  switch (source) {
+    case ObjectiveRewardSource::Challenge:
+      if (context.rewardChallenge) context.rewardChallenge(objectiveId);
+      break;
+    case ObjectiveRewardSource::Legendary: ObjectivesManager::RewardLegendaryObjective(objectiveId); break;
+    case ObjectiveRewardSource::Activity: ObjectivesManager::RewardActivityObjective(objectiveId); break;
+  }
   SaveProfile();
+  return true;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "objectives/objective_proto_data.h"
+#include "objectives/objective_reward_source.h"
 #include "profile/profile_hooks.h"
 
 class PlayerStats;
@@ -54,8 +55,10 @@ class PlayerObjectives {
   static void CompleteSlotsAfterRun();
   // Pays level L's reward (multiplier levels pay through the score multiplier instead).
   static void GrantLevelReward(int level);
-  // The collect control of an objective cell.
-  static void ClaimReward(int objectiveId);
+  // The collect control of an objective cell: clears the id's notification and, while the id
+  // is unclaimed, takes one entry of it off the unclaimed list, pays the reward of the list
+  // the cell shows it from (and only that one) and saves the profile. True when it paid.
+  static bool ClaimReward(int objectiveId, ObjectiveRewardSource source);
 
   // The achievement key of an objective: bundle identifier, ".", title.
   static std::string AchievementKey(const ObjectiveProtoData& objective);

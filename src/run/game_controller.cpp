@@ -127,6 +127,19 @@ DeviceGeneration GameController::GetDeviceGeneration() {
   return deviceGeneration;
 }
 
+bool GameController::SetUserDevicegenerationFromSaveID(int quality) {
+  if (quality < 0 || quality > 2) {
+    KX::WARN("Graphics quality {0} is not low, medium or high; keeping {1}", quality, userSelectedQuality);
+    return false;
+  }
+  userSelectedQuality = quality;
+  if (Prefs != nullptr) {
+    Prefs->SetInt("UserSetQuality", quality);
+    Prefs->Save();
+  }
+  return true;
+}
+
 void GameController::UpdateTrackPieceParams() { ApplyDeviceTier(GetDeviceGeneration()); }
 
 void GameController::ApplyDeviceTier(DeviceGeneration generation) {
@@ -271,8 +284,7 @@ void GameController::doGameStart() {
 
   tutorialEnvOn = tutorialBalloonOn = didShowBalloonTilt = false;
   IsTutorialMode = false;
-  const int showTutorial = Prefs != nullptr ? Prefs->GetInt("ShowTutorial", 0) : 0;
-  if (!tutorialOffTicked && showTutorial != 2) IsTutorialMode = forceTutorialEnvOn = forceTutorialBalloon = true;
+  if (!tutorialOffTicked && StoredShowTutorial() != 2) IsTutorialMode = forceTutorialEnvOn = forceTutorialBalloon = true;
   if (Track != nullptr && Track->HasDebugSegment()) IsTutorialMode = false;
   const int setId = Track != nullptr ? Track->CurrentEnvironmentSetId() : 1;
   if (setId == 1 && IsTutorialMode) {

@@ -165,6 +165,10 @@ class GameController {
 
   // ---- device ----
   DeviceGeneration GetDeviceGeneration();
+  // The settings screen's graphics quality (0 low, 1 medium, 2 high): stored as
+  // "UserSetQuality" and saved; the tier in force stays until the next start, which reads
+  // it. False (nothing stored) for any other value.
+  bool SetUserDevicegenerationFromSaveID(int quality);
   // The tier the game plays at: the detected generation folded into LowEnd, MedEnd or
   // HighEnd (the generations below MedEnd are LowEnd, those below HighEnd MedEnd).
   DeviceGeneration GetDeviceTier();
@@ -195,6 +199,13 @@ class GameController {
   // new-location hint available.
   void OnTrackPiecesAttached(RunPiece* firstNew);
   void SetTutorialOffTicked(bool ticked) { tutorialOffTicked = ticked; }
+  // The settings screen's tutorial box: stored "ShowTutorial" (1 on, 2 off) and saved at
+  // once; the next run start plays the tutorial when it is on.
+  void SetTutorialWanted(bool on);
+  // Whether the next run plays the tutorial, as the box shows it.
+  bool TutorialWanted() const;
+  // The stored "ShowTutorial"; unset, the setting "default-tutorial-status" (default 0).
+  int StoredShowTutorial() const;
   // The HUD's side tutorials were shown: stored, and remembered for this session too.
   void MarkAbilityTutorialPlayed();
   void MarkUtilityTutorialPlayed();

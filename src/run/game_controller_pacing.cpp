@@ -4,6 +4,7 @@
 #include "common/kx.h"
 #include "pickups/bonus_buttons.h"
 #include "common/safe_math.h"
+#include "profile/settings.h"
 #include "run/balance_data.h"
 #include "run/balance_keys.h"
 #include "run/game_controller.h"
@@ -341,4 +342,19 @@ void GameController::UsePower() {
   const bool wasRunning = IsPowerActive();
   powerDriver.UsePower();
   if (!wasRunning && IsPowerActive()) PowersUsedThisRun += 1;
+}
+
+int GameController::StoredShowTutorial() const {
+  const int fallback = Settings::GetInt("default-tutorial-status", 0);
+  return Prefs != nullptr ? Prefs->GetInt("ShowTutorial", fallback) : fallback;
+}
+
+bool GameController::TutorialWanted() const { return !tutorialOffTicked && StoredShowTutorial() != 2; }
+
+void GameController::SetTutorialWanted(bool on) {
+  // A finished tutorial ticks the run's own "off" box; the player's choice here overrides it.
+  tutorialOffTicked = !on;
+  if (Prefs == nullptr) return;
+  Prefs->SetInt("ShowTutorial", on ? 1 : 2);
+  Prefs->Save();
 }

@@ -97,6 +97,7 @@ UIInGameViewControllerQix::UIInGameViewControllerQix(engine::ui::UiRoot& root, s
   bonus_->Localise = [this](std::string_view key) { return Localise(key); };
   itemView_ = std::make_unique<HudBonusItemView>(screen_.Get(), Part("score_bar/gems_label"), *bonus_);
   if (Widget* video = Part("resurrect_menu/video_button")) video->SetActive(false);
+  pauseMenu_ = std::make_unique<PauseMenu>(Part("pause_panel"));
   Wire();
   SharedInstance = this;
 }
@@ -392,6 +393,7 @@ void UIInGameViewControllerQix::OnPause() {
   meter_->Pause();
   if (Widget* home = Part("pause_panel/home")) home->SetActive(ShowHomeButton);
   ShowModal("pause_panel", true);
+  pauseMenu_->ShowPauseMenu(*player_);
   ShrinkPeripheralUIelementsDuringPause();
   controller_->OnPauseClickedUI();
 }

@@ -13,6 +13,7 @@
 #include "ui/coin_meter.h"
 #include "ui/hud_bonus_buttons.h"
 #include "ui/hud_bonus_item_view.h"
+#include "ui/pause_menu.h"
 #include "ui/hud_texts.h"
 
 class GameController;
@@ -79,6 +80,8 @@ class UIInGameViewControllerQix : public RunHud {
   void SetDistanceTotal(int metres) { SetDistance(metres); }
 
   bool IsPauseMenuShowing() const;
+  // The pause menu's objectives part.
+  PauseMenu& PauseObjectives() { return *pauseMenu_; }
   bool IsResurrectMenuShowing() const;
   bool IsRunOverShowing() const;
   CoinMeter& Meter() { return *meter_; }
@@ -164,6 +167,7 @@ class UIInGameViewControllerQix : public RunHud {
   std::unique_ptr<CoinMeter> meter_;
   std::unique_ptr<HudBonusButtons> bonus_;
   std::unique_ptr<HudBonusItemView> itemView_;
+  std::unique_ptr<PauseMenu> pauseMenu_;
   std::array<HintPanel, static_cast<std::size_t>(Hint::Count)> hints_{};
   std::array<engine::ui::WidgetRef, 4> peripherals_{};
   GameController* controller_ = nullptr;

@@ -1,6 +1,112 @@
 #include "ui/ui_world_of_qix_view_controller_qix.h"
 
-UIWorldOfQixViewControllerQix::UIWorldOfQixViewControllerQix(engine::ui::UiRoot& root, std::string_view layout)
-    : UIViewControllerQix(root, "UIWorldOfQixViewControllerQix", layout) {}
+#include <string>
 
-void UIWorldOfQixViewControllerQix::ShowTab(int) { appear(); }
+#include "common/kx.h"
+#include "engine/ui/button.h"
+#include "profile/game_profile.h"
+#include "ui/layout_cells.h"
+#include "ui/ui_manager_qix.h"
+
+namespace {
+
+constexpr std::string_view kCellLayout = "ui/world_cell";
+
+struct TabPage {
+  int tab;
+  std::string_view button;
+  std::string_view page;
+};
+constexpr TabPage kTabs[] = {
+    {UIWorldOfQixViewControllerQix::kEnvironmentsTab, "tabs/environments", "environments"},
+    {UIWorldOfQixViewControllerQix::kCharactersTab, "tabs/characters", "characters"},
+};
+
+std::string CellName(std::string_view prefix, int index) { return std::string(prefix) + std::to_string(index); }
+
+}  // namespace
+
+UIWorldOfQixViewControllerQix::UIWorldOfQixViewControllerQix(engine::ui::UiRoot& root, std::string_view layout)
+    : UIViewControllerQix(root, "UIWorldOfQixViewControllerQix", layout) {
+  Wire();
+}
+
+UIWorldOfQixViewControllerQix::~UIWorldOfQixViewControllerQix() = default;
+
+void UIWorldOfQixViewControllerQix::Wire() {
+  if (!IsLoaded()) return;
+  for (const TabPage& entry : kTabs) Connect(entry.button, [this, tab = entry.tab] { ShowTab(tab); });
+  Connect("back_button", [this] { GoBack(); });
+}
+
+void UIWorldOfQixViewControllerQix::ShowTab(int tab) {
+  tab_ = tab == kCharactersTab ? kCharactersTab : kEnvironmentsTab;
+  UIViewControllerQix::appear();
+  for (const TabPage& entry : kTabs) {
+    if (entry.tab == tab_) {
+      Show(entry.page);
+    } else {
+      Hide(entry.page);
+    }
+  }
+  RefreshLists();
+}
+
+void UIWorldOfQixViewControllerQix::RefreshLists() {
+  FillEnvironments();
+  FillCharacters();
+}
+
+void UIWorldOfQixViewControllerQix::FillEnvironments() {
+  engine::ui::Widget* list = Part("environments/list");
+  if (list == nullptr) return;
+  LayoutCells::Clear(*list);
+  const auto& sets = EnvironmentSetLibrary::Shared().BootstrapList();
+  for (std::size_t i = 0; i < sets.size(); ++i) {
+    const int index = static_cast<int>(i);
+    const std::string name = CellName("cell", index);
+    engine::ui::Widget* cell = LayoutCells::Add(*list, kCellLayout, name);
+    if (cell == nullptr) return;
+    const std::string path = "environments/list/" + name;
+    SetText(path + "/title", sets[i].SetCode);
+    SetKey(path + "/status", status_->IsPresent(sets[i]) ? "Lbl_Installed" : "Lbl_Download_Cap");
+    Connect(path, [this, index] { OnEnvironmentCellPressed(index); });
+  }
+}
+
+void UIWorldOfQixViewControllerQix::FillCharacters() {
+  engine::ui::Widget* list = Part("characters/list");
+  GameProfile* profile = GameProfile::SharedInstance();
+  if (list == nullptr || profile == nullptr) return;
+  LayoutCells::Clear(*list);
+  // Read-only: the characters in the store's order, owned or not.
+  int row = 0;
+  for (const int id : profile->CharacterOrder) {
+    if (id < 0 || static_cast<std::size_t>(id) >= profile->Characters.size()) continue;
+    const CharacterStats& character = profile->Characters[static_cast<std::size_t>(id)];
+    const std::string name = CellName("char", row++);
+    if (LayoutCells::Add(*list, kCellLayout, name) == nullptr) return;
+    const std::string path = "characters/list/" + name;
+    SetText(path + "/title", character.displayName);
+    SetKey(path + "/status", character.unlocked ? "Lbl_Owned" : "Lbl_NotOwned");
+  }
+}
+
+void UIWorldOfQixViewControllerQix::OnEnvironmentCellPressed(int index) {
+  // The first two cells lead to the download prompts (high-resolution art, then the
+  // environments). Content delivery is not built, so there is nothing to prompt for yet;
+  // the list is shown afresh as the prompts would leave it.
+  KX::LOG("World: cell{0} pressed; no download prompts in this game", index);
+  RefreshLists();
+}
+
+void UIWorldOfQixViewControllerQix::OnEscapeButtonClicked(engine::ui::BackKeyPress& press) {
+  if (!IsShowing()) return;
+  press.handled = true;
+  GoBack();
+}
+
+void UIWorldOfQixViewControllerQix::GoBack() {
+  disappear();
+  if (UIManagerQix* manager = UIManagerQix::SharedInstance) manager->ShowMainMenu();
+}

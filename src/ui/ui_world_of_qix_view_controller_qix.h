@@ -1,13 +1,39 @@
 #pragma once
 
+#include <memory>
+
+#include "ui/environment_content_status.h"
 #include "ui/ui_view_controller_qix.h"
 
 // The world screen: the environment sets, installed or to download (tab 0), and the characters
 // (tab 1).
 class UIWorldOfQixViewControllerQix : public UIViewControllerQix {
  public:
-  explicit UIWorldOfQixViewControllerQix(engine::ui::UiRoot& root, std::string_view layout = "ui/world");
+  enum Tab { kEnvironmentsTab = 0, kCharactersTab = 1 };
 
-  // Shows the screen on a tab: 0 environments, 1 characters.
+  explicit UIWorldOfQixViewControllerQix(engine::ui::UiRoot& root, std::string_view layout = "ui/world");
+  ~UIWorldOfQixViewControllerQix() override;
+
+  // Shows the screen on a tab: 0 environments, 1 characters (anything else: environments).
   void ShowTab(int tab);
+  void appear() override { ShowTab(kEnvironmentsTab); }
+  void OnEscapeButtonClicked(engine::ui::BackKeyPress& press) override;
+
+  // Who knows what content is on the device; the screen starts with the built-in rule. The
+  // status must outlive the screen.
+  void UseContentStatus(const EnvironmentContentStatus& status) { status_ = &status; }
+
+  // Rebuilds both lists from the environment index and the profile's characters.
+  void RefreshLists();
+
+ private:
+  void Wire();
+  void FillEnvironments();
+  void FillCharacters();
+  void OnEnvironmentCellPressed(int index);
+  void GoBack();
+
+  EnvironmentContentStatus builtInStatus_;
+  const EnvironmentContentStatus* status_ = &builtInStatus_;
+  int tab_ = kEnvironmentsTab;
 };

@@ -184,7 +184,7 @@ TEST_F(BindingTest, TheDailyMegaHeadStartRewardIsTheMegaHeadStart) {
   const BonusButtons authored;
   PlayerStats& player = session.Profile().Player();
   player.objectivesUnclaimed.push_back(daily->_id);
-  PlayerObjectives::ClaimReward(daily->_id);
+  PlayerObjectives::ClaimReward(daily->_id, ObjectiveRewardSource::Activity);
   EXPECT_EQ(Count(authored.BigHeadStartID), daily->_rewardValue);
   EXPECT_EQ(Count(authored.BonusMultiplierID), 0);
   EXPECT_TRUE(player.objectivesUnclaimed.empty());

@@ -179,13 +179,50 @@ TEST_F(SlotsTest, ClaimingPaysOnceAndClearsTheNotification) {
   context.rewardChallenge = [&](int id) { challenge.push_back(id); };
   player.objectivesUnclaimed = {501};
 
-  PlayerObjectives::ClaimReward(501);
-  PlayerObjectives::ClaimReward(501);
+  EXPECT_TRUE(PlayerObjectives::ClaimReward(501, ObjectiveRewardSource::Legendary));
+  EXPECT_FALSE(PlayerObjectives::ClaimReward(501, ObjectiveRewardSource::Legendary));
   EXPECT_EQ(gems, 5);
   EXPECT_TRUE(player.objectivesUnclaimed.empty());
   EXPECT_EQ(cleared, (std::vector<int>{501, 501}));
-  EXPECT_EQ(challenge, std::vector<int>{501});
+  EXPECT_TRUE(challenge.empty()) << "a legendary claim pays no challenge";
   EXPECT_EQ(saves, 1);
+}
+
+// One id in the legendary list, the daily list and the challenges: each claim pays only the
+// list it names, and each takes one entry of the id off the unclaimed list.
+TEST_F(SlotsTest, AClaimPaysOnlyTheListItNames) {
+  struct Case {
+    ObjectiveRewardSource source;
+    int gems, coins, challenges;
+  };
+  const Case cases[] = {
+      {ObjectiveRewardSource::Legendary, 5, 0, 0},
+      {ObjectiveRewardSource::Activity, 0, 300, 0},
+      {ObjectiveRewardSource::Challenge, 0, 0, 1},
+  };
+  for (const Case& c : cases) {
+    auto legendary = Make(1004, ObjectiveType::Distance, 1);
+    legendary->_rewardType = RankRewardType::Gems;
+    legendary->_rewardValue = 5;
+    auto daily = Make(1004, ObjectiveType::Activity1, 1, ObjectiveTimeType::OverTime);
+    daily->_rewardType = RankRewardType::Coins;
+    daily->_rewardValue = 300;
+    ObjectivesManager::LegendaryObjectives() = {legendary};
+    ObjectivesManager::AllActivityObjectives() = {daily};
+    ObjectivesManager::ActivityObjectives() = {daily};
+    int gems = 0, challenges = 0;
+    auto& context = ObjectivesContext::Shared();
+    context.addGemsToScore = [&](int n) { gems += n; };
+    context.rewardChallenge = [&](int) { ++challenges; };
+    const int coins = player.coinCount;
+    player.objectivesUnclaimed = {1004, 1004};
+
+    EXPECT_TRUE(PlayerObjectives::ClaimReward(1004, c.source));
+    EXPECT_EQ(gems, c.gems);
+    EXPECT_EQ(player.coinCount - coins, c.coins);
+    EXPECT_EQ(challenges, c.challenges);
+    EXPECT_EQ(player.objectivesUnclaimed, std::vector<int>{1004}) << "the other list's claim still waits";
+  }
 }
 
 TEST_F(SlotsTest, DistanceRecordActivityPaysFiveTimesADay) {
@@ -198,7 +235,7 @@ TEST_F(SlotsTest, DistanceRecordActivityPaysFiveTimesADay) {
   for (int claim = 1; claim <= 5; ++claim) {
     record->_conditionList[0]._earnedStatValue = 1;  // the end-of-run accounting marks a new record
     player.objectivesUnclaimed = {1006};
-    PlayerObjectives::ClaimReward(1006);
+    PlayerObjectives::ClaimReward(1006, ObjectiveRewardSource::Activity);
     EXPECT_EQ(record->_conditionList[0]._actiRewardedCount, claim);
     EXPECT_EQ(record->IsComplete(), claim == 5) << claim;
   }

@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/text_format.h"
+#include "localisation/localization.h"
+#include "menus_fixture.h"
+#include "profile/game_profile.h"
+
+namespace {
+
+// A device that has every set but "amb".
+class AllButOneSet : public EnvironmentContentStatus {
+ public:
+  bool IsPresent(const EnvironmentSetBootstrapData& set) const override { return set.SetCode != "amb"; }
+};
+
+using WorldTest = MenusTest;
+
+TEST_F(WorldTest, EnvironmentCellsSayWhetherTheirContentIsPresent) {
+  auto g = Open();
+  AllButOneSet status;
+  Localization& words = Localization::SharedInstance();
+  const auto& sets = EnvironmentSetLibrary::Shared().BootstrapList();
+  ASSERT_GE(sets.size(), 2u);
+
+  g->world->ShowTab(UIWorldOfQixViewControllerQix::kEnvironmentsTab);
+  g->Frames(1);  // the list lays its cells out
+  for (std::size_t i = 0; i < sets.size(); ++i) {
+    EXPECT_EQ(g->ui->Text("world/environments/list/cell" + engine::ToText(i) + "/status"), words.Get("Lbl_Installed"))
+        << "everything the game ships with is present";
+  }
+  g->world->UseContentStatus(status);
+  const auto pressed = g->ui->Click("world/environments/list/cell0");  // the list is shown afresh
+  ASSERT_TRUE(pressed) << pressed.reason;
+  for (std::size_t i = 0; i < sets.size(); ++i) {
+    const std::string cell = "world/environments/list/cell" + engine::ToText(i);
+    EXPECT_EQ(g->ui->Text(cell + "/title"), sets[i].SetCode);
+    EXPECT_EQ(g->ui->Text(cell + "/status"), words.Get(sets[i].SetCode == "amb" ? "Lbl_Download_Cap" : "Lbl_Installed"));
+  }
+  EXPECT_FALSE(g->ui->IsShown("world/characters"));
+}
+
+TEST_F(WorldTest, TheCharactersTabListsTheCharactersOwnedOrNot) {
+  auto g = Open();
+  g->world->ShowTab(UIWorldOfQixViewControllerQix::kCharactersTab);
+  EXPECT_FALSE(g->ui->IsShown("world/environments"));
+  const GameProfile& profile = *GameProfile::SharedInstance();
+  ASSERT_FALSE(profile.CharacterOrder.empty());
+  for (std::size_t row = 0; row < profile.CharacterOrder.size(); ++row) {
+    const CharacterStats& character = profile.Characters[static_cast<std::size_t>(profile.CharacterOrder[row])];
+    const std::string cell = "world/characters/list/char" + engine::ToText(row);
+    EXPECT_EQ(g->ui->Text(cell + "/title"), character.displayName);
+    EXPECT_EQ(g->ui->Text(cell + "/status"),
+              Localization::SharedInstance().Get(character.unlocked ? "Lbl_Owned" : "Lbl_NotOwned"));
+  }
+  ASSERT_TRUE(g->ui->Click("world/tabs/environments"));
+  EXPECT_TRUE(g->ui->IsShown("world/environments"));
+  ASSERT_TRUE(g->ui->PressBack());
+  EXPECT_FALSE(g->world->IsShowing());
+}
+
+}  // namespace
