@@ -92,6 +92,43 @@ BonusItemPool* HeadlessDriver::Items() { return world_ ? &world_->items : nullpt
 HeadlessHud* HeadlessDriver::Hud() { return world_ ? &world_->hud : nullptr; }
 
 void HeadlessDriver::Start() {
+  BuildWorld();
+  World& w = *world_;
+  w.controller.OnRestartClickedUI();
+  w.camera.Reset();
+  HookIntoFrameLoop();
+  if (session_ != nullptr) session_->OnRunStarted();
+}
+
+void HeadlessDriver::StartPreRun() {
+  BuildWorld();
+  EnterPreRun();
+  HookIntoFrameLoop();
+}
+
+void HeadlessDriver::EnterPreRun() {
+  World& w = *world_;
+  GameController& c = w.controller;
+  c.RestartGame();
+  // The menus look at the opening of the track with the runner held at its start line.
+  c.ResetLevelInformation();
+  c.CreateInitialTrack();
+  w.camera.Reset();
+  report_ = HeadlessReport{};
+  frame_ = 0;
+  piecesAtStart_ = w.track.PiecesPlaced();
+}
+
+void HeadlessDriver::PlayFromPreRun() {
+  if (!world_) return;
+  World& w = *world_;
+  if (w.controller.IsGameStarted) w.controller.RestartGame();
+  w.controller.OnPlayClickedUI();
+  w.camera.Reset();
+  if (session_ != nullptr) session_->OnRunStarted();
+}
+
+void HeadlessDriver::BuildWorld() {
   engine::GameRandom::Shared().Seed(options_.seed.value_or(1));
   engine::Input::Shared().Reset();
   if (session_ != nullptr) session_->UnbindRun();
@@ -153,10 +190,6 @@ void HeadlessDriver::Start() {
   w.host.SetFrame(dt, 1.0f, 160.0f);
   w.input.init(&w.host);
   c.OnCurrentEnvironmentReady();
-  c.OnRestartClickedUI();
-  w.camera.Reset();
-  HookIntoFrameLoop();
-  if (session_ != nullptr) session_->OnRunStarted();
 }
 
 // One frame of the run is one frame of the engine's loop (`engine::Engine::Step`). The run
