@@ -3,7 +3,7 @@
 #include "ui/ui_view_controller_qix.h"
 
 // The store: powers (page 0), modifiers (1) and utilities (2). For now it shows the page's
-// title and the way back; the goods come with the store screens.
+// title (the menu frame's back button leads back); the goods come with the store screens.
 class UIInventoryViewControllerQix : public UIViewControllerQix {
  public:
   static constexpr int kPageCount = 3;
