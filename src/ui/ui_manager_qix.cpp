@@ -262,11 +262,9 @@ void UIManagerQix::ChooseAtlasBasedOnScreenResolution(const UIArtLevel::Facts& f
   const auto wanted = static_cast<int>(choice.level);
   for (int level = wanted; level >= 0; --level) {
     const UIArtLevel::AtlasNames& names = UIArtLevel::AtlasesFor(static_cast<UIResolutionType>(level));
+    // Every set outside the high-resolution bundle is built into the game.
     const bool inBundle = names[0].find(UIArtLevel::kHiResBundle) != std::string_view::npos;
-    const bool present = inBundle ? content_->IsHiResArtDownloaded()
-                                  : std::all_of(names.begin(), names.end(), [this](std::string_view name) {
-                                      return builtInAtlasExists(std::string(name));
-                                    });
+    const bool present = !inBundle || content_->IsHiResArtDownloaded();
     if (!present) {
       // The wanted set is not here yet: it needs the download; a lower one serves meanwhile.
       deviceSupportsHiRes = true;

@@ -146,8 +146,6 @@ class UIManagerQix {
   const std::string& CurrentAtlas(int index) const { return currentAtlases_[static_cast<std::size_t>(index)]; }
   UIResolutionType chosenUIResType = UIResolutionType::kResolution960;
   bool deviceSupportsHiRes = true;
-  // Whether an atlas of the built-in art exists; every set is built in on this platform.
-  std::function<bool(const std::string& atlas)> builtInAtlasExists = [](const std::string&) { return true; };
 
   // ---- the start-up prompt sequence ----
   void StartDownloadPrompts(bool forceDF, bool forceUI, bool noOKPrompt, std::function<void()> onPromptSequenceDone);

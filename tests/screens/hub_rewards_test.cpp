@@ -44,12 +44,11 @@ TEST_F(HubRewardsTest, TheWelcomeGiftIsGivenOnceAcrossLaunches) {
   EXPECT_FALSE(next->Screens().okayDialog->IsOpen());
 }
 
-TEST_F(HubRewardsTest, TheGiftsFlagIsOnDiskBeforeTheGemsAre) {
-  {
-    auto s = OpenOnHub();
-    HubIn(*s);
-  }
-  // Read straight from the files, as a restart after a crash would.
+TEST_F(HubRewardsTest, TheGiftsFlagReachesTheDiskAsTheGiftIsGiven) {
+  auto s = OpenOnHub();
+  EXPECT_EQ(ReadText(folder_ / "prefs.json").find("\"FT\""), std::string::npos);
+  HubIn(*s);
+  // Read straight from the file while the game still runs, as a restart after a crash would.
   EXPECT_NE(ReadText(folder_ / "prefs.json").find("\"FT\""), std::string::npos);
 }
 

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "profile/app_counters.h"
 #include "profile/settings.h"
 #include "run/game_controller.h"
 #include "run/game_player.h"
@@ -94,7 +95,7 @@ TEST_F(ScreenFlowTest, PlayPauseHomeAndYesLeadToTheMainMenuWithTheRunsCoinsBanke
   EXPECT_EQ(Player().coinCount, bankedBefore + 37);
 }
 
-TEST_F(ScreenFlowTest, HomeLeavesAtOnceWhenTheQuestionIsSwitchedOff) {
+TEST_F(ScreenFlowTest, WithTheQuitSettingOffThePauseMenuOffersNoWayHome) {
   auto s = OpenOnHub([] {
     engine::PlayerPrefs::SetInt("FT", 1);
     Settings::SetBool("activate-quit-game-button", false);
@@ -230,15 +231,23 @@ TEST_F(ScreenFlowTest, AFinishedRunShowsItsResultsOnTheHud) {
   EXPECT_EQ(s->RunsFinished(), 1);
 }
 
-TEST_F(ScreenFlowTest, LosingTheWindowPausesTheRun) {
+TEST_F(ScreenFlowTest, LosingTheWindowPausesTheRunAndStopsTheClockOfTimeSpent) {
+  std::int64_t now = 1000;
+  AppCounters::SetClockForTests([&now] { return now; });
   auto s = OpenReturning();
   engine::ui::UiTestDriver ui(s->Ui());
   ASSERT_TRUE(ui.Click("idol_menu/play"));
   Seconds(*s, 1.0f);
+  const std::int64_t spent = AppCounters::GetSecondsSpentInApp();
+  now += 10;
   s->OnApplicationPause(true);
   EXPECT_TRUE(s->Hud().IsPauseMenuShowing());
   EXPECT_TRUE(s->Driver().Controller()->IsPaused);
+  now += 500;  // away from the window
   s->OnApplicationPause(false);
+  now += 5;
+  EXPECT_EQ(AppCounters::GetSecondsSpentInApp(), spent + 15);
+  AppCounters::SetClockForTests({});
   EXPECT_TRUE(s->Hud().IsPauseMenuShowing()) << "the player resumes with the button";
   EXPECT_EQ(s->Rating().Offers(), 1);
   EXPECT_EQ(s->Screens().showCounter, 0) << "no download prompts in the middle of a run";
