@@ -101,8 +101,12 @@ void HeadlessDriver::Start() {
 }
 
 void HeadlessDriver::StartPreRun() {
+  // The world as built is the pre-run world already: the opening laid, the runner reset and
+  // held, no run started. Play then starts the run as `Start` does, so a run played from the
+  // menus at once is the run `Start` plays.
   BuildWorld();
-  EnterPreRun();
+  world_->camera.ToMenuPosition();
+  preRun_ = true;
   HookIntoFrameLoop();
 }
 
@@ -114,6 +118,8 @@ void HeadlessDriver::EnterPreRun() {
   c.ResetLevelInformation();
   c.CreateInitialTrack();
   w.camera.Reset();
+  w.camera.ToMenuPosition();
+  preRun_ = true;
   report_ = HeadlessReport{};
   frame_ = 0;
   piecesAtStart_ = w.track.PiecesPlaced();
@@ -122,13 +128,14 @@ void HeadlessDriver::EnterPreRun() {
 void HeadlessDriver::PlayFromPreRun() {
   if (!world_) return;
   World& w = *world_;
-  if (w.controller.IsGameStarted) w.controller.RestartGame();
-  w.controller.OnPlayClickedUI();
+  preRun_ = false;
+  w.controller.OnRestartClickedUI();
   w.camera.Reset();
   if (session_ != nullptr) session_->OnRunStarted();
 }
 
 void HeadlessDriver::BuildWorld() {
+  preRun_ = false;
   engine::GameRandom::Shared().Seed(options_.seed.value_or(1));
   engine::Input::Shared().Reset();
   if (session_ != nullptr) session_->UnbindRun();
@@ -260,7 +267,8 @@ void HeadlessDriver::FrameLateUpdate() {
   GameController& c = w.controller;
   c.LateUpdate(w.time);
   if (c.IsGameStarted && !c.IsPaused) w.chasers.StepRunnerRoutines(w.time.dt);
-  w.camera.Step(w.time.dt, w.time.smoothDt, c.TimeSinceGameStart);
+  // The menus look from a still camera; the run's swoop starts from there.
+  if (!preRun_) w.camera.Step(w.time.dt, w.time.smoothDt, c.TimeSinceGameStart);
   w.hud.Step(w.time.dt);
 }
 

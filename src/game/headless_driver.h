@@ -63,8 +63,10 @@ class HeadlessDriver {
   // Builds the world and leaves it before its first run, as the menus show it: the track's
   // opening laid, the runner held at the start line. `PlayFromPreRun` starts the run.
   void StartPreRun();
-  // Back from a run to the pre-run world (a run left for the menus).
+  // Back from a run to the pre-run world (a run left for the menus): `RestartGame`, the
+  // opening laid again, the runner held at the start line, the camera at its menu position.
   void EnterPreRun();
+  // The play button: `RestartGame` and `doGameStart`, the controller's play.
   void PlayFromPreRun();
   void StepFrame();
   HeadlessReport Report() const;
@@ -120,6 +122,8 @@ class HeadlessDriver {
   GameSession* session_ = nullptr;
   int piecesAtStart_ = 0;
   bool stepping_ = false;
+  // Before the first run and between runs left for the menus.
+  bool preRun_ = false;
 };
 
 }  // namespace game
