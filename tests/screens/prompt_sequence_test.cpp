@@ -1,3 +1,4 @@
+#include <limits>
 #include <string>
 
 #include "screens_fixture.h"
@@ -76,6 +77,19 @@ TEST_F(PromptSequenceTest, EachLaunchAsksWhatItsCounterAndTheContentCallFor) {
     }
     EndProcess();
   }
+}
+
+TEST_F(PromptSequenceTest, TheSequenceCounterStopsAtTheLargestNumber) {
+  constexpr int kLargest = std::numeric_limits<int>::max();
+  auto s = OpenOnHub([] {
+    engine::PlayerPrefs::SetInt("DownloadPromptCounter", kLargest - 1);
+    engine::PlayerPrefs::SetInt("FT", 1);
+  });
+  UIManagerQix& m = s->Screens();
+  EXPECT_EQ(m.showCounter, kLargest);
+  m.StartDownloadPrompts(false, false, false, {});
+  EXPECT_EQ(m.showCounter, kLargest);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("DownloadPromptCounter", 0), kLargest);
 }
 
 TEST_F(PromptSequenceTest, AnswerTheOfferedDownloadAndTheHubFollows) {

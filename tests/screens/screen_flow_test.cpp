@@ -1,5 +1,6 @@
 #include <string>
 
+#include "engine/ui/sprite.h"
 #include "profile/app_counters.h"
 #include "profile/settings.h"
 #include "run/game_controller.h"
@@ -30,6 +31,21 @@ class ScreenFlowTest : public ScreensTest {
     return s;
   }
 };
+
+TEST_F(ScreenFlowTest, TheHubsIntroEndsOnceThePanelIsInAndItsLogoCanChange) {
+  auto s = OpenOnHub([] { engine::PlayerPrefs::SetInt("FT", 1); });
+  UIIdolMenuViewControllerQix& hub = *s->Screens().idolMenuVC;
+  int intros = 0;
+  hub.onMainMenuAnimationCompleteEvent.Connect([&intros] { ++intros; });
+  Seconds(*s, 0.6f);
+  EXPECT_EQ(intros, 0) << "the logo comes first, then the bottom panel";
+  Seconds(*s, 0.6f);
+  EXPECT_EQ(intros, 1);
+  hub.ChangeLogo("logo_French");
+  auto* logo = s->Ui().Find<engine::ui::Sprite>("idol_menu/logo/picture");
+  ASSERT_NE(logo, nullptr);
+  EXPECT_EQ(logo->spriteName, "logo_French");
+}
 
 TEST_F(ScreenFlowTest, TheGameOpensOnTheHubBeforeItsFirstRun) {
   auto s = OpenReturning();
