@@ -94,7 +94,10 @@ class WindowGame : public frontend::FrameSource {
 
     session_.beforeFrame = [this](int frame) { BeforeFrame(frame); };
     named_ = FindScreen(window_.screen);
-    if (named_ != nullptr && named_->returningPlayer) engine::PlayerPrefs::SetInt("FT", 1);
+    // Only a scratch profile is made a returning player's: the player's own gift stays theirs.
+    if (named_ != nullptr && named_->returningPlayer && session_.UsesScratchProfile()) {
+      engine::PlayerPrefs::SetInt("FT", 1);
+    }
     session_.StartOnHub(window_.height);
     screens_ = &session_.Screens();
     GameController& c = *session_.Driver().Controller();
