@@ -56,6 +56,7 @@ int main(int argc, char** argv) {
   app.add_option("--size", window.width, "Window width (the height follows at 16:9)")->check(NumberIn(160, 7680, NumberKind::Whole));
   app.add_option("--autopilot-frames", window.autopilotFrames, "Frames the screenshot autopilot plays before letting go (-1: all)")->check(kFrameOrNever);
   app.add_option("--pause-at", window.pauseAtFrame, "Frame at which the screenshot run presses pause (-1: never)")->check(kFrameOrNever);
+  app.add_option("--screen", window.screen, "Open on a named screen (" + ScreenNames() + ")");
   app.add_flag("--no-vsync", [&window](std::int64_t) { window.vsync = false; }, "Draw as fast as possible");
   int trackSet = 1;
   std::uint32_t trackSeed = 0;
@@ -106,6 +107,10 @@ int main(int argc, char** argv) {
     // A picture needs a window; playing on without one would end "successfully" with no file.
     std::cerr << "ambertrail: --screenshot needs a display" << (options.headless ? " and cannot be used with --headless" : " (none found: set DISPLAY, or run under xvfb-run)") << "; no picture written\n";
     return 1;
+  }
+  if (!window.screen.empty() && !IsScreenName(window.screen)) {
+    std::cerr << "ambertrail: no screen named \"" << window.screen << "\"; the screens are: " << ScreenNames() << "\n";
+    return 2;
   }
   game::StopSignal::Install();
   if (!options.headless && WindowAvailable()) {

@@ -27,12 +27,56 @@
 #include "run/qix_game_camera.h"
 #include "run/run_input_host.h"
 #include "run/touch_input.h"
+#include "engine/player_prefs.h"
+#include "ui/ui_idol_menu_view_controller_qix.h"
 #include "ui/ui_in_game_view_controller_qix.h"
+#include "ui/ui_main_menu_view_controller_qix.h"
+#include "ui/ui_manager_qix.h"
 
 namespace {
 
 constexpr double kStep = 1.0 / 60.0;
 constexpr int kMaxStepsPerFrame = 4;
+
+// A screen --screen opens: whether the hub's welcome gift was given already (a returning
+// player's hub, without the gift's dialog), whether a run is played, and what is done at
+// the frame the picture asks for (frames before the last).
+struct NamedScreen {
+  const char* name;
+  bool returningPlayer;
+  bool plays;
+  int framesBeforeLast;
+  void (*act)(UIManagerQix& screens);
+};
+
+void OpenMenuButton(UIManagerQix& screens, const char* button) {
+  screens.ShowMainMenu();
+  if (screens.mainVC) screens.mainVC->OnButtonClick(button);
+}
+
+constexpr NamedScreen kScreens[] = {
+    {"hub", true, false, 0, nullptr},
+    {"gift", false, false, 0, nullptr},
+    {"leave", true, false, 30, [](UIManagerQix& s) { s.Root().PressBack(); }},
+    {"main_menu", true, false, 30, [](UIManagerQix& s) { s.ShowMainMenu(); }},
+    {"store", true, false, 30, [](UIManagerQix& s) { OpenMenuButton(s, "UpgradesButton"); }},
+    {"settings", true, false, 30, [](UIManagerQix& s) { OpenMenuButton(s, "SettingsButton"); }},
+    {"stats", true, false, 30, [](UIManagerQix& s) { OpenMenuButton(s, "StatsButton"); }},
+    {"world", true, false, 30, [](UIManagerQix& s) { OpenMenuButton(s, "WorldofQixButton"); }},
+    {"objectives", true, false, 30, [](UIManagerQix& s) { OpenMenuButton(s, "ChallengesButton"); }},
+    {"pause", true, true, 30, [](UIManagerQix& s) { s.inGameVC->OnPause(); }},
+    {"confirm", true, true, 30, [](UIManagerQix& s) {
+       s.inGameVC->OnPause();
+       s.OnHomeClicked();
+     }},
+};
+
+const NamedScreen* FindScreen(const std::string& name) {
+  for (const NamedScreen& screen : kScreens) {
+    if (name == screen.name) return &screen;
+  }
+  return nullptr;
+}
 
 class WindowGame : public frontend::FrameSource {
  public:
@@ -49,7 +93,13 @@ class WindowGame : public frontend::FrameSource {
     cam.farClipPlane = 400.0f;
 
     session_.beforeFrame = [this](int frame) { BeforeFrame(frame); };
-    session_.Start();
+    named_ = FindScreen(window_.screen);
+    // Only a scratch profile is made a returning player's: the player's own gift stays theirs.
+    if (named_ != nullptr && named_->returningPlayer && session_.UsesScratchProfile()) {
+      engine::PlayerPrefs::SetInt("FT", 1);
+    }
+    session_.StartOnHub(window_.height);
+    screens_ = &session_.Screens();
     GameController& c = *session_.Driver().Controller();
     GamePlayer& p = *session_.Driver().Player();
     host_ = std::make_unique<RunInputHost>(&c, &p);
@@ -57,7 +107,10 @@ class WindowGame : public frontend::FrameSource {
     pcInput_.init(host_.get());
     hud_ = &session_.Hud();
     ShowFromChaseCamera();
-    if (!window_.screenshotPath.empty()) StartPilot();
+    // A picture of a run presses play by itself; the autopilot plays it.
+    const bool picture = !window_.screenshotPath.empty();
+    if ((picture && named_ == nullptr) || (named_ != nullptr && named_->plays)) screens_->idolMenuVC->OnPlayClicked();
+    if (picture && (named_ == nullptr || named_->plays)) StartPilot();
   }
 
   void Step(double dt) override {
@@ -82,8 +135,11 @@ class WindowGame : public frontend::FrameSource {
   // The seed the game was seeded with at start-up.
   int Seed() { return session_.Driver().Controller()->Seed; }
 
-  bool WantsQuit() const override {
-    return engine::Input::Shared().GetKey(engine::KeyCode::Escape) || game::StopSignal::Requested();
+  // Only a yes to leaving, a closed window or a signal ends the game; Esc is the back key.
+  bool WantsQuit() const override { return session_.QuitRequested() || game::StopSignal::Requested(); }
+  // Pictures come out the same whatever the display does with the window's focus.
+  void OnApplicationPause(bool paused) override {
+    if (window_.screenshotPath.empty()) session_.OnApplicationPause(paused);
   }
   // The owed save is written and the profile's line printed.
   void End(std::ostream& out) {
@@ -120,9 +176,12 @@ class WindowGame : public frontend::FrameSource {
   void BeforeFrame(int frame) {
     engine::Input& input = engine::Input::Shared();
     GameController& c = *session_.Driver().Controller();
+    ActOnNamedScreen();
     // Keys work the HUD as its buttons do: space pauses and resumes (through the countdown),
-    // return answers the save-me offer with no and runs again, backspace is the back key.
-    if (input.GetKeyDown(engine::KeyCode::Space) || frame == window_.pauseAtFrame) {
+    // return answers the save-me offer with no and runs again; Esc and backspace are the
+    // back key (a dialog closes, the run pauses, the menus step back, the hub asks to leave).
+    const bool inRun = screens_->IsInGameShowing();
+    if ((inRun && input.GetKeyDown(engine::KeyCode::Space)) || frame == window_.pauseAtFrame) {
       if (hud_->IsPauseMenuShowing()) {
         hud_->Unpause();
       } else {
@@ -136,8 +195,10 @@ class WindowGame : public frontend::FrameSource {
         hud_->RunAgain();
       }
     }
-    if (input.GetKeyDown(engine::KeyCode::Backspace)) session_.Ui().PressBack();
-    const bool autopilot = !window_.screenshotPath.empty() &&
+    if (input.GetKeyDown(engine::KeyCode::Backspace) || input.GetKeyDown(engine::KeyCode::Escape)) {
+      session_.Ui().PressBack();
+    }
+    const bool autopilot = pilot_ && !window_.screenshotPath.empty() &&
                            (window_.autopilotFrames < 0 || frame < window_.autopilotFrames);
     if (autopilot && pilot_) pilot_->Update(frame);
     // A screenshot run says no to the save-me a second after it opens, to show the results.
@@ -152,6 +213,16 @@ class WindowGame : public frontend::FrameSource {
       if (input.GetKey(key)) c.InputController = &pcInput_;
     }
     if (autopilot) c.InputController = session_.Driver().Input();
+  }
+
+  // A named screen's step, at its frame (counted in window frames from the start).
+  void ActOnNamedScreen() {
+    ++windowFrame_;
+    if (named_ == nullptr || named_->act == nullptr || acted_) return;
+    const int at = window_.frames > 0 ? window_.frames - named_->framesBeforeLast : 1;
+    if (windowFrame_ < std::max(1, at)) return;
+    acted_ = true;
+    named_->act(*screens_);
   }
 
   // One run frame (the engine's frame loop with the run in it, the chase camera included),
@@ -186,6 +257,10 @@ class WindowGame : public frontend::FrameSource {
   }
 
   game::WindowSession session_;
+  UIManagerQix* screens_ = nullptr;
+  const NamedScreen* named_ = nullptr;
+  int windowFrame_ = 0;
+  bool acted_ = false;
   WindowPlayOptions window_;
   std::uint32_t seed_;
   UIInGameViewControllerQix* hud_ = nullptr;
@@ -205,6 +280,14 @@ class WindowGame : public frontend::FrameSource {
 }  // namespace
 
 bool WindowAvailable() { return frontend::GameWindow::DisplayAvailable(); }
+
+std::string ScreenNames() {
+  std::string names;
+  for (const NamedScreen& screen : kScreens) names += (names.empty() ? "" : ", ") + std::string(screen.name);
+  return names;
+}
+
+bool IsScreenName(const std::string& name) { return FindScreen(name) != nullptr; }
 
 int RunWindowGame(const game::GameOptions& options, const WindowPlayOptions& window, std::ostream& out) {
   // The screenshot autopilot plays on a scratch profile unless a data folder was named.

@@ -25,6 +25,8 @@ class FrameSource {
   virtual void Step(double unscaledDelta) = 0;
   virtual void Fill(DrawList& list, int width, int height) = 0;
   virtual bool WantsQuit() const { return false; }
+  // The window lost the player (focus lost, minimised: true) or got them back (false).
+  virtual void OnApplicationPause(bool paused) {}
   // The game's widgets, offered every press first; none lets every press through.
   virtual PointerSink* Pointer() { return nullptr; }
 };

@@ -27,14 +27,31 @@ std::string Tenths(double value) {
   return engine::Format("{0}.{1}", tenths / 10, tenths % 10);
 }
 
+// Window events that send the game to the background and bring it back.
+struct PauseEvent {
+  Uint8 event;
+  bool paused;
+};
+constexpr PauseEvent kPauseEvents[] = {
+    {SDL_WINDOWEVENT_FOCUS_LOST, true},    {SDL_WINDOWEVENT_MINIMIZED, true},
+    {SDL_WINDOWEVENT_FOCUS_GAINED, false}, {SDL_WINDOWEVENT_RESTORED, false},
+};
+
+void ForwardPause(const SDL_WindowEvent& event, FrameSource& source) {
+  for (const PauseEvent& pause : kPauseEvents) {
+    if (pause.event == event.event) source.OnApplicationPause(pause.paused);
+  }
+}
+
 // False when the window was closed.
-bool PumpEvents(GameWindow& window, SdlInputFeed& feed) {
+bool PumpEvents(GameWindow& window, SdlInputFeed& feed, FrameSource& source) {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     if (event.type == SDL_QUIT) return false;
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
       window.Resized(event.window.data1, event.window.data2);
     }
+    if (event.type == SDL_WINDOWEVENT) ForwardPause(event.window, source);
     feed.Handle(event);
   }
   return true;
@@ -74,7 +91,7 @@ int RunWindow(FrameSource& source, Autopilot* autopilot, const FrontendOptions& 
   int frame = 0;
   bool ok = true;
   while (true) {
-    if (!PumpEvents(window, feed) || source.WantsQuit()) break;
+    if (!PumpEvents(window, feed, source) || source.WantsQuit()) break;
     feed.SetWindowSize(window.width(), window.height());
     if (autopilot) autopilot->BeforeFrame(frame);
 

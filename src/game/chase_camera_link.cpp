@@ -35,10 +35,14 @@ void ChaseCameraLink::Bind(GameController& controller, GamePlayer& runner) {
   runner.RegisterForOnTrackPieceChange([this](RunPiece* previous, RunPiece* on) { OnPieceChanged(previous, on); });
   camera_.PlayerTarget = &runnerView_;
   camera_.Start();
-  camera_.StartMenuAniamtion(true);
-  camera_.CacheTransform.rotation = glm::angleAxis(glm::radians(kStartYaw), glm::vec3(0.0f, 1.0f, 0.0f));
+  ToMenuPosition();
   camera_.cameraState = CameraState::gamplay;
   RefreshRunnerView();
+}
+
+void ChaseCameraLink::ToMenuPosition() {
+  camera_.StartMenuAniamtion(true);
+  camera_.CacheTransform.rotation = glm::angleAxis(glm::radians(kStartYaw), glm::vec3(0.0f, 1.0f, 0.0f));
 }
 
 void ChaseCameraLink::OnPieceChanged(RunPiece*, RunPiece* on) {

@@ -31,6 +31,8 @@ class ChaseCameraLink : public RunCamera {
   // the camera leaves the menu and waits in its run state.
   // Bind once: the runner keeps the link's piece-change handler for its life.
   void Bind(GameController& controller, GamePlayer& runner);
+  // The menus' view: the camera at its menu position, looking down the track at the start line.
+  void ToMenuPosition();
   // After the frame, once the runner has moved.
   void Step(float dt, float smoothDt, float timeSinceRunStart);
 

@@ -156,6 +156,15 @@ void GameSession::OnPostRunOpened() {
   controller->MenusEntered();
 }
 
+void GameSession::OnApplicationPause(bool paused) {
+  if (!started_ || quit_ || mode_ != Mode::Play) return;
+  if (paused) {
+    AppCounters::OnPause();
+  } else {
+    AppCounters::OnResume();
+  }
+}
+
 void GameSession::Quit() {
   if (!started_ || quit_) return;
   quit_ = true;

@@ -51,6 +51,10 @@ class GameSession {
   // and refilled with their rank rewards, the records folded in and the profile saved.
   void OnPostRunOpened();
 
+  // The application went to the background (true) or came back: the usage counters stop
+  // and start counting the time spent.
+  void OnApplicationPause(bool paused);
+
   // End of the invocation: an owed save is written and the usage counters are stored.
   void Quit();
 

@@ -92,6 +92,50 @@ BonusItemPool* HeadlessDriver::Items() { return world_ ? &world_->items : nullpt
 HeadlessHud* HeadlessDriver::Hud() { return world_ ? &world_->hud : nullptr; }
 
 void HeadlessDriver::Start() {
+  BuildWorld();
+  World& w = *world_;
+  w.controller.OnRestartClickedUI();
+  w.camera.Reset();
+  HookIntoFrameLoop();
+  if (session_ != nullptr) session_->OnRunStarted();
+}
+
+void HeadlessDriver::StartPreRun() {
+  // The world as built is the pre-run world already: the opening laid, the runner reset and
+  // held, no run started. Play then starts the run as `Start` does, so a run played from the
+  // menus at once is the run `Start` plays.
+  BuildWorld();
+  world_->camera.ToMenuPosition();
+  preRun_ = true;
+  HookIntoFrameLoop();
+}
+
+void HeadlessDriver::EnterPreRun() {
+  World& w = *world_;
+  GameController& c = w.controller;
+  c.RestartGame();
+  // The menus look at the opening of the track with the runner held at its start line.
+  c.ResetLevelInformation();
+  c.CreateInitialTrack();
+  w.camera.Reset();
+  w.camera.ToMenuPosition();
+  preRun_ = true;
+  report_ = HeadlessReport{};
+  frame_ = 0;
+  piecesAtStart_ = w.track.PiecesPlaced();
+}
+
+void HeadlessDriver::PlayFromPreRun() {
+  if (!world_) return;
+  World& w = *world_;
+  preRun_ = false;
+  w.controller.OnRestartClickedUI();
+  w.camera.Reset();
+  if (session_ != nullptr) session_->OnRunStarted();
+}
+
+void HeadlessDriver::BuildWorld() {
+  preRun_ = false;
   engine::GameRandom::Shared().Seed(options_.seed.value_or(1));
   engine::Input::Shared().Reset();
   if (session_ != nullptr) session_->UnbindRun();
@@ -153,10 +197,6 @@ void HeadlessDriver::Start() {
   w.host.SetFrame(dt, 1.0f, 160.0f);
   w.input.init(&w.host);
   c.OnCurrentEnvironmentReady();
-  c.OnRestartClickedUI();
-  w.camera.Reset();
-  HookIntoFrameLoop();
-  if (session_ != nullptr) session_->OnRunStarted();
 }
 
 // One frame of the run is one frame of the engine's loop (`engine::Engine::Step`). The run
@@ -227,7 +267,8 @@ void HeadlessDriver::FrameLateUpdate() {
   GameController& c = w.controller;
   c.LateUpdate(w.time);
   if (c.IsGameStarted && !c.IsPaused) w.chasers.StepRunnerRoutines(w.time.dt);
-  w.camera.Step(w.time.dt, w.time.smoothDt, c.TimeSinceGameStart);
+  // The menus look from a still camera; the run's swoop starts from there.
+  if (!preRun_) w.camera.Step(w.time.dt, w.time.smoothDt, c.TimeSinceGameStart);
   w.hud.Step(w.time.dt);
 }
 

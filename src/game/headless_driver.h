@@ -60,6 +60,14 @@ class HeadlessDriver {
   // The same in parts: build and start, then step one frame at a time. A frame is one frame
   // of the engine's loop with the run's steps in it (the order is written at StepFrame).
   void Start();
+  // Builds the world and leaves it before its first run, as the menus show it: the track's
+  // opening laid, the runner held at the start line. `PlayFromPreRun` starts the run.
+  void StartPreRun();
+  // Back from a run to the pre-run world (a run left for the menus): `RestartGame`, the
+  // opening laid again, the runner held at the start line, the camera at its menu position.
+  void EnterPreRun();
+  // The play button: `RestartGame` and `doGameStart`, the controller's play.
+  void PlayFromPreRun();
   void StepFrame();
   HeadlessReport Report() const;
   // The next run in the same world, as the play button after a run: the game's random source
@@ -101,6 +109,7 @@ class HeadlessDriver {
 
  private:
   struct World;
+  void BuildWorld();
   glm::vec3 CameraPosition() const;
   void HookIntoFrameLoop();
   void FrameInput();
@@ -113,6 +122,8 @@ class HeadlessDriver {
   GameSession* session_ = nullptr;
   int piecesAtStart_ = 0;
   bool stepping_ = false;
+  // Before the first run and between runs left for the menus.
+  bool preRun_ = false;
 };
 
 }  // namespace game

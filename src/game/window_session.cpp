@@ -1,12 +1,13 @@
 #include "game/window_session.h"
 
+#include "engine/device_info.h"
 #include "pickups/bonus_item_pool.h"
-
 #include "profile/game_profile.h"
 #include "run/game_controller.h"
 #include "run/game_player.h"
 #include "run/run_pickups.h"
 #include "ui/ui_in_game_view_controller_qix.h"
+#include "ui/ui_manager_qix.h"
 
 namespace game {
 
@@ -15,22 +16,53 @@ WindowSession::WindowSession(GameOptions options, bool scratchProfile)
 
 WindowSession::~WindowSession() {
   Quit();
-  // The HUD lets go of the run before the world goes.
+  // The screens and the HUD let go of the run before the world goes.
+  screens_.reset();
   hud_.reset();
 }
 
-void WindowSession::Start() {
+void WindowSession::StartUp() {
   session_.StartUp();
   driver_.AttachSession(&session_);
   driver_.beforeFrame = [this](int frame) {
     if (beforeFrame) beforeFrame(frame);
   };
+}
+
+void WindowSession::Start() {
+  StartUp();
   driver_.Start();
   BindHud();
+  CreateScreens();
+  screens_->ShowInGame();
+  screens_->Start(ArtFacts(engine::DeviceInfo::ScreenHeight()));
+}
+
+void WindowSession::StartOnHub(int screenHeight) {
+  StartUp();
+  driver_.StartPreRun();
+  BindHud();
+  CreateScreens();
+  // The start-up prompts end on the hub.
+  screens_->Start(ArtFacts(screenHeight));
+}
+
+UIArtLevel::Facts WindowSession::ArtFacts(int screenHeight) {
+  GameController& controller = *driver_.Controller();
+  UIArtLevel::Facts facts;
+  facts.screenHeight = screenHeight;
+  facts.systemMemoryMegabytes = engine::DeviceInfo::SystemMemorySize();
+  facts.lowEndDevice = controller.IsDeviceLowEnd();
+  facts.screenDpi = engine::DeviceInfo::ScreenDpi();
+  facts.deviceGeneration = static_cast<int>(controller.GetDeviceGeneration());
+  facts.userSelectedQuality = GameController::userSelectedQuality;
+  return facts;
 }
 
 void WindowSession::BindHud() {
   GameController& controller = *driver_.Controller();
+  // The manager's dialogs exist before any screen that may open one.
+  screens_ = std::make_unique<UIManagerQix>(ui_);
   hud_ = std::make_unique<UIInGameViewControllerQix>(ui_);
   // The offer shows the profile's price (the run's, less the bought discount) and takes it
   // from the banked gems first, then from the run's.
@@ -41,14 +73,35 @@ void WindowSession::BindHud() {
   hud_->PayForSaveMe = [this](int) { return session_.PayForSaveMe(); };
   hud_->Bind(controller, *driver_.Player());
   if (RunPickups* pickups = driver_.Pickups()) pickups->ItemRunner.HudView = &hud_->ItemView();
-  // The session's post-run pages ran before the HUD's panel opens (Bind keeps them first).
+  // The session's post-run pages ran before the HUD's panel opens (Bind keeps them first);
+  // the screen manager then routes the player to the results.
   auto shown = std::move(controller.onPostRunOpened);
   controller.onPostRunOpened = [this, shown = std::move(shown)] {
     ++runsFinished_;
     if (shown) shown();
+    if (screens_) screens_->OnDiePostGame();
   };
   // The controller's restart resets the chase camera with the run.
   hud_->onRunAgain.Connect([this] { session_.OnRunStarted(); });
+}
+
+void WindowSession::CreateScreens() {
+  UIManagerQix& screens = *screens_;
+  screens.UseContentDelivery(content_);
+  screens.UseRatingPrompt(&rating_);
+  screens.AttachController(driver_.Controller());
+  screens.CreateScreens(hud_.get());
+  screens.onPlayClickedHandler.Connect([this] { driver_.PlayFromPreRun(); });
+  screens.onRunLeft.Connect([this] { OnRunLeft(); });
+  screens.onQuitApplication.Connect([this] { quitRequested_ = true; });
+}
+
+void WindowSession::OnRunLeft() {
+  // A run left from the pause menu counts as a run ended there: its coins are banked once
+  // and the profile saved, then the world waits before its next run.
+  session_.OnPostRunOpened();
+  driver_.EnterPreRun();
+  if (GameController* controller = driver_.Controller()) controller->MenusEntered();
 }
 
 void WindowSession::StepFrame(float dt) {
@@ -61,6 +114,14 @@ void WindowSession::StepFrame(float dt) {
     hud_->ItemView().Follow(*pool);
   }
   ui_.Update(dt * scale, dt);
+}
+
+void WindowSession::OnApplicationPause(bool paused) {
+  if (!hud_ || quit_ || paused == appPaused_) return;
+  appPaused_ = paused;
+  session_.OnApplicationPause(paused);
+  if (GameController* controller = driver_.Controller()) controller->OnApplicationPause(paused);
+  screens_->OnApplicationPause(paused);
 }
 
 void WindowSession::Quit() {

@@ -5,20 +5,25 @@
 
 #include "engine/ui/ui_root.h"
 #include "game/bonus_item_scene_view.h"
+#include "game/desktop_rating_prompt.h"
 #include "game/game_options.h"
 #include "game/game_session.h"
 #include "game/headless_driver.h"
 #include "game/scratch_data_folder.h"
+#include "ui/ui_art_level.h"
 
+class ContentDeliveryStatus;
 class UIInGameViewControllerQix;
+class UIManagerQix;
 
 namespace game {
 
 // The game a window plays, without the window: the long-lived session (the profile loaded
-// from the data folder, the objectives, the stored settings) with the run of the headless
-// world, the in-run HUD bound to it on an interface root, and the run's items shown in the
-// scene. Every finished run is folded into the profile and saved; the save-me offer is paid
-// with the profile's and the run's gems; "run again" starts the next run in the same world.
+// from the data folder, the objectives, the stored settings) with the world of the headless
+// driver, the screen manager with every screen and the in-run HUD on an interface root, and
+// the run's items shown in the scene. The game opens on the hub before its first run (or,
+// for scripted pictures and older tests, straight in a run). Every finished run is folded into
+// the profile and saved; a run left from the pause menu is folded in as a run ended there.
 // The window feeds input, steps it and reads the scene and the widget tree.
 class WindowSession {
  public:
@@ -29,13 +34,22 @@ class WindowSession {
   WindowSession(const WindowSession&) = delete;
   WindowSession& operator=(const WindowSession&) = delete;
 
-  // Loads the profile, builds the world, starts the first run and binds the HUD.
+  // Loads the profile, builds the world, starts the first run at once and shows the HUD.
   void Start();
+  // Loads the profile, builds the world before its first run and opens on the hub, once the
+  // start-up prompts are through. `screenHeight` (pixels) picks the interface art.
+  void StartOnHub(int screenHeight = 720);
   // One fixed step: the run, its items in the scene, then the interface with the run's
   // time scale (the interface's own tweens take the unscaled step).
   void StepFrame(float dt);
+  // The application lost the player (focus lost, minimised: true) or got them back.
+  void OnApplicationPause(bool paused);
   // End of play: an owed save is written. Also done by the destructor.
   void Quit();
+
+  // Content delivery as the screens see it; the built-in stand-in has everything. Set
+  // before starting.
+  void UseContentDelivery(ContentDeliveryStatus* content) { content_ = content; }
 
   // Called before every run frame, before the input is read (keys, the autopilot).
   std::function<void(int frame)> beforeFrame;
@@ -43,23 +57,37 @@ class WindowSession {
   HeadlessDriver& Driver() { return driver_; }
   GameSession& Session() { return session_; }
   engine::ui::UiRoot& Ui() { return ui_; }
+  UIManagerQix& Screens() { return *screens_; }
   UIInGameViewControllerQix& Hud() { return *hud_; }
   BonusItemSceneView& ItemView() { return items_; }
+  DesktopRatingPrompt& Rating() { return rating_; }
   // Runs that reached their end (declined save-me) since the start.
   int RunsFinished() const { return runsFinished_; }
+  // The player said yes to leaving the game.
+  bool QuitRequested() const { return quitRequested_; }
   bool UsesScratchProfile() const { return scratch_.InUse(); }
+  // The art facts of this machine for a screen `screenHeight` pixels high.
+  UIArtLevel::Facts ArtFacts(int screenHeight);
 
  private:
+  void StartUp();
   void BindHud();
+  void CreateScreens();
+  void OnRunLeft();
 
   ScratchDataFolder scratch_;
   GameSession session_;
   HeadlessDriver driver_;
   engine::ui::UiRoot ui_;
+  std::unique_ptr<UIManagerQix> screens_;
   std::unique_ptr<UIInGameViewControllerQix> hud_;
   BonusItemSceneView items_;
+  DesktopRatingPrompt rating_;
+  ContentDeliveryStatus* content_ = nullptr;
   int runsFinished_ = 0;
   bool quit_ = false;
+  bool quitRequested_ = false;
+  bool appPaused_ = false;
 };
 
 }  // namespace game

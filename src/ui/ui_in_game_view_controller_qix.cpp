@@ -139,7 +139,13 @@ void UIInGameViewControllerQix::Connect(std::string_view path, std::function<voi
 void UIInGameViewControllerQix::Wire() {
   Connect("pause_button", [this] { OnPause(); });
   Connect("pause_panel/unpause", [this] { Unpause(); });
-  Connect("pause_panel/home", [this] { ExitGame(); });
+  Connect("pause_panel/home", [this] {
+    if (onHomePressed) {
+      onHomePressed();
+    } else {
+      ExitGame();
+    }
+  });
   Connect("coin_meter/power_button", [this] { OnPowerButton(); });
   Connect("resurrect_menu/Button", [this] { ContinueWithGems(); });
   Connect("resurrect_menu/decline", [this] { DeclineSaveMe(); });
@@ -414,8 +420,8 @@ void UIInGameViewControllerQix::ExitGame() {
     controller_->MenusEntered();
   }
   onExitGame.Raise();
-  // No menus yet: the run-over panel stands in for them, with its way back into a run.
-  OnPostRunOpened();
+  // Without menus the run-over panel stands in for them, with its way back into a run.
+  if (!onHomePressed) OnPostRunOpened();
 }
 
 void UIInGameViewControllerQix::OnPowerButton() {
@@ -484,6 +490,12 @@ void UIInGameViewControllerQix::RunAgain() {
   EnableBarForRunningRun();
   if (player_ != nullptr) SetScore(player_->Score);
   onRunAgain.Raise();
+}
+
+void UIInGameViewControllerQix::PrepareForRun() {
+  ResetForRun();
+  EnableBarForRunningRun();
+  if (player_ != nullptr) SetScore(player_->Score);
 }
 
 // ---------------------------------------------------------------- tutorial

@@ -60,6 +60,9 @@ class UIInGameViewControllerQix : public RunHud {
   engine::ui::Signal<> onRunAgain;
   // The player left the run from the pause menu.
   engine::ui::Signal<> onExitGame;
+  // The pause menu's home button; with it the screen manager asks first and leads to the
+  // menus. Without it home leaves at once for the run-over panel.
+  std::function<void()> onHomePressed;
   // The pause menu offers the way home.
   bool ShowHomeButton = true;
   // The distance label shows the debugging line while the console is on.
@@ -73,6 +76,10 @@ class UIInGameViewControllerQix : public RunHud {
   void ContinueWithGems();
   void DeclineSaveMe();
   void RunAgain();
+  // The run's results with the way into the next run (until the post-run screens exist).
+  void ShowRunOver() { OnPostRunOpened(); }
+  // A run started from the menus: the HUD starts over as for a new run.
+  void PrepareForRun();
   void SetCountDownNumber(int n);
   void ExpandPeripheralUIelementsBackToNormalAfterPause();
   void ShrinkPeripheralUIelementsDuringPause();

@@ -69,6 +69,7 @@ constexpr Refused kRefused[] = {
     {"save-soak --games -1", "from 0 to 1000000000"},
     {"--screenshot shot.png", "--screenshot needs a display"},
     {"--headless --screenshot shot.png", "cannot be used with --headless"},
+    {"--screen bogus", "no screen named \"bogus\"; the screens are: hub, gift, leave, main_menu"},
 };
 
 TEST(CommandLine, RefusesEveryValueOutOfItsRangeAndSaysWhy) {

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+
+#include "engine/random.h"
+#include "engine/ui/signal.h"
+#include "ui/ui_view_controller_qix.h"
+
+// The hub between runs: the logo, the play button, the news line and the bottom panel with
+// the menu button and the banked currencies. Each time the bottom panel comes in it gives the
+// welcome gift once per player and pays a reward granted from outside once per grant.
+class UIIdolMenuViewControllerQix : public UIViewControllerQix {
+ public:
+  static constexpr int kWelcomeGiftGems = 3;
+  static constexpr float kSlideSeconds = 0.5f;
+  static constexpr float kQuitDelaySeconds = 0.2f;
+  static constexpr int kTipCount = 39;
+
+  explicit UIIdolMenuViewControllerQix(engine::ui::UiRoot& root, std::string_view layout = "ui/idol_menu");
+
+  // Shows the hub and brings in the logo, then the bottom panel.
+  void appear() override;
+  void OnPlayClicked();
+  void OnMenuClicked();
+  void ChangeLogo(std::string picture);
+  // The tips on the news line are drawn from their own source seeded with the game's seed,
+  // so a visit to the hub never changes the runs that follow.
+  void SeedTips(std::uint32_t seed) { tips_.Seed(seed); }
+
+  void OnEscapeButtonClicked(engine::ui::BackKeyPress& press) override;
+  void ExitGame();
+  void Refresh(float dt, float unscaledDt) override;
+
+  // The intro (logo, then bottom panel) has finished.
+  engine::ui::Signal<> onMainMenuAnimationCompleteEvent;
+
+  // The player said yes to leaving: the game quits when the timer runs out.
+  bool isQuitting = false;
+  float mQuitTimer = 0.0f;
+
+ private:
+  void BringInBottomPanel();
+  void OnBottomPanelIn();
+  void GiveWelcomeGift();
+  void PayOutsideReward();
+  void ShowNextTip();
+  void RefreshCurrency();
+  void QueueMessage(std::string text);
+  void ShowNextMessage();
+
+  engine::GameRandom tips_{1};
+  engine::ui::Vec2 logoHome_{0.0f, 0.0f};
+  engine::ui::Vec2 panelHome_{0.0f, 0.0f};
+  // Texts for the OK dialog, one after the other (the gift, then an outside reward).
+  std::deque<std::string> messages_;
+  bool messageShowing_ = false;
+  bool quitRaised_ = false;
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "ui/ui_view_controller_qix.h"
+
+// The frame around the menus: the banked coins and gems, kept up to date while it shows, and
+// the way back (its button and the back key): from a menu screen to the main menu, from the
+// main menu to the hub.
+class UIPaperViewControllerQix : public UIViewControllerQix {
+ public:
+  explicit UIPaperViewControllerQix(engine::ui::UiRoot& root, std::string_view layout = "ui/paper");
+
+  // Set when a run was left for the menus: the next way back leads to the hub.
+  bool goBackToIdolMenu = false;
+
+  void appear() override;
+  void RefreshCurrency();
+  void OnBack();
+
+  void OnEscapeButtonClicked(engine::ui::BackKeyPress& press) override;
+  void Refresh(float dt, float unscaledDt) override { RefreshCurrency(); }
+
+ private:
+  int shownCoins_ = -1;
+  int shownGems_ = -1;
+};
