@@ -16,33 +16,26 @@
 #include "ui/ui_stat_view_controller_qix.h"
 #include "ui/ui_world_of_qix_view_controller_qix.h"
 
-// The window's game without a window, on a private data folder, with the menu screens and
-// the manager's dialogs on the game's interface root, driven by widget path.
+// The window's game without a window, on a private data folder, straight in its first run,
+// with the screen manager's menu screens and dialogs on the game's interface root, driven by
+// widget path.
 class MenusTest : public BindingTest {
  protected:
   static constexpr float kDt = 1.0f / 60.0f;
 
   struct Game {
     std::unique_ptr<game::WindowSession> session;
-    std::unique_ptr<UIManagerQix> manager;
-    std::unique_ptr<UISettingsViewControllerQix> settings;
-    std::unique_ptr<UIStatViewControllerQix> stats;
-    std::unique_ptr<UIWorldOfQixViewControllerQix> world;
-    std::unique_ptr<UIObjectivesViewControllerQix> objectives;
+    UIManagerQix* manager = nullptr;
+    UISettingsViewControllerQix* settings = nullptr;
+    UIStatViewControllerQix* stats = nullptr;
+    UIWorldOfQixViewControllerQix* world = nullptr;
+    UIObjectivesViewControllerQix* objectives = nullptr;
     std::unique_ptr<engine::ui::UiTestDriver> ui;
 
     GameController& Controller() { return *session->Driver().Controller(); }
     GamePlayer& Runner() { return *session->Driver().Player(); }
     void Frames(int count) {
       for (int i = 0; i < count; ++i) session->StepFrame(kDt);
-    }
-    ~Game() {
-      objectives.reset();
-      world.reset();
-      stats.reset();
-      settings.reset();
-      manager.reset();
-      session.reset();
     }
   };
 
@@ -51,11 +44,11 @@ class MenusTest : public BindingTest {
     g->session = std::make_unique<game::WindowSession>(std::move(options), false);
     g->session->Start();
     engine::ui::UiRoot& root = g->session->Ui();
-    g->manager = std::make_unique<UIManagerQix>(root);
-    g->settings = std::make_unique<UISettingsViewControllerQix>(root);
-    g->stats = std::make_unique<UIStatViewControllerQix>(root);
-    g->world = std::make_unique<UIWorldOfQixViewControllerQix>(root);
-    g->objectives = std::make_unique<UIObjectivesViewControllerQix>(root);
+    g->manager = &g->session->Screens();
+    g->settings = g->manager->settingsVC.get();
+    g->stats = g->manager->statsVC.get();
+    g->world = g->manager->worldOfQixVC.get();
+    g->objectives = g->manager->ObjectivesVC.get();
     g->ui = std::make_unique<engine::ui::UiTestDriver>(root);
     return g;
   }
