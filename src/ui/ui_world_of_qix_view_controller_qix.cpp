@@ -93,10 +93,14 @@ void UIWorldOfQixViewControllerQix::FillCharacters() {
 }
 
 void UIWorldOfQixViewControllerQix::OnEnvironmentCellPressed(int index) {
-  // The first two cells lead to the download prompts (high-resolution art, then the
-  // environments). Content delivery is not built, so there is nothing to prompt for yet;
-  // the list is shown afresh as the prompts would leave it.
-  KX::LOG("World: cell{0} pressed; no download prompts in this game", index);
+  // The first cell asks for the high-resolution art, the second for the environments; both
+  // without the closing notice. The list is shown afresh now and again when the prompts end.
+  if (UIManagerQix* manager = UIManagerQix::SharedInstance; manager != nullptr && index <= 1) {
+    const bool environments = index == 1;
+    manager->StartDownloadPrompts(environments, !environments, true, [this] {
+      if (IsShowing()) RefreshLists();
+    });
+  }
   RefreshLists();
 }
 

@@ -41,6 +41,24 @@ TEST_F(WorldTest, EnvironmentCellsSayWhetherTheirContentIsPresent) {
   EXPECT_FALSE(g->ui->IsShown("world/characters"));
 }
 
+TEST_F(WorldTest, TheFirstTwoCellsRunTheDownloadPromptsAndTheOthersDoNot) {
+  auto g = Open();
+  g->world->ShowTab(UIWorldOfQixViewControllerQix::kEnvironmentsTab);
+  g->Frames(1);
+  struct Press {
+    const char* cell;
+    int sequencesStarted;
+  };
+  for (const Press press : {Press{"cell0", 1}, Press{"cell1", 1}, Press{"cell2", 0}}) {
+    const int before = g->manager->showCounter;
+    ASSERT_TRUE(g->ui->Click(std::string("world/environments/list/") + press.cell)) << press.cell;
+    g->Frames(2);
+    EXPECT_EQ(g->manager->showCounter - before, press.sequencesStarted) << press.cell;
+    EXPECT_FALSE(g->manager->IsPromptSequenceInProgress()) << "everything is present, so the prompts pass";
+    EXPECT_TRUE(g->world->IsShowing());
+  }
+}
+
 TEST_F(WorldTest, TheCharactersTabListsTheCharactersOwnedOrNot) {
   auto g = Open();
   g->world->ShowTab(UIWorldOfQixViewControllerQix::kCharactersTab);
