@@ -1,3 +1,4 @@
+#include "localisation/localization.h"
 #include "game/headless_session.h"
 
 #include <algorithm>
@@ -74,6 +75,7 @@ std::vector<HeadlessRunResult> HeadlessSession::Play(const std::function<void(co
   ScratchDataFolder scratch(!options_.keepProgress);
   GameSession session;
   session.StartUp();
+  if (!options_.language.empty()) Localization::SharedInstance().SetLanguage(options_.language);
   driver.AttachSession(&session);
   std::unique_ptr<Autopilot> pilot;
   // A stop request (SIGTERM, SIGINT) ends the run in play as a limit would and starts no other.

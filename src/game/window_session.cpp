@@ -1,5 +1,6 @@
 #include "game/window_session.h"
 
+#include "localisation/localization.h"
 #include "pickups/bonus_item_pool.h"
 
 #include "profile/game_profile.h"
@@ -21,6 +22,10 @@ WindowSession::~WindowSession() {
 
 void WindowSession::Start() {
   session_.StartUp();
+  // Chosen after the data folder is in use, so the choice is stored with the player's settings.
+  if (const std::string& language = driver_.Options().language; !language.empty()) {
+    Localization::SharedInstance().SetLanguage(language);
+  }
   driver_.AttachSession(&session_);
   driver_.beforeFrame = [this](int frame) {
     if (beforeFrame) beforeFrame(frame);

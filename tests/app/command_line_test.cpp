@@ -69,6 +69,9 @@ constexpr Refused kRefused[] = {
     {"save-soak --games -1", "from 0 to 1000000000"},
     {"--screenshot shot.png", "--screenshot needs a display"},
     {"--headless --screenshot shot.png", "cannot be used with --headless"},
+    {"--headless --language Klingon", "Klingon not in {English,French,German"},
+    // A language the game names but has no words for would quietly play in another one.
+    {"--headless --language German", "no dictionary for it yet (built in: English, French, Chinese_Simplified)"},
 };
 
 TEST(CommandLine, RefusesEveryValueOutOfItsRangeAndSaysWhy) {
