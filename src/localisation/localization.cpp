@@ -81,6 +81,20 @@ std::unordered_map<std::string, std::string> Localization::ReadDictionary(std::s
   return dictionary;
 }
 
+std::string Localization::ReplaceLineMarks(std::string_view text, std::string_view with) {
+  static constexpr std::string_view kMark = "\\n";
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t mark = text.find(kMark, at);
+    out += text.substr(at, mark == std::string_view::npos ? std::string_view::npos : mark - at);
+    if (mark == std::string_view::npos) break;
+    out += with;
+    at = mark + kMark.size();
+  }
+  return out;
+}
+
 // ---------------------------------------------------------------- looking up
 
 const std::vector<std::string>& Localization::Languages() {
@@ -171,7 +185,7 @@ bool Localization::Load(const std::string& language) {
     mDictionary = ReadDictionary(*text);
     loadedDictionaryAsset_ = language;
   }
-  for (engine::ui::UiRoot* root : interfaces_) root->Broadcast(kLocalizeMessage, mLanguage);
+  ForEachInterface([this](engine::ui::UiRoot& root) { root.Broadcast(kLocalizeMessage, mLanguage); });
   UpdateMainFont();
   return true;
 }
@@ -226,7 +240,15 @@ void Localization::LoadDictionarOnly() {
 }
 
 void Localization::RefreshInterfaces() {
-  for (engine::ui::UiRoot* root : interfaces_) UILocalize::LocalizeTagged(root->Top());
+  ForEachInterface([](engine::ui::UiRoot& root) { UILocalize::LocalizeTagged(root.Top()); });
+}
+
+// Once per interface, however many of its screens registered it.
+void Localization::ForEachInterface(const std::function<void(engine::ui::UiRoot&)>& visit) {
+  for (std::size_t i = 0; i < interfaces_.size(); ++i) {
+    const auto first = interfaces_.begin() + static_cast<std::ptrdiff_t>(i);
+    if (std::find(interfaces_.begin(), first, interfaces_[i]) == first) visit(*interfaces_[i]);
+  }
 }
 
 // ---------------------------------------------------------------- formatting

@@ -124,6 +124,11 @@ class Localization {
   void RegisterInterface(engine::ui::UiRoot& root);
   void UnregisterInterface(engine::ui::UiRoot& root);
 
+  // Dictionary texts are single lines; a literal "\n" in one (the game tips) stands for a
+  // line break. The text with each as a line break, for labels, or as a space, for one line.
+  static std::string WithLineBreaks(std::string_view text) { return ReplaceLineMarks(text, "\n"); }
+  static std::string OnOneLine(std::string_view text) { return ReplaceLineMarks(text, " "); }
+
   // Reads a dictionary text: a leading UTF-8 byte-order mark is skipped; each line from its
   // first byte above 0x1F, split at the first "=", key and value trimmed; lines without
   // "=" are skipped; a later key wins.
@@ -135,11 +140,13 @@ class Localization {
 
  private:
   Localization();
+  static std::string ReplaceLineMarks(std::string_view text, std::string_view with);
   bool Load(const std::string& language);
   const std::unordered_map<std::string, std::string>* EnglishDictionary();
   std::string StoredLanguage();
   std::string ChooseLanguage();
   void RefreshInterfaces();
+  void ForEachInterface(const std::function<void(engine::ui::UiRoot&)>& visit);
   std::string PackFile(std::string_view pack, const std::string& builtIn) const;
   void LoadLogo();
   const LanguageInfo* Current();

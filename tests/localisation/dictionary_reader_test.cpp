@@ -31,4 +31,13 @@ TEST(DictionaryReader, ReadsKeyValueLines) {
   for (const ReadCase& c : cases) EXPECT_EQ(Localization::ReadDictionary(c.text), c.expected) << c.what;
 }
 
+TEST(DictionaryReader, TipsBreakLinesWhereTheyMarkIt) {
+  const std::string tip = Localization::ReadDictionary("Lbl_Tips_9 = Artifacts help.\\nGem them.\n").at("Lbl_Tips_9");
+  EXPECT_EQ(tip, "Artifacts help.\\nGem them.");
+  EXPECT_EQ(Localization::WithLineBreaks(tip), "Artifacts help.\nGem them.");
+  EXPECT_EQ(Localization::OnOneLine(tip), "Artifacts help. Gem them.");
+  EXPECT_EQ(Localization::OnOneLine("no marks"), "no marks");
+  EXPECT_EQ(Localization::WithLineBreaks("\\n\\n"), "\n\n");
+}
+
 }  // namespace
