@@ -158,11 +158,12 @@ const std::string& Localization::currentLanguage() {
 }
 
 void Localization::SetCurrentLanguage(std::string_view language) {
-  if (Languages().empty() || language == loadedLanguage_) return;
+  if (Languages().empty() || IsApplied(language)) return;
   if (language.empty()) {
     mLanguage.clear();
     mDictionary.clear();
     loadedDictionaryAsset_.clear();
+    ++dictionaryGeneration_;
     return;
   }
   const LanguageInfo* known = LanguageTable::Find(language);
@@ -184,6 +185,7 @@ bool Localization::Load(const std::string& language) {
     }
     mDictionary = ReadDictionary(*text);
     loadedDictionaryAsset_ = language;
+    ++dictionaryGeneration_;
   }
   ForEachInterface([this](engine::ui::UiRoot& root) { root.Broadcast(kLocalizeMessage, mLanguage); });
   UpdateMainFont();
@@ -192,8 +194,12 @@ bool Localization::Load(const std::string& language) {
 
 // ---------------------------------------------------------------- switching
 
+bool Localization::IsApplied(std::string_view language) const {
+  return language == loadedLanguage_ && loadedDictionaryAsset_ == loadedLanguage_;
+}
+
 void Localization::SetLanguage(std::string_view language) {
-  if (language == loadedLanguage_) return;
+  if (IsApplied(language)) return;
   const std::string before = loadedLanguage_;
   SetCurrentLanguage(language);
   if (loadedLanguage_ == before) return;  // no dictionary: nothing switched
@@ -206,7 +212,8 @@ void Localization::SetLanguage(std::string_view language) {
 
 void Localization::SetLanguage() {
   const std::string language = currentLanguage();
-  if (language == loadedLanguage_) return;
+  // Also puts the words back after the device language's dictionary was read alone.
+  if (IsApplied(language)) return;
   SetCurrentLanguage(language);
   RefreshInterfaces();
   onLanguageChanged.Raise();
@@ -236,6 +243,7 @@ void Localization::LoadDictionarOnly() {
   if (const auto text = engine::Resources::Shared().LoadText(std::string(kFolder) + language)) {
     mDictionary = ReadDictionary(*text);
     loadedDictionaryAsset_ = language;
+    ++dictionaryGeneration_;
   }
 }
 

@@ -71,6 +71,8 @@ class Localization {
   // changes for a language without a built-in dictionary, or the one already loaded.
   void SetCurrentLanguage(std::string_view language);
   const std::string& GetLoadedLanguage() const { return loadedLanguage_; }
+  // Counts the dictionaries read, so a widget can tell its remembered texts are stale.
+  int DictionaryGeneration() const { return dictionaryGeneration_; }
   const std::vector<std::string>& Languages();
   bool HasDictionary(std::string_view language);
 
@@ -142,6 +144,8 @@ class Localization {
   Localization();
   static std::string ReplaceLineMarks(std::string_view text, std::string_view with);
   bool Load(const std::string& language);
+  // The language's words and fonts are the ones in force.
+  bool IsApplied(std::string_view language) const;
   const std::unordered_map<std::string, std::string>* EnglishDictionary();
   std::string StoredLanguage();
   std::string ChooseLanguage();
@@ -155,6 +159,7 @@ class Localization {
   std::string mLanguage;
   std::string loadedLanguage_;
   std::string loadedDictionaryAsset_;
+  int dictionaryGeneration_ = 0;
   std::unordered_map<std::string, std::string> mDictionary;
   std::unordered_map<std::string, std::string> english_;
   bool englishRead_ = false;

@@ -25,7 +25,7 @@ constexpr int kCompanionDepth = 1;
 
 UILocalize::UILocalize(std::string key) : Component(kTypeName), key_(std::move(key)) {
   On(kRefreshMessage, [this](const engine::ui::MessageArg&) {
-    if (mLanguage != Localization::SharedInstance().currentLanguage()) Localize();
+    if (IsStale()) Localize();
   });
 }
 
@@ -111,17 +111,23 @@ void UILocalize::Localize() {
   if (!started_) Start();
   auto* label = dynamic_cast<Label*>(owner);
   if (key_.empty() && label != nullptr && !isMoney) key_ = label->Text();
-  const std::string& language = Localization::SharedInstance().currentLanguage();
-  // Remembered texts belong to the language they were looked up in.
-  if (language != mLanguage) cachedText.clear();
+  Localization& words = Localization::SharedInstance();
+  // Remembered texts belong to the language and the dictionary they were looked up in.
+  if (IsStale()) cachedText.clear();
   ShowText(Text());
-  mLanguage = Localization::SharedInstance().currentLanguage();
+  mLanguage = words.currentLanguage();
+  dictionary_ = words.DictionaryGeneration();
   ApplySize();
 }
 
 // A label switched on after a language change catches up on its first frame.
 void UILocalize::Update(float, float) {
-  if (mLanguage != Localization::SharedInstance().currentLanguage()) Localize();
+  if (IsStale()) Localize();
+}
+
+bool UILocalize::IsStale() {
+  Localization& words = Localization::SharedInstance();
+  return mLanguage != words.currentLanguage() || dictionary_ != words.DictionaryGeneration();
 }
 
 void UILocalize::RegisterWith(engine::ui::LayoutLoader& loader) {

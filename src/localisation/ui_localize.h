@@ -62,9 +62,12 @@ class UILocalize : public engine::ui::Component {
   std::string Text();
   void ShowText(const std::string& text);
   void ApplySize();
+  // Shown for another language, or from a dictionary read since.
+  bool IsStale();
 
   std::string key_;
   std::string mLanguage;
+  int dictionary_ = -1;
   std::unordered_map<std::string, std::string> cachedText;
   std::array<float, kSizedLanguages.size()> sizes_{};
   std::optional<engine::ui::Vec2> authoredScale_;

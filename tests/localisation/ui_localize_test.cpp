@@ -73,6 +73,20 @@ TEST_F(UILocalizeTest, ALabelSwitchedBackOnRefreshesEvenInTheSameLanguage) {
   EXPECT_EQ(yes.Text(), "Yes");
 }
 
+TEST_F(UILocalizeTest, TheLanguagePackDialogSpeaksTheDeviceLanguageUntilTheGameReapplies) {
+  words.SetLanguage("English");  // the player's stored choice
+  Label& yes = AddLabel("yes", "Btn_Yes");
+  engine::DeviceInfo::SetSystemLanguage("French");
+  words.LoadDictionarOnly();
+  Frame();
+  EXPECT_EQ(yes.Text(), "Oui");
+  // The check is done: the game's own language comes back, words and all.
+  words.SetLanguage();
+  EXPECT_EQ(words.Get("Btn_Yes"), "Yes");
+  EXPECT_EQ(yes.Text(), "Yes");
+  EXPECT_EQ(words.currentLanguage(), "English");
+}
+
 TEST_F(UILocalizeTest, PerLanguageSizesScaleTheWidgetAndZeroKeepsTheAuthoredScale) {
   Label& title = menu.Add<Label>("title");
   title.scale = {1.5f, 1.5f};
