@@ -221,6 +221,9 @@ void Localization::SetLanguage() {
 
 void Localization::CycleLanguages() {
   constexpr int count = static_cast<int>(std::size(kCycle));
+  // The cycle goes on from the language shown, whichever way it was chosen.
+  const auto shown = std::find(std::begin(kCycle), std::end(kCycle), currentLanguage());
+  if (shown != std::end(kCycle)) currentLanguageId = static_cast<int>(shown - std::begin(kCycle));
   // Languages without a dictionary are passed over, so every press changes the words.
   for (int step = 0; step < count; ++step) {
     currentLanguageId = currentLanguageId >= count - 1 ? 0 : currentLanguageId + 1;

@@ -106,6 +106,13 @@ TEST_F(LocalisationTest, TheLanguageButtonCyclesThroughTheLanguagesWithWords) {
   EXPECT_EQ(shown, (std::vector<std::string>{"French", "Chinese_Simplified", "English", "French"}));
 }
 
+TEST_F(LocalisationTest, TheLanguageButtonGoesOnFromTheLanguageShown) {
+  engine::DeviceInfo::SetSystemLanguage("Chinese");
+  ASSERT_EQ(words.currentLanguage(), "Chinese_Simplified");
+  words.CycleLanguages();
+  EXPECT_EQ(words.currentLanguage(), "English");
+}
+
 TEST_F(LocalisationTest, EachLanguageHasItsCodesCulturePackAndLogo) {
   struct Case {
     const char* language;
