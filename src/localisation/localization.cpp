@@ -171,12 +171,12 @@ void Localization::SetCurrentLanguage(std::string_view language) {
     KX::WARN("no dictionary for the language {0}; {1} stays", language, loadedLanguage_.empty() ? mLanguage : loadedLanguage_);
     return;
   }
+  const std::string previous = mLanguage;
   mLanguage = std::string(known->name);
-  Load(mLanguage);
+  if (!Load(mLanguage)) mLanguage = previous;
 }
 
 bool Localization::Load(const std::string& language) {
-  mCultureInfo = &CultureInfo::ForName(Current() != nullptr ? Current()->culture : "en-US");
   if (loadedDictionaryAsset_ != language) {
     const auto text = engine::Resources::Shared().LoadText(std::string(kFolder) + language);
     if (!text) {
@@ -187,6 +187,7 @@ bool Localization::Load(const std::string& language) {
     loadedDictionaryAsset_ = language;
     ++dictionaryGeneration_;
   }
+  mCultureInfo = &CultureInfo::ForName(Current() != nullptr ? Current()->culture : "en-US");
   ForEachInterface([this](engine::ui::UiRoot& root) { root.Broadcast(kLocalizeMessage, mLanguage); });
   UpdateMainFont();
   return true;
@@ -200,9 +201,11 @@ bool Localization::IsApplied(std::string_view language) const {
 
 void Localization::SetLanguage(std::string_view language) {
   if (IsApplied(language)) return;
-  const std::string before = loadedLanguage_;
+  const std::string languageBefore = loadedLanguage_;
+  const int dictionaryBefore = dictionaryGeneration_;
   SetCurrentLanguage(language);
-  if (loadedLanguage_ == before) return;  // no dictionary: nothing switched
+  // No dictionary for it: nothing switched.
+  if (loadedLanguage_ == languageBefore && dictionaryGeneration_ == dictionaryBefore) return;
   // The player's choice holds at the next start too.
   engine::PlayerPrefs::SetString(kLanguageKey, loadedLanguage_);
   if (!engine::PlayerPrefs::Save()) KX::WARN("the chosen language {0} could not be stored", loadedLanguage_);
