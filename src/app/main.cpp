@@ -14,9 +14,9 @@
 #include "app/window_game.h"
 #include "game/headless_session.h"
 #include "game/profile_report.h"
+#include "game/stop_signal.h"
 #include "localisation/language_table.h"
 #include "localisation/localization.h"
-#include "game/stop_signal.h"
 #include "track/placed_track_grower.h"
 #include "track/track_preview.h"
 

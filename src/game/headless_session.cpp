@@ -1,4 +1,3 @@
-#include "localisation/localization.h"
 #include "game/headless_session.h"
 
 #include <algorithm>
@@ -14,6 +13,7 @@
 #include "game/data_folder_check.h"
 #include "game/game_session.h"
 #include "game/scratch_data_folder.h"
+#include "localisation/localization.h"
 #include "objectives/objective_types.h"
 #include "objectives/objectives_data_updater.h"
 #include "pickups/bonus_buttons.h"

@@ -7,8 +7,8 @@
 #include "engine/ui/label.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/sprite.h"
-#include "profile/game_profile.h"
 #include "localisation/localization.h"
+#include "profile/game_profile.h"
 
 using engine::ui::Button;
 using engine::ui::Label;

@@ -9,14 +9,14 @@
 #include "engine/ui/button.h"
 #include "engine/ui/layout_loader.h"
 #include "engine/ui/sprite.h"
+#include "localisation/localization.h"
+#include "localisation/ui_localize.h"
 #include "pickups/bonus_buttons.h"
 #include "profile/settings.h"
 #include "run/game_controller.h"
 #include "run/game_player.h"
 #include "run/run_track.h"
 #include "run/runner_effects.h"
-#include "localisation/localization.h"
-#include "localisation/ui_localize.h"
 
 using engine::ui::Button;
 using engine::ui::Label;
