@@ -1,6 +1,9 @@
 #include <CLI/CLI.hpp>
 
 #include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "app/option_checks.h"
 #include "app/save_soak.h"
@@ -12,6 +15,8 @@
 #include "game/headless_session.h"
 #include "game/profile_report.h"
 #include "game/stop_signal.h"
+#include "localisation/language_table.h"
+#include "localisation/localization.h"
 #include "track/placed_track_grower.h"
 #include "track/track_preview.h"
 
@@ -26,6 +31,20 @@ const CLI::Validator kRuns = NumberIn(1, 100000, NumberKind::Whole);
 // A run's credited metres grow with the square of the speed: limits well past any run played.
 const CLI::Validator kRunMetres = NumberIn(0, 100000000);
 const CLI::Validator kTrackMetres = NumberIn(0, 1000000);
+
+std::vector<std::string> LanguageNames() {
+  std::vector<std::string> names;
+  for (const LanguageInfo& language : LanguageTable::All()) names.emplace_back(language.name);
+  return names;
+}
+
+// A language the game names but has no words for yet would quietly play in another one.
+std::optional<std::string> MissingDictionaryMessage(const std::string& language) {
+  if (language.empty() || Localization::SharedInstance().HasDictionary(language)) return std::nullopt;
+  std::string known;
+  for (const std::string& name : Localization::SharedInstance().Languages()) known += (known.empty() ? "" : ", ") + name;
+  return "--language " + language + ": the game has no dictionary for it yet (built in: " + known + ")";
+}
 
 }  // namespace
 
@@ -48,6 +67,7 @@ int main(int argc, char** argv) {
   std::string tutorial = "off";
   app.add_option("--tutorial", tutorial, "Play the tutorial first")->capture_default_str()->check(CLI::IsMember({"on", "off"}));
   app.add_flag("--json", options.json, "One JSON line per headless run");
+  app.add_option("--language", options.language, "Play in this language and keep it as the player's choice")->check(CLI::IsMember(LanguageNames()));
   // A step longer than a tenth of a second jumps the runner through pieces; shorter than a
   // millisecond only slows the run down.
   app.add_option("--fixed-dt", options.fixedDt, "Fixed time step in seconds")->capture_default_str()->check(NumberIn(0.001, 0.1));
@@ -78,6 +98,10 @@ int main(int argc, char** argv) {
   CLI11_PARSE(app, argc, argv);
   if (const std::string missing = game::MissingBuiltInDataMessage(); !missing.empty()) {
     std::cerr << "ambertrail: " << missing << "\n";
+    return 1;
+  }
+  if (const auto missing = MissingDictionaryMessage(options.language)) {
+    std::cerr << "ambertrail: " << *missing << "\n";
     return 1;
   }
   if (*track && trackSweep) return RunTrackSweep(std::cout);

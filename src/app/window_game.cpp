@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/camera.h"
+#include "engine/device_info.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/input/input.h"
@@ -297,6 +298,9 @@ int RunWindowGame(const game::GameOptions& options, const WindowPlayOptions& win
   // A player gets a new track each time, seeded from how the device is held; pictures keep
   // the seed so they come out the same.
   if (!played.seed && !screenshot) played.seedFromDevice = true;
+  // A player's window speaks the desktop's language; pictures keep the default so they come
+  // out the same on every machine.
+  if (!screenshot) engine::DeviceInfo::SetSystemLanguage(engine::DeviceInfo::LanguageFromEnvironment());
   WindowGame game(played, window, scratchProfile);
   game.Begin();
   if (played.seedFromDevice) {

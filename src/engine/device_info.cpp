@@ -99,9 +99,11 @@ float DeviceInfo::ScreenDpi() { return Facts().screenDpi; }
 
 std::string DeviceInfo::SystemLanguage() {
   auto& facts = Facts();
-  if (!facts.language) facts.language = LanguageFromSystem();
-  return *facts.language;
+  // Never the environment unasked: headless runs and tests read the same on every machine.
+  return facts.language ? *facts.language : std::string(kDefaultSystemLanguage);
 }
+
+std::string DeviceInfo::LanguageFromEnvironment() { return LanguageFromSystem(); }
 
 NetworkReachability DeviceInfo::InternetReachability() {
   const auto& facts = Facts();

@@ -15,6 +15,7 @@ class DeviceInfo {
   static constexpr int kDefaultScreenWidth = 1280;
   static constexpr int kDefaultScreenHeight = 720;
   static constexpr float kDefaultScreenDpi = 160.0f;
+  static constexpr std::string_view kDefaultSystemLanguage = "English";
 
   static std::string DeviceModel();
   static int SystemMemorySize();  // megabytes
@@ -23,7 +24,11 @@ class DeviceInfo {
   static int ScreenHeight();
   static float ScreenDpi();  // 0 when the display reports no density
   // The language's English name ("English", "French", "Chinese", ...), or "Unknown".
+  // "English" until someone reports it: a window reports LanguageFromEnvironment, while
+  // headless play and tests keep the default so they read the same everywhere.
   static std::string SystemLanguage();
+  // The language the session's locale names (LC_ALL, then LC_MESSAGES, then LANG).
+  static std::string LanguageFromEnvironment();
   static NetworkReachability InternetReachability();
 
   // A low-end device: not exactly 4 processors and less than 768 MB of memory. The run's
@@ -41,7 +46,8 @@ class DeviceInfo {
   static void SetSystemLanguage(std::string_view language);
   static void SetInternetReachability(NetworkReachability reachability);
 
-  // Forgets every value set above; the next call reads the operating system again.
+  // Forgets every value set above; the next call reads the operating system again (the
+  // language goes back to its default).
   static void Reset();
 
   // The readers behind the facts, open for tests.

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -68,6 +69,9 @@ struct TextDraw {
   TextAlign align = TextAlign::Left;
   // The position's y is the middle of the line rather than its bottom (labels centred in a box).
   bool middle = false;
+  // The font file; empty for the window's own font. Views the game's master font table,
+  // which only changes between frames.
+  std::string_view fontFile;
 };
 
 // One element of the interface layer: a rectangle or a line of text, drawn in list order

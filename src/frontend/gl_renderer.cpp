@@ -349,7 +349,7 @@ void GlRenderer::DrawOverlay(const DrawList& list, int width, int height) {
 
 void GlRenderer::DrawText(const TextDraw& text, int width, int height) {
   if (text.color.a <= 0.0f) return;
-  const TextCache::Entry* entry = text_->Get(text.text, static_cast<int>(text.pixelHeight + 0.5f));
+  const TextCache::Entry* entry = text_->Get(text.text, static_cast<int>(text.pixelHeight + 0.5f), text.fontFile);
   if (!entry) return;
   glm::vec2 size{static_cast<float>(entry->width), static_cast<float>(entry->height)};
   glm::vec2 at = text.position;

@@ -20,38 +20,45 @@ TextCache::TextCache(std::string fontFile) : fontFile_(std::move(fontFile)) {
     engine::LogSink::Write(engine::LogLevel::Error, engine::Format("[Frontend] text unavailable: {0}", TTF_GetError()));
     return;
   }
-  ok_ = Font(24) != nullptr;
+  ok_ = Font(fontFile_, 24) != nullptr;
 }
 
 TextCache::~TextCache() {
   for (auto& [key, entry] : entries_) glDeleteTextures(1, &entry.texture);
-  for (auto& [size, font] : fonts_) {
-    if (font) TTF_CloseFont(font);
+  for (auto& [key, open] : fonts_) {
+    if (open.font) TTF_CloseFont(open.font);
   }
   if (TTF_WasInit()) TTF_Quit();
 }
 
-TTF_Font* TextCache::Font(int pixelHeight) {
-  auto it = fonts_.find(pixelHeight);
-  if (it != fonts_.end()) return it->second;
-  TTF_Font* font = TTF_OpenFont(fontFile_.c_str(), pixelHeight);
-  if (!font) engine::LogSink::Write(engine::LogLevel::Error, engine::Format("[Frontend] font {0} not opened: {1}", fontFile_, TTF_GetError()));
-  fonts_[pixelHeight] = font;
-  return font;
+TTF_Font* TextCache::Font(const std::string& file, int pixelHeight) {
+  auto [it, added] = fonts_.try_emplace({file, pixelHeight});
+  it->second.lastUsed = frame_;
+  if (!added) return it->second.font;
+  it->second.font = TTF_OpenFont(file.c_str(), pixelHeight);
+  // A missing font is remembered as missing (and logged once) until it goes unused.
+  if (!it->second.font) engine::LogSink::Write(engine::LogLevel::Error, engine::Format("[Frontend] font {0} not opened: {1}", file, TTF_GetError()));
+  return it->second.font;
 }
 
-const TextCache::Entry* TextCache::Get(const std::string& text, int pixelHeight) {
+std::size_t TextCache::OpenFonts() const { return fonts_.size(); }
+
+const TextCache::Entry* TextCache::Get(const std::string& text, int pixelHeight, std::string_view fontFile) {
   if (!ok_ || text.empty()) return nullptr;
   if (pixelHeight < 6) pixelHeight = 6;
-  std::string key = std::to_string(pixelHeight);
-  key += '|';
-  key += text;
-  auto found = entries_.find(key);
+  const std::string_view file = fontFile.empty() ? std::string_view(fontFile_) : fontFile;
+  // One key buffer reused every call: no allocation for a text already drawn.
+  key_.assign(file);
+  key_ += '|';
+  key_ += std::to_string(pixelHeight);
+  key_ += '|';
+  key_ += text;
+  auto found = entries_.find(key_);
   if (found != entries_.end()) {
     found->second.lastUsed = frame_;
     return &found->second;
   }
-  TTF_Font* font = Font(pixelHeight);
+  TTF_Font* font = Font(std::string(file), pixelHeight);
   if (!font) return nullptr;
   SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
   if (!rendered) return nullptr;
@@ -78,7 +85,7 @@ const TextCache::Entry* TextCache::Get(const std::string& text, int pixelHeight)
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, entry.width, entry.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
   SDL_FreeSurface(rgba);
-  return &entries_.emplace(std::move(key), entry).first->second;
+  return &entries_.emplace(key_, entry).first->second;
 }
 
 void TextCache::EndFrame() {
@@ -87,6 +94,16 @@ void TextCache::EndFrame() {
     if (frame_ - it->second.lastUsed > kKeepFrames) {
       glDeleteTextures(1, &it->second.texture);
       it = entries_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  // Fonts that drew nothing new for a while are released (a language no longer shown, a
+  // size gone); a later text opens its font again. The default font stays open.
+  for (auto it = fonts_.begin(); it != fonts_.end();) {
+    if (frame_ - it->second.lastUsed > kKeepFrames && it->first.first != fontFile_) {
+      if (it->second.font) TTF_CloseFont(it->second.font);
+      it = fonts_.erase(it);
     } else {
       ++it;
     }

@@ -5,6 +5,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/check_box.h"
 #include "engine/ui/label.h"
+#include "engine/ui/master_fonts.h"
 #include "engine/ui/progress_bar.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/sprite.h"
@@ -175,6 +176,7 @@ void AddLabel(const engine::ui::Label& label, const DrawItem& item, const Screen
   draw.text.color = item.color;
   draw.text.align = align;
   draw.text.middle = true;
+  draw.text.fontFile = engine::ui::MasterFonts::FileFor(label.font);
   list.screen.push_back(std::move(draw));
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace game {
 
@@ -31,6 +32,9 @@ struct GameOptions {
   // --data-dir the autopilot plays on a fresh profile in a scratch folder, so bot runs never
   // touch the player's progress and identical invocations print identical bytes.
   bool keepProgress = false;
+  // The language to play in (one with a built-in dictionary), as if the player had chosen
+  // it; empty: the stored choice, else the device's language.
+  std::string language;
 };
 
 // Frames one autopiloted run may last when no limit is given: four hours of play.

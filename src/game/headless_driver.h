@@ -52,6 +52,7 @@ struct HeadlessReport {
 class HeadlessDriver {
  public:
   explicit HeadlessDriver(GameOptions options);
+  const GameOptions& Options() const { return options_; }
   ~HeadlessDriver();
 
   int Run(std::ostream& out);

@@ -13,6 +13,7 @@
 #include "game/data_folder_check.h"
 #include "game/game_session.h"
 #include "game/scratch_data_folder.h"
+#include "localisation/localization.h"
 #include "objectives/objective_types.h"
 #include "objectives/objectives_data_updater.h"
 #include "pickups/bonus_buttons.h"
@@ -74,6 +75,7 @@ std::vector<HeadlessRunResult> HeadlessSession::Play(const std::function<void(co
   ScratchDataFolder scratch(!options_.keepProgress);
   GameSession session;
   session.StartUp();
+  if (!options_.language.empty()) Localization::SharedInstance().SetLanguage(options_.language);
   driver.AttachSession(&session);
   std::unique_ptr<Autopilot> pilot;
   // A stop request (SIGTERM, SIGINT) ends the run in play as a limit would and starts no other.

@@ -1,6 +1,7 @@
 #include "game/window_session.h"
 
 #include "engine/device_info.h"
+#include "localisation/localization.h"
 #include "pickups/bonus_item_pool.h"
 #include "profile/game_profile.h"
 #include "run/game_controller.h"
@@ -23,6 +24,10 @@ WindowSession::~WindowSession() {
 
 void WindowSession::StartUp() {
   session_.StartUp();
+  // Chosen after the data folder is in use, so the choice is stored with the player's settings.
+  if (const std::string& language = driver_.Options().language; !language.empty()) {
+    Localization::SharedInstance().SetLanguage(language);
+  }
   driver_.AttachSession(&session_);
   driver_.beforeFrame = [this](int frame) {
     if (beforeFrame) beforeFrame(frame);

@@ -7,8 +7,8 @@
 #include "engine/ui/label.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/sprite.h"
+#include "localisation/localization.h"
 #include "profile/game_profile.h"
-#include "ui/hud_texts.h"
 
 using engine::ui::Button;
 using engine::ui::Label;
@@ -57,7 +57,7 @@ Label& AddLabel(Widget& parent, const char* name, std::string text, int fontSize
 }  // namespace
 
 HudBonusButtons::HudBonusButtons(engine::ui::UiRoot& root, Widget* grid, Widget* label, Widget* fastTravel)
-    : Localise(HudTexts::Get), root_(root), grid_(grid), label_(label), fastTravel_(fastTravel) {
+    : root_(root), grid_(grid), label_(label), fastTravel_(fastTravel) {
   if (grid != nullptr) Build(*grid);
   if (label != nullptr) label->SetActive(false);
   if (fastTravel != nullptr) {
@@ -204,7 +204,7 @@ void HudBonusButtons::ShowLabel(std::string_view text) {
   auto* label = label_.As<Label>();
   if (label == nullptr) return;
   root_.Tweens().KillAll(*label);
-  label->SetText(Localise ? Localise(text) : std::string(text));
+  label->SetText(Localization::SharedInstance().Get(text));
   label->alpha = 1.0f;
   label->SetActive(true);
   root_.Tweens()

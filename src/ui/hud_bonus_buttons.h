@@ -47,8 +47,6 @@ class HudBonusButtons : public BonusButtonsView {
   // The widget path of a button under the grid ("Cell_00000001_head_start").
   static std::string CellName(BonusButton button);
 
-  std::function<std::string(std::string_view key)> Localise;
-
   // BonusButtonsView
   void ShowButton(BonusButton button, int count) override;
   void HideButton(BonusButton button) override;

@@ -9,13 +9,14 @@
 #include "engine/ui/button.h"
 #include "engine/ui/layout_loader.h"
 #include "engine/ui/sprite.h"
+#include "localisation/localization.h"
+#include "localisation/ui_localize.h"
 #include "pickups/bonus_buttons.h"
 #include "profile/settings.h"
 #include "run/game_controller.h"
 #include "run/game_player.h"
 #include "run/run_track.h"
 #include "run/runner_effects.h"
-#include "ui/hud_texts.h"
 
 using engine::ui::Button;
 using engine::ui::Label;
@@ -76,13 +77,16 @@ constexpr float kSwipeTravel = 120.0f;
 
 UIInGameViewControllerQix::UIInGameViewControllerQix(engine::ui::UiRoot& root, std::string_view layout)
     : root_(root) {
+  // The HUD's labels follow every language switch, mid-run included.
+  Localization::SharedInstance().RegisterInterface(root_);
   engine::ui::LayoutLoader loader;
+  UILocalize::RegisterWith(loader);
   std::unique_ptr<Widget> tree = loader.LoadResource(layout);
   if (tree) {
     Widget& screen = root_.Attach(std::move(tree));
     screen_ = &screen;
     screen.AddComponent<HudFrame>(*this);
-    LocaliseLabels(screen);
+    UILocalize::AttachToLabels(screen);
   } else {
     KX::ERROR("HUD layout {0} could not be loaded; the run plays without a HUD", layout);
   }
@@ -94,7 +98,6 @@ UIInGameViewControllerQix::UIInGameViewControllerQix(engine::ui::UiRoot& root, s
   if (Widget* arrow = Part("tutorial/swipe_arrow")) swipeHome_ = arrow->position;
   // The bonus bar shows once the run lets it be used and it has something to offer.
   bonus_ = std::make_unique<HudBonusButtons>(root_, Part("bonus_buttons"), Part("bonus_label"), Part("fast_travel"));
-  bonus_->Localise = [this](std::string_view key) { return Localise(key); };
   itemView_ = std::make_unique<HudBonusItemView>(screen_.Get(), Part("score_bar/gems_label"), *bonus_);
   if (Widget* video = Part("resurrect_menu/video_button")) video->SetActive(false);
   pauseMenu_ = std::make_unique<PauseMenu>(Part("pause_panel"));
@@ -106,6 +109,7 @@ UIInGameViewControllerQix::~UIInGameViewControllerQix() {
   Unbind();
   if (Widget* screen = screen_.Get()) screen->Destroy();
   root_.FlushDestroyed();
+  Localization::SharedInstance().UnregisterInterface(root_);
   if (SharedInstance == this) SharedInstance = nullptr;
 }
 
@@ -116,15 +120,27 @@ Widget* UIInGameViewControllerQix::Part(std::string_view path) const {
   return screen != nullptr ? screen->Find(path) : nullptr;
 }
 
+std::string UIInGameViewControllerQix::Words(std::string_view key) { return Localization::SharedInstance().Get(key); }
+
 void UIInGameViewControllerQix::SetText(std::string_view path, std::string text) {
-  if (auto* label = dynamic_cast<Label*>(Part(path))) label->SetText(std::move(text));
+  auto* label = dynamic_cast<Label*>(Part(path));
+  if (label == nullptr) return;
+  // A number or a filled-in text no longer follows the label's layout key.
+  if (auto* words = label->GetComponent<UILocalize>()) words->SetEnabled(false);
+  label->SetText(std::move(text));
 }
 
-void UIInGameViewControllerQix::LocaliseLabels(Widget& widget) {
-  if (auto* label = dynamic_cast<Label*>(&widget); label != nullptr && !label->Text().empty()) {
-    label->SetText(Localise(label->Text()));
+void UIInGameViewControllerQix::SetKey(std::string_view path, std::string_view key) {
+  if (auto* label = dynamic_cast<Label*>(Part(path))) SetKey(*label, key);
+}
+
+void UIInGameViewControllerQix::SetKey(Label& label, std::string_view key) {
+  if (auto* words = label.GetComponent<UILocalize>()) {
+    words->SetEnabled(true);
+    words->SetKey(std::string(key));
+  } else {
+    label.AddComponent<UILocalize>(std::string(key)).Localize();
   }
-  for (const auto& child : widget.Children()) LocaliseLabels(*child);
 }
 
 void UIInGameViewControllerQix::Connect(std::string_view path, std::function<void()> action) {
@@ -236,7 +252,7 @@ void UIInGameViewControllerQix::SetDistance(int metres) {
   }
   if (metres == cached_.distance) return;
   cached_.distance = metres;
-  SetText("distance_label", engine::Format(Localise("Lbl_Distance"), metres));
+  SetText("distance_label", engine::Format(Words("Lbl_Distance"), metres));
 }
 
 void UIInGameViewControllerQix::RefreshCurrencies() {
@@ -475,9 +491,9 @@ void UIInGameViewControllerQix::OnPostRunOpened() {
   const int distance = controller_ != nullptr ? static_cast<int>(controller_->DistanceTraveled) : 0;
   const int score = player_ != nullptr ? player_->Score : 0;
   const int coins = player_ != nullptr ? player_->CoinCountTotal : 0;
-  SetText("run_over/distance_label", engine::Format(Localise("Lbl_RunDistance"), distance));
-  SetText("run_over/score_label", engine::Format(Localise("Lbl_RunScore"), score));
-  SetText("run_over/coins_label", engine::Format(Localise("Lbl_RunCoins"), coins));
+  SetText("run_over/distance_label", engine::Format(Words("Lbl_RunDistance"), distance));
+  SetText("run_over/score_label", engine::Format(Words("Lbl_RunScore"), score));
+  SetText("run_over/coins_label", engine::Format(Words("Lbl_RunCoins"), coins));
   ShowModal("run_over", true);
 }
 
@@ -531,7 +547,7 @@ TutorialPanel* UIInGameViewControllerQix::ShowMeterInstruction() { return ShowHi
 TutorialPanel* UIInGameViewControllerQix::ShowBalloonInstruction() { return ShowHint(Hint::Balloon); }
 
 TutorialPanel* UIInGameViewControllerQix::ShowTiltInstruction(bool balloon) {
-  SetText("tutorial/tilt_panel/text", Localise(balloon ? "Tut_AvoidCrystals" : "Tut_TiltToCollect"));
+  SetKey("tutorial/tilt_panel/text", balloon ? "Tut_AvoidCrystals" : "Tut_TiltToCollect");
   return ShowHint(Hint::Tilt);
 }
 
@@ -553,7 +569,7 @@ void UIInGameViewControllerQix::ShowSwipe(const char* sprite, Vec2 direction) {
 }
 
 void UIInGameViewControllerQix::StartPowerMeterFinger() {
-  SetText("tutorial/power_meter_finger/text", Localise("Tut_PowerMeter"));
+  SetKey("tutorial/power_meter_finger/text", "Tut_PowerMeter");
   if (Widget* finger = Part("tutorial/power_meter_finger")) finger->SetActive(true);
 }
 
@@ -576,7 +592,7 @@ void UIInGameViewControllerQix::ShowTutorialMessage(std::string_view localisedKe
   auto* label = dynamic_cast<Label*>(Part("tutorial/tutorial_message"));
   if (label == nullptr) return;
   root_.Tweens().KillAll(*label);
-  label->SetText(Localise(localisedKey));
+  SetKey(*label, localisedKey);
   const int index = std::clamp(static_cast<int>(type), 0, 2);
   label->color = kMessageColors[index];
   label->alpha = 1.0f;

@@ -14,7 +14,6 @@
 #include "ui/hud_bonus_buttons.h"
 #include "ui/hud_bonus_item_view.h"
 #include "ui/pause_menu.h"
-#include "ui/hud_texts.h"
 
 class GameController;
 class GamePlayer;
@@ -22,7 +21,8 @@ class GamePlayer;
 // The in-run HUD: score and currency bars, the coin meter and power button, the countdown,
 // the pause button and pause menu, the save-me offer, the tutorial hints and a run-over
 // panel with a button to run again. The run drives it through RunHud; the HUD calls the run
-// controller to pause, un-pause, use the power, resurrect and restart.
+// controller to pause, un-pause, use the power, resurrect and restart. Its labels speak the
+// current language (Localization) and follow a switch.
 class UIInGameViewControllerQix : public RunHud {
  public:
   static UIInGameViewControllerQix* SharedInstance;
@@ -50,8 +50,6 @@ class UIInGameViewControllerQix : public RunHud {
   void Bind(GameController& controller, GamePlayer& player);
   void Unbind();
 
-  // The texts of keys in the layout and of the HUD's messages.
-  std::function<std::string(std::string_view key)> Localise = HudTexts::Get;
   // Pays the save-me price in gems; false when the player cannot afford it.
   std::function<bool(int gems)> PayForSaveMe;
   // The price the offer shows and asks; without it the run's own price.
@@ -153,7 +151,10 @@ class UIInGameViewControllerQix : public RunHud {
 
   void Wire();
   void Connect(std::string_view path, std::function<void()> action);
-  void LocaliseLabels(engine::ui::Widget& widget);
+  static std::string Words(std::string_view key);
+  // Gives a label a localised key (it follows language changes).
+  void SetKey(std::string_view path, std::string_view key);
+  static void SetKey(engine::ui::Label& label, std::string_view key);
   engine::ui::Widget* Part(std::string_view path) const;
   void SetText(std::string_view path, std::string text);
   void ShowModal(std::string_view path, bool on);

@@ -6,6 +6,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/layout_loader.h"
+#include "localisation/language_selection.h"
+#include "localisation/localization.h"
 #include "localisation/ui_localize.h"
 
 using engine::ui::BackKeyPress;
@@ -40,8 +42,11 @@ class ScreenFrame : public engine::ui::Component {
 
 UIViewControllerQix::UIViewControllerQix(engine::ui::UiRoot& root, std::string className, std::string_view layout)
     : root_(root), className_(std::move(className)) {
+  // The screen's labels follow every language switch.
+  Localization::SharedInstance().RegisterInterface(root_);
   engine::ui::LayoutLoader loader;
   UILocalize::RegisterWith(loader);
+  LanguageSelection::RegisterWith(loader);
   std::unique_ptr<Widget> tree = loader.LoadResource(layout);
   if (!tree) {
     KX::ERROR("{0}: layout {1} could not be loaded; the screen shows nothing", className_, layout);
@@ -57,6 +62,7 @@ UIViewControllerQix::UIViewControllerQix(engine::ui::UiRoot& root, std::string c
 UIViewControllerQix::~UIViewControllerQix() {
   if (Widget* screen = screen_.Get()) screen->Destroy();
   root_.FlushDestroyed();
+  Localization::SharedInstance().UnregisterInterface(root_);
 }
 
 bool UIViewControllerQix::IsShowing() const {

@@ -70,6 +70,9 @@ constexpr Refused kRefused[] = {
     {"--screenshot shot.png", "--screenshot needs a display"},
     {"--headless --screenshot shot.png", "cannot be used with --headless"},
     {"--screen bogus", "no screen named \"bogus\"; the screens are: hub, gift, leave, main_menu"},
+    {"--headless --language Klingon", "Klingon not in {English,French,German"},
+    // A language the game names but has no words for would quietly play in another one.
+    {"--headless --language German", "no dictionary for it yet (built in: English, French, Chinese_Simplified)"},
 };
 
 TEST(CommandLine, RefusesEveryValueOutOfItsRangeAndSaysWhy) {

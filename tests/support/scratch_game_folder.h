@@ -6,6 +6,7 @@
 #include "engine/player_prefs.h"
 #include "engine/resources.h"
 #include "game/scratch_data_folder.h"
+#include "localisation/localization.h"
 #include "objectives/objective_level_manager.h"
 #include "objectives/objectives_context.h"
 #include "objectives/objectives_data_updater.h"
@@ -48,6 +49,7 @@ class ScratchGameFolder {
     ObjectivesContext::Reset();
     engine::PlayerPrefs::ResetForTests();
     Settings::ResetForTests();
+    Localization::SharedInstance().ResetForTests();
   }
 
  private:

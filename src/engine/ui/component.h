@@ -1,6 +1,7 @@
 #pragma once
 
 #include <any>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -40,9 +41,16 @@ class Component {
   bool Receive(std::string_view message, const MessageArg& arg);
 
   virtual void Update(float dt, float unscaledDt) {}
+  // Called by the interface root before the first Update after the component was enabled
+  // or its widget switched on (and before its very first Update).
+  virtual void OnEnable() {}
 
  private:
   friend class Widget;
+  friend class UiRoot;
+
+  // The interface frame of the last Update; a gap means the component was off in between.
+  std::int64_t lastUpdateFrame_ = -2;
 
   std::string name_;
   Widget* owner_ = nullptr;

@@ -83,12 +83,16 @@ void UiRoot::UpdateWidgets(Widget& widget, float dt, float unscaledDt) {
   if (auto* grid = dynamic_cast<Grid*>(&widget); grid && grid->NeedsReposition()) grid->Reposition();
   for (std::size_t i = 0; i < widget.Components().size(); ++i) {
     Component& component = *widget.Components()[i];
-    if (component.IsEnabled() && widget.ActiveInHierarchy()) component.Update(dt, unscaledDt);
+    if (!component.IsEnabled() || !widget.ActiveInHierarchy()) continue;
+    if (component.lastUpdateFrame_ + 1 != frame_) component.OnEnable();
+    component.lastUpdateFrame_ = frame_;
+    component.Update(dt, unscaledDt);
   }
   for (std::size_t i = 0; i < widget.Children().size(); ++i) UpdateWidgets(*widget.Children()[i], dt, unscaledDt);
 }
 
 void UiRoot::Update(float dt, float unscaledDt) {
+  ++frame_;
   tweens_.Update(dt, unscaledDt);
   UpdateWidgets(*top_, dt, unscaledDt);
   FlushDestroyed();

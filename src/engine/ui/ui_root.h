@@ -51,7 +51,8 @@ class UiRoot {
 
   TweenManager& Tweens() { return tweens_; }
 
-  // One frame: tweens, grid layouts, component updates, then frees destroyed widgets.
+  // One frame: tweens, grid layouts, component updates (a component back on after a
+  // pause hears OnEnable first), then frees destroyed widgets.
   void Update(float dt, float unscaledDt);
 
   // --- pointer, in virtual-screen units (origin bottom-left, y up)
@@ -92,6 +93,7 @@ class UiRoot {
   WidgetRef pressed_;
   std::uint32_t eventMask_ = 0xFFFFFFFFu;
   bool pendingDestroy_ = false;
+  std::int64_t frame_ = 0;
   std::vector<Component*> scratch_;
 };
 
