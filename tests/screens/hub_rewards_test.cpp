@@ -1,11 +1,15 @@
 #include <string>
 
+#include "engine/text_format.h"
+#include "localisation/localization.h"
 #include "objectives/objectives_data_updater.h"
 #include "screens_fixture.h"
 #include "ui/ui_idol_menu_view_controller_qix.h"
 #include "ui/ui_okay_dialog_qix.h"
 
 namespace {
+
+std::string Words(const char* key) { return Localization::SharedInstance().Get(key); }
 
 class HubRewardsTest : public ScreensTest {
  protected:
@@ -27,7 +31,7 @@ TEST_F(HubRewardsTest, TheWelcomeGiftIsGivenOnceAcrossLaunches) {
     HubIn(*s);
     EXPECT_EQ(Player().specialCurrencyCount, gems + UIIdolMenuViewControllerQix::kWelcomeGiftGems);
     ASSERT_TRUE(s->Screens().okayDialog->IsOpen());
-    EXPECT_EQ(ui.Text("okay_dialog/message"), "Welcome! Here are 3 gems to start your journey.");
+    EXPECT_EQ(ui.Text("okay_dialog/message"), Words("Msg_Reward"));
     EXPECT_EQ(engine::PlayerPrefs::GetInt("FT", 0), 1);
     EXPECT_EQ(engine::PlayerPrefs::GetInt("IS_FIRST_OPEN_REWARD", -1), 0);
     ASSERT_TRUE(ui.Click("okay_dialog/ok"));
@@ -70,19 +74,21 @@ TEST_F(HubRewardsTest, CollectedGemsAreCountedOnlyWithTheGift) {
 struct OutsideRewardCase {
   int coins;
   int gems;
-  const char* message;
+  // The toast: which key, and what fills it.
+  const char* key;
+  int shown;
 };
 
 const OutsideRewardCase kOutsideRewards[] = {
-    {0, 5, "You received 5 gems!"},
-    {250, 0, "You received 250 coins!"},
-    {100, 2, "You received 100 coins and 2 gems!"},
-    {0, 0, "You received a reward!"},
+    {0, 5, "Toast_Reward2", 5},
+    {250, 0, "Toast_Reward1", 250},
+    {100, 2, "Toast_Reward3", 100},
+    {0, 0, "Toast_Reward0", -1},
 };
 
 TEST_F(HubRewardsTest, AnOutsideRewardIsPaidOncePerGrant) {
   for (const OutsideRewardCase& c : kOutsideRewards) {
-    SCOPED_TRACE(c.message);
+    SCOPED_TRACE(c.key);
     {
       auto s = OpenOnHub([&] {
         engine::PlayerPrefs::SetInt("FT", 1);
@@ -96,7 +102,10 @@ TEST_F(HubRewardsTest, AnOutsideRewardIsPaidOncePerGrant) {
       HubIn(*s);
       EXPECT_EQ(Player().coinCount, coins + c.coins);
       EXPECT_EQ(Player().specialCurrencyCount, gems + c.gems);
-      EXPECT_EQ(ui.Text("okay_dialog/message"), c.message);
+      const std::string toast = c.coins > 0 && c.gems > 0 ? engine::Format(Words(c.key), c.coins, c.gems)
+                                                          : engine::Format(Words(c.key), c.shown);
+      EXPECT_EQ(ui.Text("okay_dialog/message"), toast);
+      if (c.shown >= 0) EXPECT_NE(toast.find(engine::ToText(c.shown)), std::string::npos) << "the amount is in the words";
       EXPECT_EQ(engine::PlayerPrefs::GetInt("IS_REWARD", -1), 0);
       ASSERT_TRUE(ui.Click("okay_dialog/ok"));
       VisitHubAgain(*s);
@@ -117,9 +126,9 @@ TEST_F(HubRewardsTest, TheGiftAndAnOutsideRewardShowOneAfterTheOther) {
   engine::ui::UiTestDriver ui(s->Ui());
   HubIn(*s);
   EXPECT_EQ(Player().specialCurrencyCount, gems + 8);
-  EXPECT_EQ(ui.Text("okay_dialog/message"), "Welcome! Here are 3 gems to start your journey.");
+  EXPECT_EQ(ui.Text("okay_dialog/message"), Words("Msg_Reward"));
   ASSERT_TRUE(ui.Click("okay_dialog/ok"));
-  EXPECT_EQ(ui.Text("okay_dialog/message"), "You received 5 gems!");
+  EXPECT_EQ(ui.Text("okay_dialog/message"), engine::Format(Words("Toast_Reward2"), 5));
   ASSERT_TRUE(ui.Click("okay_dialog/ok"));
   EXPECT_FALSE(s->Screens().okayDialog->IsOpen());
 }

@@ -1,6 +1,7 @@
 #include <limits>
 #include <string>
 
+#include "localisation/localization.h"
 #include "screens_fixture.h"
 #include "ui/ui_download_dialog_local.h"
 #include "ui/ui_download_dialog_qix.h"
@@ -202,7 +203,7 @@ TEST_F(PromptSequenceTest, ComingBackFromTheBackgroundOffersTheRatingAndPromptsA
   EXPECT_EQ(s->Rating().Offers(), 0);
   s->OnApplicationPause(false);
   EXPECT_EQ(s->Rating().Offers(), 1);
-  EXPECT_EQ(s->Rating().LastRequest().title, "Enjoying Ambertrail?");
+  EXPECT_EQ(s->Rating().LastRequest().title, Localization::SharedInstance().Get("RATE_TITLE"));
   EXPECT_EQ(s->Rating().LastRequest().hoursBetweenPrompts, 24);
   EXPECT_EQ(m.showCounter, 1) << "a second prompt sequence ran";
   // Without a connection the rating is not offered.

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "localisation/localization.h"
 #include "engine/ui/sprite.h"
 #include "profile/app_counters.h"
 #include "profile/settings.h"
@@ -80,7 +81,7 @@ TEST_F(ScreenFlowTest, PlayPauseHomeAndYesLeadToTheMainMenuWithTheRunsCoinsBanke
   ASSERT_TRUE(ui.Click("hud/pause_button"));
   ASSERT_TRUE(ui.Click("hud/pause_panel/home"));
   ASSERT_TRUE(m.confirmDialog->IsOpen());
-  EXPECT_EQ(ui.Text("confirm_dialog/message"), "Leave this run and go back to the menu?");
+  EXPECT_EQ(ui.Text("confirm_dialog/message"), Localization::SharedInstance().Get("Msg_QuitGame"));
   // No keeps the player in the paused run.
   ASSERT_TRUE(ui.Click("confirm_dialog/no"));
   EXPECT_TRUE(s->Hud().IsPauseMenuShowing());
@@ -196,7 +197,7 @@ TEST_F(ScreenFlowTest, MoreGamesWithoutANetworkSaysSo) {
   ASSERT_TRUE(ui.Click("idol_menu/bottom_panel/menu_button"));
   ASSERT_TRUE(ui.Click("main_menu/MoreGamesButton"));
   ASSERT_TRUE(s->Screens().okayDialog->IsOpen());
-  EXPECT_EQ(ui.Text("okay_dialog/message"), "This needs an internet connection.");
+  EXPECT_EQ(ui.Text("okay_dialog/message"), Localization::SharedInstance().Get("Msg_NeedConnect"));
 }
 
 TEST_F(ScreenFlowTest, TheBackKeyClosesAnOpenDialogWithoutPausingTheRun) {
@@ -221,7 +222,7 @@ TEST_F(ScreenFlowTest, TheBackKeyOnTheHubAsksToLeaveAndYesQuitsAFifthOfASecondLa
   UIManagerQix& m = s->Screens();
   ASSERT_TRUE(ui.PressBack());
   ASSERT_TRUE(m.confirmDialog->IsOpen());
-  EXPECT_EQ(ui.Text("confirm_dialog/message"), "Leave the game?");
+  EXPECT_EQ(ui.Text("confirm_dialog/message"), Localization::SharedInstance().Get("Msg_LeaveGame"));
   ASSERT_TRUE(ui.Click("confirm_dialog/no"));
   Seconds(*s, 1.0f);
   EXPECT_FALSE(s->QuitRequested());
