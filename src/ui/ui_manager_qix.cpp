@@ -157,6 +157,7 @@ void UIManagerQix::ShowScreen(UIViewControllerQix& screen) {
   HideIfShowing(idolMenuVC.get());
   if (PaperVC && !PaperVC->IsShowing()) PaperVC->appear();
   screen.appear();
+  if (PaperVC) PaperVC->ShowBackButton(screen.Screen() == nullptr || screen.Screen()->Find("back_button") == nullptr);
   currentScreen_ = &screen;
 }
 

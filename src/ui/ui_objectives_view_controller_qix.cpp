@@ -10,6 +10,7 @@
 #include "profile/player_stats.h"
 #include "ui/layout_cells.h"
 #include "ui/ui_manager_qix.h"
+#include "ui/ui_paper_view_controller_qix.h"
 
 namespace {
 
@@ -161,11 +162,10 @@ void UIObjectivesViewControllerQix::RefreshBadges() {
   }
 }
 
+// The balances show on the menu frame around the screen.
 void UIObjectivesViewControllerQix::RefreshCurrencies() {
-  const PlayerStats* player = PlayerObjectives::Player();
-  if (player == nullptr) return;
-  SetText("currency/coins", engine::ToText(player->coinCount));
-  SetText("currency/gems", engine::ToText(player->specialCurrencyCount));
+  UIManagerQix* manager = UIManagerQix::SharedInstance;
+  if (manager != nullptr && manager->PaperVC) manager->PaperVC->RefreshCurrency();
 }
 
 void UIObjectivesViewControllerQix::Refresh(float, float) {

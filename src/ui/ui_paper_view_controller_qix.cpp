@@ -15,6 +15,14 @@ void UIPaperViewControllerQix::appear() {
   RefreshCurrency();
 }
 
+void UIPaperViewControllerQix::ShowBackButton(bool on) {
+  if (on) {
+    Show("back");
+  } else {
+    Hide("back");
+  }
+}
+
 void UIPaperViewControllerQix::RefreshCurrency() {
   GameProfile* profile = GameProfile::SharedInstance();
   if (profile == nullptr) return;
@@ -35,7 +43,8 @@ void UIPaperViewControllerQix::OnBack() {
 }
 
 void UIPaperViewControllerQix::OnEscapeButtonClicked(engine::ui::BackKeyPress& press) {
-  if (press.handled || !IsShowing()) return;
+  const engine::ui::Widget* back = Part("back");
+  if (press.handled || !IsShowing() || back == nullptr || !back->ActiveSelf()) return;
   press.handled = true;
   OnBack();
 }

@@ -13,6 +13,9 @@ class UIPaperViewControllerQix : public UIViewControllerQix {
   bool goBackToIdolMenu = false;
 
   void appear() override;
+  // A screen with a way back of its own (settings steps back from its about page first)
+  // hides the frame's.
+  void ShowBackButton(bool on);
   void RefreshCurrency();
   void OnBack();
 

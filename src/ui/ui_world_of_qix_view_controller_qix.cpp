@@ -52,6 +52,22 @@ void UIWorldOfQixViewControllerQix::ShowTab(int tab) {
   RefreshLists();
 }
 
+namespace {
+
+// The set's localised title key; its code where the set's record has none.
+std::string TitleKeyOf(const std::string& setCode) {
+  const EnvironmentSetLibrary& library = EnvironmentSetLibrary::Shared();
+  constexpr int kHighestSetId = 16;
+  for (int id = 0; id <= kHighestSetId; ++id) {
+    if (library.IsKnown(id) && library.ForId(id).SetCode == setCode && !library.ForId(id).Title.empty()) {
+      return library.ForId(id).Title;
+    }
+  }
+  return setCode;
+}
+
+}  // namespace
+
 void UIWorldOfQixViewControllerQix::RefreshLists() {
   FillEnvironments();
   FillCharacters();
@@ -68,7 +84,7 @@ void UIWorldOfQixViewControllerQix::FillEnvironments() {
     engine::ui::Widget* cell = LayoutCells::Add(*list, kCellLayout, name);
     if (cell == nullptr) return;
     const std::string path = "environments/list/" + name;
-    SetText(path + "/title", sets[i].SetCode);
+    SetKey(path + "/title", TitleKeyOf(sets[i].SetCode));
     SetKey(path + "/status", status_->IsPresent(sets[i]) ? "Lbl_Installed" : "Lbl_Download_Cap");
     Connect(path, [this, index] { OnEnvironmentCellPressed(index); });
   }

@@ -9,6 +9,7 @@
 #include "run/game_player.h"
 #include "ui/ui_in_game_view_controller_qix.h"
 #include "ui/ui_confirm_dialog_qix.h"
+#include "ui/ui_main_menu_view_controller_qix.h"
 #include "ui/ui_manager_qix.h"
 #include "ui/ui_reward_dialog_qix.h"
 #include "ui/ui_objectives_view_controller_qix.h"

@@ -68,7 +68,7 @@ TEST_F(ObjectivesScreenTest, CollectPaysOnceFromTheCellsOwnList) {
     EXPECT_TRUE(g->manager->rewardDialog->IsOpen());
     EXPECT_EQ(g->ui->Text("reward_dialog/message"),
               engine::Format(Localization::SharedInstance().Get("Lbl_LevelReward"), c.runnerGems + c.bankCoins));
-    EXPECT_EQ(g->ui->Text("objectives/currency/coins"), engine::ToText(Player().coinCount));
+    EXPECT_EQ(g->ui->Text("paper/currency/coins_label"), engine::ToText(Player().coinCount));
     ASSERT_TRUE(g->ui->Click("reward_dialog/ok"));
 
     // The other list's cell has nothing left to collect.

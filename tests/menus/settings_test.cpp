@@ -239,3 +239,24 @@ TEST(SystemAddressOpener, HandsTheAddressOverAsOneArgumentWithoutAShell) {
 }
 
 }  // namespace
+
+namespace {
+
+// Opened from the main menu, the screen sits in the menu frame: its own back button is the
+// only one shown, and the back key steps back from the about page before leaving.
+TEST_F(SettingsTest, InTheMenuFrameTheScreensOwnWayBackIsTheOneShown) {
+  auto g = Open();
+  g->manager->ShowMainMenu();
+  EXPECT_TRUE(g->ui->IsShown("paper/back"));
+  g->manager->ShowScreen(*g->settings);
+  EXPECT_FALSE(g->ui->IsShown("paper/back")) << "one back button, not two on top of each other";
+  ASSERT_TRUE(g->ui->Click("settings/main/about_button"));
+  ASSERT_TRUE(g->ui->PressBack());
+  EXPECT_TRUE(g->ui->IsShown("settings/main"));
+  ASSERT_TRUE(g->ui->PressBack());
+  EXPECT_FALSE(g->settings->IsShowing());
+  EXPECT_TRUE(g->manager->mainVC->IsShowing());
+  EXPECT_TRUE(g->ui->IsShown("paper/back"));
+}
+
+}  // namespace

@@ -35,7 +35,7 @@ TEST_F(WorldTest, EnvironmentCellsSayWhetherTheirContentIsPresent) {
   ASSERT_TRUE(pressed) << pressed.reason;
   for (std::size_t i = 0; i < sets.size(); ++i) {
     const std::string cell = "world/environments/list/cell" + engine::ToText(i);
-    EXPECT_EQ(g->ui->Text(cell + "/title"), sets[i].SetCode);
+    EXPECT_NE(g->ui->Text(cell + "/title"), sets[i].SetCode) << "the set's own name, not its code";
     EXPECT_EQ(g->ui->Text(cell + "/status"), words.Get(sets[i].SetCode == "amb" ? "Lbl_Download_Cap" : "Lbl_Installed"));
   }
   EXPECT_FALSE(g->ui->IsShown("world/characters"));
