@@ -169,6 +169,7 @@ void UIInGameViewControllerQix::Wire() {
     if (Widget* panel = Part("resurrect_menu/not_enough_gems")) panel->SetActive(false);
   });
   Connect("run_over/run_again", [this] { RunAgain(); });
+  Connect("run_over/menu", [this] { LeaveRunOverForMenus(); });
 }
 
 void UIInGameViewControllerQix::Bind(GameController& controller, GamePlayer& player) {
@@ -494,6 +495,7 @@ void UIInGameViewControllerQix::OnPostRunOpened() {
   SetText("run_over/distance_label", engine::Format(Words("Lbl_RunDistance"), distance));
   SetText("run_over/score_label", engine::Format(Words("Lbl_RunScore"), score));
   SetText("run_over/coins_label", engine::Format(Words("Lbl_RunCoins"), coins));
+  if (Widget* menu = Part("run_over/menu")) menu->SetActive(static_cast<bool>(onRunOverMenu));
   ShowModal("run_over", true);
 }
 
@@ -506,6 +508,12 @@ void UIInGameViewControllerQix::RunAgain() {
   EnableBarForRunningRun();
   if (player_ != nullptr) SetScore(player_->Score);
   onRunAgain.Raise();
+}
+
+void UIInGameViewControllerQix::LeaveRunOverForMenus() {
+  if (!IsRunOverShowing() || !onRunOverMenu) return;
+  ShowModal("run_over", false);
+  onRunOverMenu();
 }
 
 void UIInGameViewControllerQix::PrepareForRun() {

@@ -61,6 +61,8 @@ class UIInGameViewControllerQix : public RunHud {
   // The pause menu's home button; with it the screen manager asks first and leads to the
   // menus. Without it home leaves at once for the run-over panel.
   std::function<void()> onHomePressed;
+  // The run-over panel's menu button, shown while something leads to the menus.
+  std::function<void()> onRunOverMenu;
   // The pause menu offers the way home.
   bool ShowHomeButton = true;
   // The distance label shows the debugging line while the console is on.
@@ -74,6 +76,7 @@ class UIInGameViewControllerQix : public RunHud {
   void ContinueWithGems();
   void DeclineSaveMe();
   void RunAgain();
+  void LeaveRunOverForMenus();
   // The run's results with the way into the next run (until the post-run screens exist).
   void ShowRunOver() { OnPostRunOpened(); }
   // A run started from the menus: the HUD starts over as for a new run.

@@ -92,7 +92,10 @@ void UIManagerQix::CreateScreens(UIInGameViewControllerQix* hud) {
   UseContentDelivery(content_);
   showCounter = engine::PlayerPrefs::GetInt("DownloadPromptCounter", -1);
   lastPromptedLevel = engine::PlayerPrefs::GetInt("LastPromptedLevel", -1);
-  if (inGameVC != nullptr) inGameVC->onHomePressed = [this] { OnHomeClicked(); };
+  if (inGameVC != nullptr) {
+    inGameVC->onHomePressed = [this] { OnHomeClicked(); };
+    inGameVC->onRunOverMenu = [this] { LeaveRunOverForMenus(); };
+  }
   HideAll();
 }
 
@@ -217,6 +220,13 @@ void UIManagerQix::OnHomeClicked() {
 void UIManagerQix::ExitGame() {
   if (inGameVC == nullptr) return;
   inGameVC->ExitGame();
+  LeaveRunForMenus();
+}
+
+void UIManagerQix::LeaveRunOverForMenus() { LeaveRunForMenus(); }
+
+void UIManagerQix::LeaveRunForMenus() {
+  if (inGameVC == nullptr) return;
   onRunLeft.Raise();
   if (inGameVC->Screen() != nullptr) inGameVC->Screen()->SetActive(false);
   ShowMainMenu();

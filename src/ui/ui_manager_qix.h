@@ -127,9 +127,12 @@ class UIManagerQix {
   void OnHomeClicked();
   // Yes to leaving the run: the run is left for the main menu.
   void ExitGame();
+  // The run-over panel's menu button: the finished run is left for the main menu.
+  void LeaveRunOverForMenus();
   // The run is over and the player declined the save-me (or no safe spot was found).
   void OnDiePostGame(bool choseToResurrect = false);
-  // The run was left: the world goes back to its pre-run state (bound by the session).
+  // The run was left, from the pause menu or once over: a run not yet folded is folded, and
+  // the world goes back to its pre-run state (bound by the session).
   engine::ui::Signal<> onRunLeft;
   // The game is to close (the hub's "leave the game", answered yes).
   void QuitApplication() { onQuitApplication.Raise(); }
@@ -167,6 +170,9 @@ class UIManagerQix {
   bool lastPromptOutcome = true;
 
  private:
+  // The run (over, or left from the pause menu) gives way to the main menu; the way back
+  // from there leads to the hub.
+  void LeaveRunForMenus();
   using PromptStep = bool (UIManagerQix::*)();
   bool PromptRequestServer();
   bool PromptLanguagePack();

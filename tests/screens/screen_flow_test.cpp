@@ -4,6 +4,7 @@
 #include "engine/ui/sprite.h"
 #include "profile/app_counters.h"
 #include "profile/settings.h"
+#include "run/death_types.h"
 #include "run/game_controller.h"
 #include "run/game_player.h"
 #include "game/placed_run_track.h"
@@ -110,6 +111,41 @@ TEST_F(ScreenFlowTest, PlayPauseHomeAndYesLeadToTheMainMenuWithTheRunsCoinsBanke
   EXPECT_TRUE(c.IsGameStarted);
   EXPECT_GT(c.DistanceTraveled, 0.0f);
   EXPECT_EQ(Player().coinCount, bankedBefore + 37);
+}
+
+TEST_F(ScreenFlowTest, AFinishedRunLeadsToTheMenusAndItsCoinsAreBankedOnce) {
+  auto s = OpenReturning();
+  engine::ui::UiTestDriver ui(s->Ui());
+  UIManagerQix& m = s->Screens();
+  GameController& c = *s->Driver().Controller();
+  const int bankedBefore = Player().coinCount;
+  const int playsBefore = Player().lifetimePlays;
+
+  ASSERT_TRUE(ui.Click("idol_menu/play"));
+  Seconds(*s, 3.0f);
+  s->Driver().Player()->CoinCountTotal = 12;
+  s->Driver().Player()->Kill(DeathTypes::Fall, 0.0f);
+  for (int i = 0; i < 600 && !s->Hud().IsResurrectMenuShowing(); ++i) Seconds(*s, 1.0f / 60.0f);
+  ASSERT_TRUE(ui.Click("hud/resurrect_menu/decline"));
+  ASSERT_TRUE(s->Hud().IsRunOverShowing());
+  ASSERT_TRUE(ui.IsShown("hud/run_over/menu"));
+
+  ASSERT_TRUE(ui.Click("hud/run_over/menu"));
+  EXPECT_TRUE(m.mainVC->IsShowing());
+  EXPECT_FALSE(m.IsInGameShowing());
+  EXPECT_FALSE(c.IsGameStarted);
+  EXPECT_EQ(Player().coinCount, bankedBefore + 12) << "folded at the decline, not again on leaving";
+  EXPECT_EQ(Player().lifetimePlays, playsBefore + 1);
+  ASSERT_TRUE(ui.Click("main_menu/StatsButton"));
+  EXPECT_EQ(ui.Text("stats/lifetime/LabelGames#"), std::to_string(playsBefore + 1));
+
+  ASSERT_TRUE(ui.PressBack());
+  ASSERT_TRUE(ui.Click("paper/back"));
+  HubIn(*s);
+  ASSERT_TRUE(ui.Click("idol_menu/play"));
+  Seconds(*s, 3.0f);
+  EXPECT_TRUE(c.IsGameStarted);
+  EXPECT_GT(c.DistanceTraveled, 0.0f) << "the next run plays from the hub";
 }
 
 TEST_F(ScreenFlowTest, WithTheQuitSettingOffThePauseMenuOffersNoWayHome) {
