@@ -47,6 +47,8 @@ constexpr PictureColour kPictures[] = {
     {"btn_bonus", {0.36f, 0.26f, 0.55f, 0.92f}},
     {"btn_", {0.3f, 0.35f, 0.45f, 1.0f}},
     {"banner_back", {0.06f, 0.1f, 0.18f, 0.85f}},
+    // The languages' own logos sit on the same banner until their art is in.
+    {"logoQix", {0.06f, 0.1f, 0.18f, 0.85f}},
     {"dialog_back", {0.08f, 0.12f, 0.2f, 0.95f}},
     {"env_bar_back", {0.05f, 0.08f, 0.13f, 0.7f}},
     {"env_bar_fill", {0.45f, 0.85f, 0.4f, 1.0f}},

@@ -39,6 +39,7 @@ UIIdolMenuViewControllerQix::UIIdolMenuViewControllerQix(engine::ui::UiRoot& roo
   Connect("play", [this] { OnPlayClicked(); });
   Connect("bottom_panel/menu_button", [this] { OnMenuClicked(); });
   if (engine::ui::Widget* logo = Part("logo")) logoHome_ = logo->position;
+  if (auto* picture = Part<engine::ui::Sprite>("logo/picture")) defaultLogo_ = picture->spriteName;
   if (engine::ui::Widget* panel = Part("bottom_panel")) panelHome_ = panel->position;
 }
 
@@ -159,7 +160,10 @@ void UIIdolMenuViewControllerQix::OnMenuClicked() {
 }
 
 void UIIdolMenuViewControllerQix::ChangeLogo(std::string picture) {
-  if (auto* logo = Part<engine::ui::Sprite>("logo/picture")) logo->spriteName = std::move(picture);
+  auto* logo = Part<engine::ui::Sprite>("logo/picture");
+  if (logo == nullptr) return;
+  // No picture of its own: the language shows the authored logo.
+  logo->spriteName = picture.empty() ? defaultLogo_ : std::move(picture);
 }
 
 void UIIdolMenuViewControllerQix::OnEscapeButtonClicked(engine::ui::BackKeyPress& press) {

@@ -41,6 +41,7 @@ UIManagerQix::UIManagerQix(engine::ui::UiRoot& root)
 }
 
 UIManagerQix::~UIManagerQix() {
+  if (idolMenuVC) Localization::SharedInstance().SetLogoChanger(nullptr);
   // Dialogs take themselves off the modal list as they go, so they go while the list exists.
   newLocDialog.reset();
   updateNoDialog.reset();
@@ -74,6 +75,11 @@ void UIManagerQix::CreateScreens(UIInGameViewControllerQix* hud) {
   Create(PaperVC);
   Create(mainVC);
   Create(idolMenuVC);
+  // The language's logo reaches the hub.
+  if (idolMenuVC) {
+    Localization::SharedInstance().SetLogoChanger(
+        [hub = idolMenuVC.get()](const std::string& picture) { hub->ChangeLogo(picture); });
+  }
   inGameVC = hud;
   Create(inventoryVC);
   Create(ObjectivesVC);
@@ -292,5 +298,12 @@ void UIManagerQix::ChangeUISet(std::string atlas, std::string opaqueAtlas, std::
   currentAtlases_[1] = std::move(opaqueAtlas);
   currentAtlases_[2] = std::move(atlas2);
   if (level != -1) chosenUIResType = static_cast<UIResolutionType>(level);
+  // The low-resolution art draws its words with the fonts made for it.
+  Localization& words = Localization::SharedInstance();
+  const bool lowRes = chosenUIResType == UIResolutionType::kResolution480;
+  if (words.useLowResUI != lowRes) {
+    words.useLowResUI = lowRes;
+    if (!words.GetLoadedLanguage().empty()) words.UpdateMainFont();
+  }
   KX::LOG("UIManagerQix: interface art {0} (level {1})", currentAtlases_[0], static_cast<int>(chosenUIResType));
 }

@@ -1,5 +1,6 @@
 #include "run/game_controller.h"
 #include "screens_fixture.h"
+#include "localisation/localization.h"
 #include "ui/ui_art_level.h"
 
 namespace {
@@ -81,6 +82,7 @@ TEST_F(ArtLevelInGame, TheWindowsHeightPicksTheArtAndAMissingHighSetFallsBack) {
       {1500, 0, true, UIResolutionType::kResolution1024, 2, false},
       // The high set is not here: the medium one serves, and the art is to be fetched.
       {1500, 2, false, UIResolutionType::kResolution1024, 2, true},
+      {480, 2, true, UIResolutionType::kResolution480, 3, false},
   };
   for (const Launch& launch : launches) {
     SCOPED_TRACE(launch.height);
@@ -93,6 +95,8 @@ TEST_F(ArtLevelInGame, TheWindowsHeightPicksTheArtAndAMissingHighSetFallsBack) {
       EXPECT_EQ(m.chosenUIResType, launch.level);
       EXPECT_EQ(m.GetUISizeVal(), launch.sizeVal);
       EXPECT_EQ(m.deviceSupportsHiRes, launch.supportsHiRes);
+      // The words follow the art: the small set draws with the fonts made for small screens.
+      EXPECT_EQ(Localization::SharedInstance().useLowResUI, launch.level == UIResolutionType::kResolution480);
     }
     EndProcess();
   }

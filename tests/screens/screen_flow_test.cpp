@@ -43,10 +43,16 @@ TEST_F(ScreenFlowTest, TheHubsIntroEndsOnceThePanelIsInAndItsLogoCanChange) {
   EXPECT_EQ(intros, 0) << "the logo comes first, then the bottom panel";
   Seconds(*s, 0.6f);
   EXPECT_EQ(intros, 1);
-  hub.ChangeLogo("logo_French");
   auto* logo = s->Ui().Find<engine::ui::Sprite>("idol_menu/logo/picture");
   ASSERT_NE(logo, nullptr);
+  const std::string authored = logo->spriteName;
+  hub.ChangeLogo("logo_French");
   EXPECT_EQ(logo->spriteName, "logo_French");
+  // A language with a logo of its own shows it on the hub; one without brings the authored one back.
+  Localization::SharedInstance().SetLanguage("Chinese_Simplified");
+  EXPECT_EQ(logo->spriteName, Localization::GetLogoName("Chinese_Simplified"));
+  Localization::SharedInstance().SetLanguage("English");
+  EXPECT_EQ(logo->spriteName, authored);
 }
 
 TEST_F(ScreenFlowTest, TheGameOpensOnTheHubBeforeItsFirstRun) {
