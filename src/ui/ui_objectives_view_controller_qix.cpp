@@ -46,7 +46,7 @@ std::string Clock(std::int64_t seconds) {
 }  // namespace
 
 UIObjectivesViewControllerQix::UIObjectivesViewControllerQix(engine::ui::UiRoot& root, std::string_view layout)
-    : UIViewControllerQix(root, "UIObjectivesViewControllerQix", layout) {
+    : UIMenuScreenQix(root, "UIObjectivesViewControllerQix", layout) {
   Wire();
   languageListener_ = Localization::SharedInstance().onLanguageChanged.Connect([this] { OnLanguageChanged(); });
 }
@@ -189,15 +189,4 @@ void UIObjectivesViewControllerQix::RefreshCountdown() {
   if (left == countdownShown_) return;
   countdownShown_ = left;
   SetText("current/countdown", engine::Format(Localization::SharedInstance().Get("Lbl_NextDayIn"), Clock(left)));
-}
-
-void UIObjectivesViewControllerQix::OnEscapeButtonClicked(engine::ui::BackKeyPress& press) {
-  if (!IsShowing()) return;
-  press.handled = true;
-  GoBack();
-}
-
-void UIObjectivesViewControllerQix::GoBack() {
-  disappear();
-  if (UIManagerQix* manager = UIManagerQix::SharedInstance) manager->ShowMainMenu();
 }

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "ui/objective_cell_data.h"
-#include "ui/ui_view_controller_qix.h"
+#include "ui/ui_menu_screen_qix.h"
 
 // The objectives screen: the current slots with the daily objective (page 0), weekly (1),
 // legendary (2) and team (3) challenges.
-class UIObjectivesViewControllerQix : public UIViewControllerQix {
+class UIObjectivesViewControllerQix : public UIMenuScreenQix {
  public:
   enum Page { kCurrentPage = 0, kWeeklyPage = 1, kLegendaryPage = 2, kTeamPage = 3, kPageCount = 4 };
 
@@ -21,7 +21,6 @@ class UIObjectivesViewControllerQix : public UIViewControllerQix {
   // Shows the screen on a page: 0 current, 1 weekly, 2 legendary, 3 team (anything else: 0).
   void ShowPage(int page);
   void appear() override { ShowPage(kCurrentPage); }
-  void OnEscapeButtonClicked(engine::ui::BackKeyPress& press) override;
   // Counts the daily objective down to the next day while the screen shows.
   void Refresh(float dt, float unscaledDt) override;
 
@@ -38,7 +37,6 @@ class UIObjectivesViewControllerQix : public UIViewControllerQix {
   void RefreshCurrencies();
   void RefreshCountdown();
   std::vector<int> WaitingIds(int page) const;
-  void GoBack();
 
   std::vector<std::unique_ptr<ObjectiveCellData>> cells_;
   // Per page, the waiting ids the player has seen there.

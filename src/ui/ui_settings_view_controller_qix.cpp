@@ -89,7 +89,7 @@ void SaveStoredSettings() {
 }  // namespace
 
 UISettingsViewControllerQix::UISettingsViewControllerQix(engine::ui::UiRoot& root, std::string_view layout)
-    : UIViewControllerQix(root, "UISettingsViewControllerQix", layout),
+    : UIMenuScreenQix(root, "UISettingsViewControllerQix", layout),
       systemOpener_(std::make_unique<engine::SystemAddressOpener>()),
       opener_(systemOpener_.get()) {
   Wire();
@@ -157,19 +157,12 @@ void UISettingsViewControllerQix::ShowPage(Page page) {
   ShowAboutLinks();
 }
 
-void UISettingsViewControllerQix::OnEscapeButtonClicked(engine::ui::BackKeyPress& press) {
-  if (!IsShowing()) return;
-  press.handled = true;
-  GoBack();
-}
-
 void UISettingsViewControllerQix::GoBack() {
   if (page_ == Page::About) {
     ShowPage(Page::Main);
     return;
   }
-  disappear();
-  if (UIManagerQix* manager = UIManagerQix::SharedInstance) manager->ShowMainMenu();
+  UIMenuScreenQix::GoBack();
 }
 
 // ---------------------------------------------------------------- what the controls show

@@ -5,11 +5,11 @@
 #include <string_view>
 
 #include "engine/address_opener.h"
-#include "ui/ui_view_controller_qix.h"
+#include "ui/ui_menu_screen_qix.h"
 
 // The settings screen: music, sound and tilt sensitivity, the tutorial and auto-post boxes, the
 // graphics quality, the language and the about page.
-class UISettingsViewControllerQix : public UIViewControllerQix {
+class UISettingsViewControllerQix : public UIMenuScreenQix {
  public:
   // What the audio reads when the player never moved a slider.
   static constexpr float kDefaultVolume = 0.8f;
@@ -26,7 +26,6 @@ class UISettingsViewControllerQix : public UIViewControllerQix {
   // Leaving the screen writes what the sliders stored (a drag stores every step it makes).
   void disappear() override;
   // The about page goes back to the main page; the main page to the main menu.
-  void OnEscapeButtonClicked(engine::ui::BackKeyPress& press) override;
 
   // Where the about page's addresses open; the screen starts with the system's opener.
   // The opener must outlive the screen.
@@ -44,7 +43,7 @@ class UISettingsViewControllerQix : public UIViewControllerQix {
   void ShowLanguage();
   void ShowAboutLinks();
   void ShowPage(Page page);
-  void GoBack();
+  void GoBack() override;
 
   void OnVolumeChanged(std::string_view storedKey, float value);
   void OnSensitivityChanged(float value);

@@ -31,7 +31,7 @@ constexpr StatRow kStatRows[] = {
 }  // namespace
 
 UIStatViewControllerQix::UIStatViewControllerQix(engine::ui::UiRoot& root, std::string_view layout)
-    : UIViewControllerQix(root, "UIStatViewControllerQix", layout) {
+    : UIMenuScreenQix(root, "UIStatViewControllerQix", layout) {
   if (IsLoaded()) Connect("back_button", [this] { GoBack(); });
 }
 
@@ -47,15 +47,4 @@ void UIStatViewControllerQix::Refresh() {
   for (const StatRow& row : kStatRows) SetText(row.label, engine::ToText(row.value(player)));
   const int multiplier = profile->ChallengeScoreMultiplier + profile->GetPermanentScoreMultiplier();
   SetText("multiplier/value", engine::ToText(multiplier) + "x");
-}
-
-void UIStatViewControllerQix::OnEscapeButtonClicked(engine::ui::BackKeyPress& press) {
-  if (!IsShowing()) return;
-  press.handled = true;
-  GoBack();
-}
-
-void UIStatViewControllerQix::GoBack() {
-  disappear();
-  if (UIManagerQix* manager = UIManagerQix::SharedInstance) manager->ShowMainMenu();
 }

@@ -27,7 +27,7 @@ std::string CellName(std::string_view prefix, int index) { return std::string(pr
 }  // namespace
 
 UIWorldOfQixViewControllerQix::UIWorldOfQixViewControllerQix(engine::ui::UiRoot& root, std::string_view layout)
-    : UIViewControllerQix(root, "UIWorldOfQixViewControllerQix", layout) {
+    : UIMenuScreenQix(root, "UIWorldOfQixViewControllerQix", layout) {
   Wire();
 }
 
@@ -118,15 +118,4 @@ void UIWorldOfQixViewControllerQix::OnEnvironmentCellPressed(int index) {
     });
   }
   RefreshLists();
-}
-
-void UIWorldOfQixViewControllerQix::OnEscapeButtonClicked(engine::ui::BackKeyPress& press) {
-  if (!IsShowing()) return;
-  press.handled = true;
-  GoBack();
-}
-
-void UIWorldOfQixViewControllerQix::GoBack() {
-  disappear();
-  if (UIManagerQix* manager = UIManagerQix::SharedInstance) manager->ShowMainMenu();
 }

@@ -3,11 +3,11 @@
 #include <memory>
 
 #include "ui/environment_content_status.h"
-#include "ui/ui_view_controller_qix.h"
+#include "ui/ui_menu_screen_qix.h"
 
 // The world screen: the environment sets, installed or to download (tab 0), and the characters
 // (tab 1).
-class UIWorldOfQixViewControllerQix : public UIViewControllerQix {
+class UIWorldOfQixViewControllerQix : public UIMenuScreenQix {
  public:
   enum Tab { kEnvironmentsTab = 0, kCharactersTab = 1 };
 
@@ -17,7 +17,6 @@ class UIWorldOfQixViewControllerQix : public UIViewControllerQix {
   // Shows the screen on a tab: 0 environments, 1 characters (anything else: environments).
   void ShowTab(int tab);
   void appear() override { ShowTab(kEnvironmentsTab); }
-  void OnEscapeButtonClicked(engine::ui::BackKeyPress& press) override;
 
   // Who knows what content is on the device; the screen starts with the built-in rule. The
   // status must outlive the screen.
@@ -31,7 +30,6 @@ class UIWorldOfQixViewControllerQix : public UIViewControllerQix {
   void FillEnvironments();
   void FillCharacters();
   void OnEnvironmentCellPressed(int index);
-  void GoBack();
 
   EnvironmentContentStatus builtInStatus_;
   const EnvironmentContentStatus* status_ = &builtInStatus_;
