@@ -191,7 +191,7 @@ void GamePlayer::OnTriggerEnter(const RunCollider& collider) {
     if (protectedRun) return;
     if (onTurn || onJunction || !HasPoof) {
       if (collider.tag == "impact_Crystal") {
-        if (Audio != nullptr) Audio->PlayFX(20, 1.0f, 1.0f);
+        if (Audio != nullptr) Audio->PlayCrystalSound();
       } else {
         DeathTypes death = DeathTypes::Unknown;
         for (const auto& impact : kImpactTags) {

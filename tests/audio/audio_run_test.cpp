@@ -1,0 +1,82 @@
+#include <ostream>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/null_audio_device.h"
+#include "game/autopilot.h"
+#include "game/headless_driver.h"
+#include "run/audio_manager.h"
+#include "run/game_controller.h"
+#include "run/game_player.h"
+
+namespace {
+
+// A whole headless run with the autopilot: the null device records what the run started.
+class AudioRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override { engine::Engine::Shared().Reset(); }
+  void TearDown() override {
+    pilot.reset();
+    driver.reset();
+    engine::Engine::Shared().Reset();
+  }
+
+  std::set<std::string> PlayAndHear(std::uint32_t seed, int frames) {
+    game::GameOptions options;
+    options.seed = seed;
+    options.frames = frames;
+    driver = std::make_unique<game::HeadlessDriver>(options);
+    driver->Start();
+    game::AutopilotView view = driver->PilotView();
+    pilot = std::make_unique<game::Autopilot>(view, 1.0f, seed);
+    driver->beforeFrame = [this](int frame) { pilot->Update(frame); };
+    driver->PlayOn(frames);
+    std::set<std::string> heard;
+    for (const engine::AudioStart& start : driver->NullAudio()->Starts()) heard.insert(start.clip);
+    return heard;
+  }
+
+  std::unique_ptr<game::HeadlessDriver> driver;
+  std::unique_ptr<game::Autopilot> pilot;
+};
+
+TEST_F(AudioRunTest, ARunIsHeardCoinsJumpsFootstepsAndItsMusic) {
+  const std::set<std::string> heard = PlayAndHear(3, 1800);
+  ASSERT_NE(driver->Audio(), nullptr);
+  EXPECT_EQ(driver->Controller()->Audio, driver->Audio());
+  EXPECT_EQ(driver->Player()->Audio, driver->Audio());
+  EXPECT_GT(driver->Player()->CoinCountTotal, 0);
+  for (const char* clip : {"coin", "character_jump", "Music_fernholt"}) {
+    EXPECT_TRUE(heard.count(clip)) << clip << " was not heard";
+  }
+  bool footstep = false;
+  for (const std::string& clip : heard) footstep = footstep || clip.rfind("character_footstep_", 0) == 0;
+  EXPECT_TRUE(footstep);
+}
+
+// What is heard draws from the audio's own random source: the run stays the same run.
+TEST_F(AudioRunTest, SoundNeverChangesTheRun) {
+  PlayAndHear(8, 900);
+  const float withSound = driver->Controller()->DistanceTraveled;
+  const int scoreWithSound = driver->Player()->Score;
+  driver->Audio()->Unbind();
+  // The same seed again, this time with nobody listening from the first frame.
+  game::GameOptions options;
+  options.seed = 8;
+  pilot.reset();
+  driver = std::make_unique<game::HeadlessDriver>(options);
+  driver->Start();
+  driver->Audio()->Unbind();
+  game::AutopilotView view = driver->PilotView();
+  pilot = std::make_unique<game::Autopilot>(view, 1.0f, 8);
+  driver->beforeFrame = [this](int frame) { pilot->Update(frame); };
+  driver->PlayOn(900);
+  EXPECT_EQ(driver->Controller()->DistanceTraveled, withSound);
+  EXPECT_EQ(driver->Player()->Score, scoreWithSound);
+}
+
+}  // namespace
