@@ -10,6 +10,7 @@
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/input/input.h"
+#include "engine/openal_audio_device.h"
 #include "engine/render_state.h"
 #include "frontend/frontend_app.h"
 #include "frontend/game_window.h"
@@ -49,6 +50,7 @@ class WindowGame : public frontend::FrameSource {
     cam.farClipPlane = 400.0f;
 
     session_.beforeFrame = [this](int frame) { BeforeFrame(frame); };
+    session_.Driver().UseAudioDevice(audio_.get());
     session_.Start();
     GameController& c = *session_.Driver().Controller();
     GamePlayer& p = *session_.Driver().Player();
@@ -185,6 +187,9 @@ class WindowGame : public frontend::FrameSource {
     frontend::RunnerFigure::Append(pose, {}, list.meshes);
   }
 
+  // The window is heard: OpenAL, or silence with one warning without a sound device. It
+  // outlives the session, whose run plays on it.
+  std::unique_ptr<engine::AudioDevice> audio_ = engine::OpenAlAudioDevice::OpenOrNull();
   game::WindowSession session_;
   WindowPlayOptions window_;
   std::uint32_t seed_;

@@ -3,6 +3,10 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
 #include "engine/log.h"
 #include "engine/null_audio_device.h"
 #include "engine/text_format.h"
@@ -21,8 +25,20 @@ std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::Open() {
   return std::unique_ptr<OpenAlAudioDevice>(new OpenAlAudioDevice(device, context));
 }
 
+bool OpenAlAudioDevice::OutputMayExist() {
+  auto set = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+  };
+  if (set("ALSOFT_CONF") || set("ALSOFT_DRIVERS") || set("PULSE_SERVER")) return true;
+  std::error_code ec;
+  if (std::filesystem::exists("/dev/snd", ec)) return true;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  return runtime != nullptr && std::filesystem::exists(std::filesystem::path(runtime) / "pulse" / "native", ec);
+}
+
 std::unique_ptr<AudioDevice> OpenAlAudioDevice::OpenOrNull() {
-  if (auto device = Open()) {
+  if (auto device = OutputMayExist() ? Open() : nullptr) {
     const ALCchar* name = alcGetString(device->device_, ALC_DEVICE_SPECIFIER);
     LogSink::Write(LogLevel::Log, Format("sound plays on \"{0}\"", name != nullptr ? name : "?"));
     return device;

@@ -21,6 +21,10 @@ class OpenAlAudioDevice : public AudioDevice {
   static std::unique_ptr<OpenAlAudioDevice> Open();
   // The window's device: OpenAL, or the null device with one warning when none opens.
   static std::unique_ptr<AudioDevice> OpenOrNull();
+  // Whether an output may be there at all: a sound card, a sound server, or an OpenAL
+  // configuration naming its own (the "wave" file writer). Without one, opening is not
+  // tried: the sound libraries' failed probe only fills the terminal with their errors.
+  static bool OutputMayExist();
 
   ~OpenAlAudioDevice() override;
   OpenAlAudioDevice(const OpenAlAudioDevice&) = delete;
