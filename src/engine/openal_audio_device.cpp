@@ -48,6 +48,7 @@ std::unique_ptr<AudioDevice> OpenAlAudioDevice::OpenOrNull() {
 }
 
 OpenAlAudioDevice::OpenAlAudioDevice(ALCdevice* device, ALCcontext* context) : device_(device), context_(context) {
+  alListenerf(AL_GAIN, kListenerGain);
   voices_.resize(kOneShotVoices);
   for (Voice& voice : voices_) alGenSources(1, &voice.name);
 }

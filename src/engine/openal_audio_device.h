@@ -16,6 +16,9 @@ namespace engine {
 class OpenAlAudioDevice : public AudioDevice {
  public:
   static constexpr int kOneShotVoices = 16;
+  // Headroom for the mix: music, a loop, footsteps and effects at full volume together
+  // would clip.
+  static constexpr float kListenerGain = 0.7f;
 
   // The default output device, or nothing when none opens (no sound card, no server).
   static std::unique_ptr<OpenAlAudioDevice> Open();

@@ -115,6 +115,7 @@ void AudioManager::Update(float dt, float unscaledDt) {
   musicFade_.Update(unscaledDt);
   multiplierFade_.Update(unscaledDt);
   loopFade_.Update(unscaledDt);
+  StepRunChanges();
   StepBoostLoop();
   StartedThisFrame.clear();
   AllowScreamIn = std::max(0.0f, AllowScreamIn - dt);
@@ -130,6 +131,28 @@ bool AudioManager::IsRunGoing() const {
 
 int AudioManager::CurrentEnvironmentSetId() const {
   return Controller != nullptr && Controller->Track != nullptr ? Controller->Track->CurrentEnvironmentSetId() : 0;
+}
+
+// The pause stopped every sound; when its countdown is over the loops of the effects still
+// running come back. A dead runner is no longer stumble-proof: its loop fades out.
+void AudioManager::StepRunChanges() {
+  if (Controller == nullptr || Player == nullptr) return;
+  const bool countingDown = Controller->IsInCountdown;
+  if (wasCountingDown_ && !countingDown && IsRunGoing()) RestartRunningLoops();
+  wasCountingDown_ = countingDown;
+  if (Player->IsDead) StopStumbleProof();
+}
+
+void AudioManager::RestartRunningLoops() {
+  const RunnerEffects* effects = Player->Effects;
+  if (effects != nullptr && effects->IsBubbleActive()) PlayFX(Effects::qix_VelsasBubble_01);
+  // One loop source: of the running effects' loops, the last in this order is heard.
+  const AudioClip* loop = nullptr;
+  if (Player->IsOnBalloon) loop = Sound(Effects::qix_BalloonMotorLoop);
+  if (effects != nullptr && effects->HasVacuum) loop = Sound(Effects::qix_MagicMagnet_01);
+  if (Player->HasPoof) loop = Sound(Effects::qix_Poof_loop);
+  if (loop == nullptr && Player->NoStumble) loop = Sound(Effects::qix_StumbleProof_01);
+  StartLoop(loop);
 }
 
 // ---------------------------------------------------------------- the boost loop
@@ -259,6 +282,7 @@ void AudioManager::StopFX(bool stopSfx) {
   loopFade_.Cancel();
   device_.Stop(sources_.StumbleProof);
   loopClip_ = nullptr;
+  loopStopping_ = false;
   device_.Stop(sources_.AnimatedObjectSound);
 }
 

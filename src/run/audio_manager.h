@@ -146,6 +146,8 @@ class AudioManager : public RunAudio {
   void LoadSounds();
   void OnMusicFadedOut(float fadeInTime);
   void StepBoostLoop();
+  void StepRunChanges();
+  void RestartRunningLoops();
   float BoostLoopVolume() const;
   void StartLoop(const AudioClip* clip);
   void StopLoop(const AudioClip* clip);
@@ -168,6 +170,9 @@ class AudioManager : public RunAudio {
   const AudioClip* loopClip_ = nullptr;
   float loopLevel_ = 0.0f;
   float loopVolume_ = 1.0f;
+  bool wasCountingDown_ = false;
+  // The loop on the source is fading out to its stop.
+  bool loopStopping_ = false;
   AudioTween musicFade_;
   AudioTween multiplierFade_;
   AudioTween loopFade_;

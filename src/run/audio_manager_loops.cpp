@@ -39,6 +39,7 @@ void AudioManager::StartLoop(const AudioClip* clip) {
     loopLevel_ = level;
     ApplyLoopVolume();
   };
+  loopStopping_ = false;
   // The same loop asked for again comes back up from where it is, without a restart.
   if (loopClip_ == clip && device_.IsPlaying(sources_.StumbleProof)) {
     loopFade_.Start(loopLevel_, 1.0f, kLoopFadeSeconds, step);
@@ -56,8 +57,10 @@ void AudioManager::StartLoop(const AudioClip* clip) {
 }
 
 // Only the loop that holds the source stops: a magnet ending does not cut the poof off.
+// A stop asked for again while fading out lets the fade run on.
 void AudioManager::StopLoop(const AudioClip* clip) {
-  if (clip == nullptr || loopClip_ != clip) return;
+  if (clip == nullptr || loopClip_ != clip || loopStopping_) return;
+  loopStopping_ = true;
   loopFade_.Start(
       loopLevel_, 0.0f, kLoopFadeSeconds,
       [this](float level) {
@@ -67,5 +70,6 @@ void AudioManager::StopLoop(const AudioClip* clip) {
       [this] {
         device_.Stop(sources_.StumbleProof);
         loopClip_ = nullptr;
+        loopStopping_ = false;
       });
 }

@@ -12,6 +12,7 @@
 #include "run/audio_manager.h"
 #include "run/game_controller.h"
 #include "run/game_player.h"
+#include "run/runner_effects.h"
 
 namespace {
 
@@ -56,6 +57,29 @@ TEST_F(AudioRunTest, ARunIsHeardCoinsJumpsFootstepsAndItsMusic) {
   bool footstep = false;
   for (const std::string& clip : heard) footstep = footstep || clip.rfind("character_footstep_", 0) == 0;
   EXPECT_TRUE(footstep);
+}
+
+// The pause silences everything; the countdown after it brings the running magnet back.
+TEST_F(AudioRunTest, AfterAPauseTheRunningEffectsLoopComesBack) {
+  PlayAndHear(3, 120);
+  GameController& c = *driver->Controller();
+  driver->Player()->Effects->StartVacuum(60.0f);
+  const engine::NullAudioDevice& device = *driver->NullAudio();
+  const auto loop = driver->Audio()->Sources().StumbleProof;
+  driver->PlayOn(130);
+  ASSERT_EQ(device.ClipName(loop), "qix_MagicMagnet_01");
+  ASSERT_TRUE(device.IsPlaying(loop));
+  c.OnPauseClickedUI();
+  driver->PlayOn(160);
+  EXPECT_FALSE(device.IsPlaying(loop));
+  c.OnUnPauseClickedUI();
+  driver->PlayOn(300);
+  EXPECT_TRUE(c.IsInCountdown);
+  EXPECT_FALSE(device.IsPlaying(loop));
+  driver->PlayOn(400);
+  EXPECT_FALSE(c.IsInCountdown);
+  EXPECT_TRUE(device.IsPlaying(loop));
+  EXPECT_EQ(device.ClipName(loop), "qix_MagicMagnet_01");
 }
 
 // What is heard draws from the audio's own random source: the run stays the same run.

@@ -72,4 +72,12 @@ INSTANTIATE_TEST_SUITE_P(
                       StillCase{"not started", [](GameController& c, GamePlayer&) { c.IsGameStarted = false; }}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
+TEST_F(AudioTest, ADeadRunnersStumbleProofLoopFadesOut) {
+  audio->StartStumbleProof();
+  Frames(60);
+  player.IsDead = true;
+  Frames(70);
+  EXPECT_FALSE(device.IsPlaying(audio->Sources().StumbleProof));
+}
+
 }  // namespace
