@@ -38,8 +38,11 @@ constexpr std::array<std::string_view, 1> kOtherClips = {"MusicBox"};
 
 }  // namespace
 
+AudioManager* AudioManager::sharedInstance = nullptr;
+
 AudioManager::AudioManager(engine::AudioDevice& device)
     : device_(device), library_(device), alive_(std::make_shared<AudioManager*>(this)) {
+  sharedInstance = this;
   StartedThisFrame.reserve(AudioEffects::kCount);
   CreateSources();
   LoadSounds();
@@ -50,6 +53,7 @@ AudioManager::AudioManager(engine::AudioDevice& device)
 }
 
 AudioManager::~AudioManager() {
+  if (sharedInstance == this) sharedInstance = nullptr;
   Unbind();
   StopFX(true);
   device_.Stop(sources_.Music);

@@ -46,6 +46,9 @@ class AudioManager : public RunAudio {
   // Music resources; the game music is the current environment set's.
   static constexpr std::string_view kCharacterPrefix = "character";
 
+  // The game's one audio manager, for the screens' sounds; none before it is created.
+  static AudioManager* sharedInstance;
+
   explicit AudioManager(engine::AudioDevice& device);
   ~AudioManager() override;
   AudioManager(const AudioManager&) = delete;

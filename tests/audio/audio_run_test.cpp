@@ -54,6 +54,7 @@ TEST_F(AudioRunTest, ARunIsHeardCoinsJumpsFootstepsAndItsMusic) {
   for (const char* clip : {"coin", "character_jump", "Music_fernholt"}) {
     EXPECT_TRUE(heard.count(clip)) << clip << " was not heard";
   }
+  EXPECT_TRUE(heard.count("character_turn_left") || heard.count("character_turn_right"));
   bool footstep = false;
   for (const std::string& clip : heard) footstep = footstep || clip.rfind("character_footstep_", 0) == 0;
   EXPECT_TRUE(footstep);
