@@ -18,7 +18,7 @@ class OpenAlAudioDevice : public AudioDevice {
   static constexpr int kOneShotVoices = 16;
   // Headroom for the mix: music, a loop, footsteps and effects at full volume together
   // would clip.
-  static constexpr float kListenerGain = 0.7f;
+  static constexpr float kListenerGain = 0.5f;
 
   // The default output device, or nothing when none opens (no sound card, no server).
   static std::unique_ptr<OpenAlAudioDevice> Open();
