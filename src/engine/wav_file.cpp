@@ -67,7 +67,10 @@ std::optional<WavData> WavFile::Parse(std::string_view bytes, bool withSamples) 
     Refuse("no format or data chunk");
     return std::nullopt;
   }
-  const std::uint16_t kind = Read16(bytes, format->at);
+  std::uint16_t kind = Read16(bytes, format->at);
+  // The extensible form names its real format in the first two bytes of its sub-format.
+  constexpr std::uint16_t kExtensible = 0xFFFE;
+  if (kind == kExtensible && format->size >= 40 && format->at + 26 <= bytes.size()) kind = Read16(bytes, format->at + 24);
   const std::uint16_t channels = Read16(bytes, format->at + 2);
   const std::uint32_t rate = Read32(bytes, format->at + 4);
   const std::uint16_t bits = Read16(bytes, format->at + 14);

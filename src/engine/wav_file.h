@@ -19,7 +19,8 @@ struct WavData {
   float Seconds() const { return sampleRate > 0 ? static_cast<float>(frames) / static_cast<float>(sampleRate) : 0.0f; }
 };
 
-// Reads and writes the one WAV shape the game's sounds use: PCM, 16 bits, mono or stereo.
+// Reads and writes the one WAV shape the game's sounds use: PCM, 16 bits, mono or stereo
+// (also read in the extensible form, as OpenAL's file writer leaves it).
 // Reading checks every field and logs what it refused; a broken file is a missing clip.
 class WavFile {
  public:
