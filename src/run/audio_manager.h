@@ -43,7 +43,7 @@ class AudioManager : public RunAudio {
   static constexpr float kLoopFadeSeconds = 1.0f;
   static constexpr float kBoostFullVolume = 0.65f;
   static constexpr std::uint32_t kRandomSeed = 0x50a1d;
-  // Music resources; the game music is the current environment set's.
+  // The character clips' resource names: "character_jump", "character_footstep_fh_01".
   static constexpr std::string_view kCharacterPrefix = "character";
 
   // The game's one audio manager, for the screens' sounds; none before it is created.
