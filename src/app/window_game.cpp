@@ -11,6 +11,7 @@
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/input/input.h"
+#include "engine/openal_audio_device.h"
 #include "engine/render_state.h"
 #include "frontend/frontend_app.h"
 #include "frontend/game_window.h"
@@ -99,6 +100,7 @@ class WindowGame : public frontend::FrameSource {
     if (named_ != nullptr && named_->returningPlayer && session_.UsesScratchProfile()) {
       engine::PlayerPrefs::SetInt("FT", 1);
     }
+    session_.Driver().UseAudioDevice(audio_.get());
     session_.StartOnHub(window_.height);
     screens_ = &session_.Screens();
     GameController& c = *session_.Driver().Controller();
@@ -257,6 +259,9 @@ class WindowGame : public frontend::FrameSource {
     frontend::RunnerFigure::Append(pose, {}, list.meshes);
   }
 
+  // The window is heard: OpenAL, or silence with one warning without a sound device. It
+  // outlives the session, whose run plays on it.
+  std::unique_ptr<engine::AudioDevice> audio_ = engine::OpenAlAudioDevice::OpenOrNull();
   game::WindowSession session_;
   UIManagerQix* screens_ = nullptr;
   const NamedScreen* named_ = nullptr;

@@ -4,6 +4,7 @@
 
 #include "common/bonus_item_proto_data.h"
 #include "engine/input/input.h"
+#include "engine/null_audio_device.h"
 #include "engine/random.h"
 #include "game/chase_camera_link.h"
 #include "game/game_session.h"
@@ -17,6 +18,7 @@
 #include "game/runner_contacts.h"
 #include "pickups/bonus_buttons.h"
 #include "pickups/bonus_item_pool.h"
+#include "run/audio_manager.h"
 #include "run/game_controller.h"
 #include "run/direct_swipe_detector.h"
 #include "run/game_player.h"
@@ -45,7 +47,11 @@ class HeadlessProfile : public RunProfile {
 }  // namespace
 
 struct HeadlessDriver::World {
-  World() { TrackPieceWorld::Shared().items = &itemMaker; }
+  explicit World(engine::AudioDevice* device)
+      : nullAudio(device == nullptr ? std::make_unique<engine::NullAudioDevice>() : nullptr),
+        audio(device != nullptr ? *device : *nullAudio) {
+    TrackPieceWorld::Shared().items = &itemMaker;
+  }
   ~World() {
     for (engine::Engine::HookToken token : hooks) engine::Engine::Shared().RemoveFrameHook(token);
     if (TrackPieceWorld::Shared().items == &itemMaker) TrackPieceWorld::Shared().items = nullptr;
@@ -77,6 +83,9 @@ struct HeadlessDriver::World {
   // The run's clocks of the frame in progress, from the engine's time.
   RunFrameTime time;
   glm::vec3 eye{0.0f};
+  // Last: the sound lets go of the run before anything of the run goes.
+  std::unique_ptr<engine::NullAudioDevice> nullAudio;
+  AudioManager audio;
 };
 
 HeadlessDriver::HeadlessDriver(GameOptions options) : options_(std::move(options)) {}
@@ -143,7 +152,7 @@ void HeadlessDriver::BuildWorld() {
   // A new world starts the game afresh: the spawners' shared memory of their last layout
   // draw goes back to its start value, so a world's runs depend only on their seeds.
   SpawnEnemyFromPiece::lastSpawnIndex = 0;
-  world_ = std::make_unique<World>();
+  world_ = std::make_unique<World>(audioDevice_);
   report_ = HeadlessReport{};
   frame_ = 0;
   piecesAtStart_ = 0;
@@ -174,6 +183,7 @@ void HeadlessDriver::BuildWorld() {
   c.Hud = &w.hud;
   p.Hud = &w.hud;
   w.camera.Bind(c, p);
+  w.audio.Bind(c, p);
   if (!options_.tutorial) w.prefs.SetInt("ShowTutorial", 2);
   c.Seed = static_cast<int>(options_.seed.value_or(1));
   c.SeedFromDevice = options_.seedFromDevice;
@@ -211,7 +221,8 @@ void HeadlessDriver::BuildWorld() {
 //             are pulled and collected and the bonus bar counts down. Then the components'
 //             `Update` (enemies, animations), delayed calls and routines.
 //   late:     the controller's after-frame step (chase distance and pack); the runner's
-//             routines; the chase camera; the HUD. Then the components' `LateUpdate`, the
+//             routines; the chase camera; the HUD; the sound (fades, boost loop, footsteps,
+//             and the frame's list of started effects is cleared). Then the components' `LateUpdate`, the
 //             deferred pool spawns and the deferred destruction.
 void HeadlessDriver::HookIntoFrameLoop() {
   engine::Engine& engine = engine::Engine::Shared();
@@ -270,6 +281,7 @@ void HeadlessDriver::FrameLateUpdate() {
   // The menus look from a still camera; the run's swoop starts from there.
   if (!preRun_) w.camera.Step(w.time.dt, w.time.smoothDt, c.TimeSinceGameStart);
   w.hud.Step(w.time.dt);
+  w.audio.Update(w.time.dt, w.time.unscaledDt);
 }
 
 HeadlessReport HeadlessDriver::Report() const {
@@ -347,6 +359,9 @@ glm::vec3 HeadlessDriver::CameraPosition() const {
   // The pieces cull and fade from the chase camera, headless as in the window.
   return world_->camera.Camera().CachedPosition;
 }
+
+AudioManager* HeadlessDriver::Audio() { return world_ ? &world_->audio : nullptr; }
+engine::NullAudioDevice* HeadlessDriver::NullAudio() { return world_ ? world_->nullAudio.get() : nullptr; }
 
 QixGameCamera* HeadlessDriver::Camera() { return world_ ? &world_->camera.Camera() : nullptr; }
 ChaseCameraLink* HeadlessDriver::CameraLink() { return world_ ? &world_->camera : nullptr; }

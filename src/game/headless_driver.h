@@ -11,6 +11,7 @@
 #include "game/autopilot.h"
 #include "game/game_options.h"
 
+class AudioManager;
 class BonusItemPool;
 class GameController;
 class GamePlayer;
@@ -20,6 +21,11 @@ class RunChaserPack;
 class RunPickups;
 class RunPiece;
 class TouchInput;
+
+namespace engine {
+class AudioDevice;
+class NullAudioDevice;
+}  // namespace engine
 
 namespace game {
 
@@ -90,6 +96,10 @@ class HeadlessDriver {
   // the runner, its piece and the pieces ahead through the accessors below.
   std::function<void(int frame)> beforeFrame;
 
+  // Where the next world's sound plays (the window's OpenAL device); none: a null device
+  // of the world's own, which records what was started. Takes effect at `Start`.
+  void UseAudioDevice(engine::AudioDevice* device) { audioDevice_ = device; }
+
   // Folds every run into the session's profile and objectives; none: the run keeps to itself.
   void AttachSession(GameSession* session) { session_ = session; }
 
@@ -107,6 +117,9 @@ class HeadlessDriver {
   // The chase camera, stepped after every frame; the window shows the scene from it.
   QixGameCamera* Camera();
   ChaseCameraLink* CameraLink();
+  // The run's sound, and the null device it plays on when no device was given.
+  AudioManager* Audio();
+  engine::NullAudioDevice* NullAudio();
 
  private:
   struct World;
@@ -121,6 +134,7 @@ class HeadlessDriver {
   HeadlessReport report_;
   int frame_ = 0;
   GameSession* session_ = nullptr;
+  engine::AudioDevice* audioDevice_ = nullptr;
   int piecesAtStart_ = 0;
   bool stepping_ = false;
   // Before the first run and between runs left for the menus.

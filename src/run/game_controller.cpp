@@ -305,7 +305,7 @@ void GameController::doGameStart() {
     BonusSettings->DistanceToChangeDoubleCoins = Profile->DistanceToChangeDoubleCoins();
     BonusSettings->DistanceToChangeTripleCoins = Profile->DistanceToChangeTripleCoins();
   }
-  if (Audio != nullptr) Audio->SwitchToGameMusic(0.5f);
+  if (Audio != nullptr) Audio->ResumeGameMusic(0.5f);
   startingSetPieceOn = true;
   StatTracker::Reset();
   StatTracker::Begin(TimeNow);

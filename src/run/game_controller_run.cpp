@@ -186,7 +186,7 @@ void GameController::doHandleCountDown(float unscaledDt) {
       Hud->SetCountdown(-1);
     }
     TimeScale = 1.0f;
-    if (Audio != nullptr) Audio->SwitchToGameMusic(0.5f);
+    if (Audio != nullptr) Audio->ResumeGameMusic(0.5f);
     doCountdown = true;
   }
 }

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -97,6 +98,8 @@ class GamePlayer {
   void Kill(DeathTypes deathType, float delay);
   void Resurrect();
   void PlaySoundForDeathType(DeathTypes type);
+  // A turn request's lean and clip ("turn_left", "turn_right"), where the runner can show one.
+  void ShowTurnRequest(std::string_view clip);
   void OnTriggerEnter(const RunCollider& collider);
 
   // ---- effects the run consults (boost, bubble, poof, shield) ----

@@ -86,11 +86,22 @@ void GamePlayer::StopSliding() {
 void GamePlayer::doTurnLeft() {
   turnLeftNextSegment = true;
   turnRightNextSegment = false;
+  ShowTurnRequest("turn_left");
 }
 
 void GamePlayer::doTurnRight() {
   turnRightNextSegment = true;
   turnLeftNextSegment = false;
+  ShowTurnRequest("turn_right");
+}
+
+void GamePlayer::ShowTurnRequest(std::string_view clip) {
+  RunPiece* next = OnTrackPiece != nullptr ? OnTrackPiece->NextTrackPiece() : nullptr;
+  if (justTurned && (next == nullptr || !next->IsTurn())) return;
+  const bool tutorial = Controller != nullptr && Controller->IsTutorialMode;
+  const bool tunnel = OnTrackPiece != nullptr && OnTrackPiece->IsTransitionTunnel();
+  if (tutorial || tunnel || IsSliding || IsJumping || IsOnBalloon || dying || HasBoostEffect() || IsBubbleActive()) return;
+  if (Audio != nullptr) Audio->PlayClip(clip, 1.0f, 1.0f);
 }
 
 void GamePlayer::OnTrackPieceTurnEvent(RunPiece* trackPiece, int segmentIndex) {
@@ -191,7 +202,7 @@ void GamePlayer::OnTriggerEnter(const RunCollider& collider) {
     if (protectedRun) return;
     if (onTurn || onJunction || !HasPoof) {
       if (collider.tag == "impact_Crystal") {
-        if (Audio != nullptr) Audio->PlayFX(20, 1.0f, 1.0f);
+        if (Audio != nullptr) Audio->PlayCrystalSound();
       } else {
         DeathTypes death = DeathTypes::Unknown;
         for (const auto& impact : kImpactTags) {

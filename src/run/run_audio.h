@@ -11,4 +11,20 @@ class RunAudio {
   virtual void PlayClip(std::string_view clip, float volume, float pitch) {}
   virtual void FadeMusicMultiplier(float seconds, float to) {}
   virtual void SwitchToGameMusic(float seconds) {}
+  virtual bool IsGameMusicPlaying() const { return false; }
+  // A coin collected: its sound rises in pitch while coins follow each other closely.
+  virtual void PlayCoin(bool up) {}
+  virtual void PlayCrystalSound() {}
+  virtual void StartStumbleProof() {}
+  virtual void StopStumbleProof() {}
+
+  // The game music comes back after a pause or at a run start: louder again when it plays,
+  // switched in when it does not.
+  void ResumeGameMusic(float seconds) {
+    if (IsGameMusicPlaying()) {
+      FadeMusicMultiplier(seconds, 1.0f);
+    } else {
+      SwitchToGameMusic(seconds);
+    }
+  }
 };

@@ -7,6 +7,7 @@
 #include "common/safe_math.h"
 #include "run/game_controller.h"
 #include "run/game_player.h"
+#include "run/run_audio.h"
 #include "run/run_hud.h"
 #include "run/run_profile.h"
 
@@ -380,6 +381,7 @@ void RunnerEffects::AddCoinsToScore(int count) {
   const std::int32_t coins = SafeMath::SaturatingMultiply(coinMultiplierBoost, count);
   player_.CoinCountTotal = SafeMath::SaturatingAdd(player_.CoinCountTotal, coins);
   if (player_.Stats != nullptr) player_.Stats->AddToGenericStat("CollectCoins", static_cast<float>(coins));
+  if (player_.Audio != nullptr) player_.Audio->PlayCoin(true);
 }
 
 void RunnerEffects::AddCoinsInstantly(int count) {

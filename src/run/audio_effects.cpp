@@ -1,0 +1,72 @@
+#include "run/audio_effects.h"
+
+const std::array<std::string_view, AudioEffects::kNamed>& AudioEffects::Names() {
+  static constexpr std::array<std::string_view, kNamed> kNames = {
+      "boostLoop",
+      "coin",
+      "monkeyDie",
+      "monkeys",
+      "qix_MagicMagnet_01",
+      "qix_Poof_activate",
+      "qix_Poof_deactivate",
+      "qix_Apprentice_01",
+      "qix_VelsasBubble_01",
+      "qix_VelsasBubble_off",
+      "qix_MagicWand_01",
+      "qix_MegaCoin_01",
+      "qix_ScoreMultiplier_01",
+      "qix_TimeClock_01",
+      "qix_CountDown_01",
+      "qix_StumbleProof_01",
+      "qix_StumbleProof_deactivate",
+      "qix_CrystalHit_01",
+      "qix_CrystalHit_02",
+      "qix_CrystalHit_03",
+      "qix_turnBasket_01",
+      "qix_turnBasket_02",
+      "qix_BalloonBasketImpact_01",
+      "qix_BalloonMotorLoop",
+      "qix_UI_CoinMeterFull",
+      "qix_UI_gemMeter",
+      "qix_UI_levelMultiplier",
+      "qix_UI_Menu",
+      "qix_UI_Menu_back",
+      "qix_UI_Menu_click",
+      "qix_UI_Menu_dialogBox",
+      "qix_UI_Menu_levelMax",
+      "qix_UI_Menu_levelUp",
+      "qix_UI_Menu_play",
+      "qix_UI_Menu_purchase",
+      "qix_UI_Menu_tab",
+      "qix_UI_meterFull01",
+      "qix_UI_meterFull02",
+      "qix_UI_meterFull03",
+      "qix_UI_scoreTally_fireworks_01",
+      "qix_UI_scoreTally_fireworks_02",
+      "qix_UI_scoreTally_fireworks_03",
+      "qix_firework_big",
+      "qix_firework1",
+      "qix_UI_scoreTallyBar",
+      "qix_Gatcha_01",
+      "qix_Gatcha_Deal",
+      "qix_Passfreind",
+      "qix_KestorWings_01",
+      "qix_KestorWings_02",
+      "qix_KestorWings_03",
+      "qix_KestorWings_04",
+      "qix_WandImpact_01",
+      "BossBaboon",
+      "qix_Poof_loop",
+      "qix_UI_WeeklyChallenge_01",
+      "WhiteOut01",
+      "Lightning01",
+      "Gem",
+  };
+  return kNames;
+}
+
+std::string AudioEffects::Name(Effects effect) {
+  const int number = static_cast<int>(effect);
+  if (number >= 0 && number < kNamed) return std::string(Names()[number]);
+  return std::to_string(number);
+}
