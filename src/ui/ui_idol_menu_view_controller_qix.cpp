@@ -8,6 +8,7 @@
 #include "engine/ui/tween_manager.h"
 #include "localisation/localization.h"
 #include "objectives/objectives_data_updater.h"
+#include "run/audio_manager.h"
 #include "profile/game_profile.h"
 #include "ui/ui_confirm_dialog_qix.h"
 #include "ui/ui_manager_qix.h"
@@ -46,6 +47,7 @@ UIIdolMenuViewControllerQix::UIIdolMenuViewControllerQix(engine::ui::UiRoot& roo
 void UIIdolMenuViewControllerQix::appear() {
   UIViewControllerQix::appear();
   RefreshCurrency();
+  PlayMenuMusic();
   engine::ui::Widget* logo = Part("logo");
   if (engine::ui::Widget* panel = Part("bottom_panel")) panel->position = panelHome_ - engine::ui::Vec2{0.0f, kPanelDrop};
   if (logo == nullptr) {
@@ -157,6 +159,17 @@ void UIIdolMenuViewControllerQix::OnMenuClicked() {
   if (!IsShowing()) return;
   disappear();
   if (UIManagerQix* manager = UIManagerQix::SharedInstance) manager->ShowMainMenu();
+}
+
+// The menus have their own music: it comes in with the hub, or fades back in.
+void UIIdolMenuViewControllerQix::PlayMenuMusic() {
+  AudioManager* audio = AudioManager::sharedInstance;
+  if (audio == nullptr) return;
+  if (audio->IsMenuMusicPlaying()) {
+    audio->FadeInMusic();
+  } else {
+    audio->SwitchToMainMenuMusic();
+  }
 }
 
 void UIIdolMenuViewControllerQix::ChangeLogo(std::string picture) {

@@ -51,6 +51,8 @@ class UIIdolMenuViewControllerQix : public UIViewControllerQix {
   void ShowNextMessage();
 
   engine::GameRandom tips_{1};
+  void PlayMenuMusic();
+
   std::string defaultLogo_;
   engine::ui::Vec2 logoHome_{0.0f, 0.0f};
   engine::ui::Vec2 panelHome_{0.0f, 0.0f};

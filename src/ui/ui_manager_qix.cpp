@@ -6,6 +6,7 @@
 #include "engine/player_prefs.h"
 #include "localisation/localization.h"
 #include "profile/settings.h"
+#include "run/audio_manager.h"
 #include "run/game_controller.h"
 #include "ui/no_adverts.h"
 #include "ui/rating_prompt.h"
@@ -234,6 +235,9 @@ void UIManagerQix::LeaveRunOverForMenus() { LeaveRunForMenus(); }
 void UIManagerQix::LeaveRunForMenus() {
   if (inGameVC == nullptr) return;
   onRunLeft.Raise();
+  if (AudioManager* audio = AudioManager::sharedInstance; audio != nullptr && !audio->IsMenuMusicPlaying()) {
+    audio->SwitchToMainMenuMusic();
+  }
   if (inGameVC->Screen() != nullptr) inGameVC->Screen()->SetActive(false);
   ShowMainMenu();
   if (PaperVC) PaperVC->goBackToIdolMenu = true;

@@ -4,6 +4,7 @@
 #include "engine/ui/sprite.h"
 #include "profile/app_counters.h"
 #include "profile/settings.h"
+#include "run/audio_manager.h"
 #include "run/death_types.h"
 #include "run/game_controller.h"
 #include "run/game_player.h"
@@ -152,6 +153,23 @@ TEST_F(ScreenFlowTest, AFinishedRunLeadsToTheMenusAndItsCoinsAreBankedOnce) {
   Seconds(*s, 3.0f);
   EXPECT_TRUE(c.IsGameStarted);
   EXPECT_GT(c.DistanceTraveled, 0.0f) << "the next run plays from the hub";
+}
+
+TEST_F(ScreenFlowTest, TheMenusHaveTheirMusicAndARunItsOwn) {
+  auto s = OpenReturning();
+  engine::ui::UiTestDriver ui(s->Ui());
+  AudioManager* audio = s->Driver().Audio();
+  ASSERT_NE(audio, nullptr);
+  Seconds(*s, 1.0f);
+  EXPECT_TRUE(audio->IsMenuMusicPlaying()) << "the hub brings the menu music";
+  ASSERT_TRUE(ui.Click("idol_menu/play"));
+  Seconds(*s, 2.0f);
+  EXPECT_TRUE(audio->IsGameMusicPlaying());
+  ASSERT_TRUE(ui.Click("hud/pause_button"));
+  ASSERT_TRUE(ui.Click("hud/pause_panel/home"));
+  ASSERT_TRUE(ui.Click("confirm_dialog/yes"));
+  Seconds(*s, 2.0f);
+  EXPECT_TRUE(audio->IsMenuMusicPlaying()) << "leaving the run for the menus";
 }
 
 TEST_F(ScreenFlowTest, WithTheQuitSettingOffThePauseMenuOffersNoWayHome) {
