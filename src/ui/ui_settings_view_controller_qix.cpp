@@ -9,6 +9,7 @@
 #include "engine/ui/slider.h"
 #include "localisation/localization.h"
 #include "profile/settings.h"
+#include "run/audio_manager.h"
 #include "run/game_controller.h"
 #include "run/game_input.h"
 #include "run/input_settings_store.h"
@@ -241,6 +242,7 @@ void UISettingsViewControllerQix::OnSensitivityChanged(float value) {
 
 void UISettingsViewControllerQix::OnTutorialChanged(bool on) {
   if (showingStoredValues_) return;
+  if (AudioManager* audio = AudioManager::sharedInstance) audio->PlayFX(Effects::qix_UI_Menu_click);
   if (GameController* controller = GameController::SharedInstance) {
     controller->SetTutorialWanted(on);
     return;

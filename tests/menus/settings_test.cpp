@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/null_audio_device.h"
 #include "engine/address_opener.h"
 #include "engine/player_prefs.h"
 #include "engine/system_address_opener.h"
@@ -99,7 +100,13 @@ TEST_F(SettingsTest, TheTutorialBoxReachesTheNextRun) {
     auto g = Open(Options(5));
     g->settings->appear();
     ASSERT_FALSE(Ticked(*g, "settings/main/tutorial_box"));
-    for (int i = 0; i < c.clicks; ++i) ASSERT_TRUE(g->ui->Click("settings/main/tutorial_box"));
+    engine::NullAudioDevice& speaker = *g->session->Driver().NullAudio();
+    for (int i = 0; i < c.clicks; ++i) {
+      const int clicksHeard = speaker.StartsOf("qix_UI_Menu_click");
+      ASSERT_TRUE(g->ui->Click("settings/main/tutorial_box"));
+      EXPECT_EQ(speaker.StartsOf("qix_UI_Menu_click"), clicksHeard + 1) << "the box clicks";
+      g->Frames(1);
+    }
     EXPECT_EQ(Ticked(*g, "settings/main/tutorial_box"), c.ticked);
     EXPECT_EQ(PlayerPrefs::GetInt("ShowTutorial", 0), c.stored) << "stored at once";
     g->settings->disappear();
