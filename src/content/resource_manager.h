@@ -59,6 +59,7 @@ class ResourceManager {
   std::string GetFullAssetBundleURL(const std::string& name, const std::string& cdnUrl) const;
 
   DownloadedAssetBundleTracker& downloadedAssetBundles() { return downloadedAssetBundles_; }
+  const DownloadedAssetBundleTracker& downloadedAssetBundles() const { return downloadedAssetBundles_; }
   const std::map<std::string, AssetBundleInfo>& AssetBundles() const { return assetBundles_; }
   const ContentConfig& Config() const { return config_; }
 
