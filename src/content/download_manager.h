@@ -35,6 +35,7 @@ class DownloadManager {
   void Update(float deltaTime);
 
   bool IsDownloading() const { return !loadingBundleName_.empty(); }
+  const std::string& LoadingBundleName() const { return loadingBundleName_; }
   bool IsDownloadInProgress() const { return loader_ != nullptr; }
   bool HaveAllLocationsBeenDownloaded() const;
   float GetTotalDownloadProgress() const;
