@@ -8,6 +8,7 @@
 #include <mutex>
 #include <random>
 #include <string>
+#include <thread>
 
 #include "content/asset_bundle_naming.h"
 #include "content/content_config.h"
@@ -36,12 +37,20 @@ class ContentTest : public ::testing::Test {
         res.status = 404;
         return;
       }
-      res.set_content(file->second, "application/octet-stream");
+      if (!stall_) return res.set_content(file->second, "application/octet-stream");
+      // Announces the whole file, sends ten bytes and waits until the test lets it go.
+      const std::string bytes = file->second;
+      res.set_content_provider(bytes.size(), "application/octet-stream", [this, bytes](size_t offset, size_t, httplib::DataSink& sink) {
+        if (offset == 0) return sink.write(bytes.data(), 10);
+        while (stall_ && server_.server().is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        return false;
+      });
     });
     server_.Start();
     resources_.SetRoots({root_ / "builtin"});
   }
   void TearDown() override {
+    stall_ = false;
     server_.Stop();
     std::filesystem::remove_all(root_);
   }
@@ -94,4 +103,5 @@ class ContentTest : public ::testing::Test {
   std::mutex mutex_;
   std::map<std::string, std::string> files_;
   std::map<std::string, int> requests_;
+  std::atomic<bool> stall_{false};
 };

@@ -154,6 +154,31 @@ TEST_F(DownloadManagerTest, ABatchFetchesEverySetNotBuiltInAndReportsProgressAnd
   EXPECT_FALSE(launch_->downloads.IsDownloading());
 }
 
+// The requester hears the progress when the batch starts and then every 0.3 s, and the
+// progress is the running fetch's received share within its place in the batch.
+TEST_F(DownloadManagerTest, ProgressIsSentAtTheStartAndEveryUpdateInterval) {
+  PutUpEnvironments(3);
+  FetchList();
+  stall_ = true;
+  launch_->downloads.DownloadAllLocations(requester_->gameObject());
+  ASSERT_EQ(requester_->progress.size(), 1u);
+  EXPECT_FLOAT_EQ(requester_->progress[0], 0.0f);
+  for (int i = 0; i < 20000 && launch_->downloads.GetTotalDownloadProgress() == 0.0f; ++i) {
+    launch_->resourceManager.Update();
+    http_.Wait(1);
+  }
+  const float share = launch_->downloads.GetTotalDownloadProgress();
+  // The last set of the list goes first: ten bytes of it, at 0.95 of a fetch, in the first half.
+  const float fetched = 10.0f / static_cast<float>(files_.at(DownloadPath("fernholt")).size());
+  EXPECT_NEAR(share, fetched * 0.95f / 2.0f, 1e-6);
+
+  for (int frame = 0; frame < 6; ++frame) launch_->downloads.Update(0.15f);  // 0.9 s
+  ASSERT_EQ(requester_->progress.size(), 4u);
+  EXPECT_FLOAT_EQ(requester_->progress.back(), share);
+  launch_->downloads.CancelDownload();
+  stall_ = false;
+}
+
 TEST_F(DownloadManagerTest, ABatchWithNothingToFetchCompletesAtOnceWithoutProgress) {
   launch_->downloads.SetLocations({{3, "ambertrail", true}});
   launch_->downloads.DownloadAllLocations(requester_->gameObject());

@@ -184,6 +184,39 @@ TEST_F(ResourceManagerTest, ACancelledFetchReportsOnceAndNothingAfter) {
   EXPECT_FALSE(manager_->IsFetching("darkforest"));
 }
 
+// Compressed bundles (the interface art, language packs) are opened from memory and never
+// stored in the data folder.
+TEST_F(ResourceManagerTest, ACompressedBundleIsOpenedFromMemoryOnly) {
+  const std::string bytes = MakeBundle("hiresresources", {{"UI/atlas.bytes", "pixels"}}, "atlas\n");
+  Serve(DownloadPath("hiresresources"), bytes);
+  list_.bundleList = {Listed("hiresresources", 2, bytes)};
+  manager_->LoadAssetBundle("hiresresources", false, -1, false);
+  RunFetches();
+  ASSERT_TRUE(outcomes_.at(0).success) << outcomes_[0].error;
+  EXPECT_EQ(manager_->Load("UI/atlas"), "pixels");
+  EXPECT_EQ(manager_->Load("elsewhere/atlas"), "pixels");
+  for (const auto& entry : fs::directory_iterator(dataFolder_)) {
+    EXPECT_EQ(entry.path().filename(), "DownloadedAssetBundles") << "stored " << entry.path();
+  }
+}
+
+// A bundle shipped with the game is opened where it lies, without a request.
+TEST_F(ResourceManagerTest, AnEmbeddedBundleIsOpenedFromThePackagedFolder) {
+  manager_->LoadAssetBundle("fernholt", false, 1, true);
+  RunFetches();
+  ASSERT_EQ(outcomes_.size(), 1u);
+  EXPECT_NE(outcomes_[0].error.find("does not exist"), std::string::npos) << outcomes_[0].error;
+
+  const std::string bytes = MakeBundle("fernholt", {{"Prefabs/fh_prefab.json", "fh"}}, "fh_prefab\n");
+  ASSERT_TRUE(engine::Files::WriteAtomic(root_ / "packaged" / "fernholt_android_1_2_3.assetbundle", bytes));
+  outcomes_.clear();
+  manager_->LoadAssetBundle("fernholt", false, 1, true);
+  RunFetches();
+  ASSERT_TRUE(outcomes_.at(0).success) << outcomes_[0].error;
+  EXPECT_EQ(manager_->Load("fh_prefab"), "fh");
+  EXPECT_EQ(Requests(DownloadPath("fernholt")), 0);
+}
+
 TEST_F(ResourceManagerTest, ABundleWithoutAKnownVersionFailsBeforeAnyRequest) {
   EXPECT_EQ(manager_->LoadAssetBundle("darkforest", true, -1, false), nullptr);
   ASSERT_EQ(outcomes_.size(), 1u);
