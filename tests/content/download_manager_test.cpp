@@ -6,6 +6,7 @@
 #include "content/download_manager.h"
 #include "content/pyx_bundle_manager.h"
 #include "content/resource_manager.h"
+#include "content/single_bundle_download_manager.h"
 #include "content_fixture.h"
 #include "engine/component.h"
 #include "engine/engine.h"
@@ -21,9 +22,11 @@ class Requester : public engine::Component {
     RegisterMethod("OnProgressUpdate", [this](const std::any& value) { progress.push_back(std::any_cast<float>(value)); });
     RegisterMethod("OnEnvDownloadCheckDone", [this](const std::any& value) { done.push_back(std::any_cast<bool>(value)); });
     RegisterMethod("OnPYXRequestAssetListDone", [this](const std::any&) { ++listDone; });
+    RegisterMethod("OnUIDownloadCheckDone", [this](const std::any& value) { uiDone.push_back(std::any_cast<bool>(value)); });
   }
   std::vector<float> progress;
   std::vector<bool> done;
+  std::vector<bool> uiDone;
   int listDone = 0;
 };
 
@@ -247,6 +250,43 @@ TEST_F(DownloadManagerTest, ACancelledBatchStopsQuietly) {
   EXPECT_FLOAT_EQ(launch_->downloads.GetTotalDownloadProgress(), 1.0f);
   EXPECT_TRUE(launch_->dialogs.empty());
   EXPECT_FALSE(fs::exists(AssetBundleNaming::GetAssetBundleDiskPath(dataFolder_, "fernholt", "1.2.3", 3).string() + ".part"));
+}
+
+// The art manager and the environment batch share the resource manager's events; each
+// answers only for its own bundle.
+TEST_F(DownloadManagerTest, TheArtDownloadAndTheBatchRunSideBySide) {
+  PutUpEnvironments(3);
+  const std::string art = MakeBundle("hiresresources", {{"UI/atlas.bytes", "pixels"}}, "atlas\n");
+  Serve(DownloadPath("hiresresources"), art);
+  FetchList();
+  PYXVersionResultData list = *launch_->assetList.pyxAssetBundleData();
+  list.bundleList.push_back(Listed("hiresresources", 2, art));
+  launch_->resourceManager.UseAssetList(&list);
+
+  SingleBundleDownloadManager ui(launch_->resourceManager, "hiresresources", SingleBundleDownloadManager::kUiCompletion);
+  ui.CheckLoad(requester_->gameObject());
+  ui.CheckLoad(requester_->gameObject());  // a second ask while it runs starts nothing more
+  launch_->downloads.DownloadAllLocations(requester_->gameObject());
+  Frames([&] { return !requester_->done.empty() && !requester_->uiDone.empty(); });
+  EXPECT_EQ(requester_->uiDone, std::vector<bool>{true});
+  EXPECT_EQ(requester_->done, std::vector<bool>{true});
+  EXPECT_EQ(Requests(DownloadPath("hiresresources")), 1);
+  EXPECT_EQ(launch_->resourceManager.Load("UI/atlas"), "pixels");
+  EXPECT_FALSE(ui.IsLoading());
+}
+
+TEST_F(DownloadManagerTest, AFailedArtDownloadIsReported) {
+  SingleBundleDownloadManager ui(launch_->resourceManager, "hiresresources", SingleBundleDownloadManager::kUiCompletion);
+  ui.CheckLoad(requester_->gameObject());  // no list: no version, so it fails at once
+  EXPECT_EQ(requester_->uiDone, std::vector<bool>{false});
+
+  const std::string art = MakeBundle("hiresresources", {{"UI/atlas.bytes", "pixels"}}, "atlas\n");
+  PYXVersionResultData list;
+  list.bundleList.push_back(Listed("hiresresources", 2, art));
+  launch_->resourceManager.UseAssetList(&list);
+  ui.CheckLoad(requester_->gameObject());  // listed, but not on the server
+  Frames([&] { return requester_->uiDone.size() == 2; });
+  EXPECT_EQ(requester_->uiDone, (std::vector<bool>{false, false}));
 }
 
 }  // namespace
