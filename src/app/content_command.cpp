@@ -15,6 +15,7 @@
 #include "engine/engine.h"
 #include "engine/http_client.h"
 #include "engine/resources.h"
+#include "profile/save_load.h"
 #include "profile/settings.h"
 #include "track/environment_set_data.h"
 
@@ -64,6 +65,13 @@ ContentConfig ConfigFromSettings() {
   return config;
 }
 
+// The table is signed like the other catalogues; one that fails its check is ignored.
+void LoadCompatibilityTable(AssetBundleCompatibilityManager& table) {
+  const auto text = engine::Resources::Shared().LoadText(AssetBundleCompatibilityManager::kResourcePath);
+  const auto envelope = text ? engine::ParseJson(*text) : std::nullopt;
+  if (envelope && SaveLoad::Load(*envelope)) table.Load((*envelope)["data"]);
+}
+
 std::vector<DownloadableLocation> EnvironmentLocations() {
   EnvironmentSetLibrary library;
   library.Load();
@@ -77,8 +85,9 @@ std::vector<DownloadableLocation> EnvironmentLocations() {
 struct ContentSession {
   explicit ContentSession(const ContentConfig& config)
       : resources(config, http, engine::Resources::Shared()),
-        assetList(config, http, resources.downloadedAssetBundles()),
+        assetList(config, http, resources),
         downloads(resources, assetList) {
+    LoadCompatibilityTable(resources.compatibility());
     requester = &engine::Engine::Shared().scene().CreateObject("content-command").AddComponent<CommandRequester>();
   }
   void Frame() {

@@ -3,8 +3,8 @@
 #include "common/kx.h"
 #include "content/asset_bundle_naming.h"
 
-PyxBundleManager::PyxBundleManager(ContentConfig config, engine::HttpClient& http, DownloadedAssetBundleTracker& tracker)
-    : config_(std::move(config)), http_(http), tracker_(tracker) {}
+PyxBundleManager::PyxBundleManager(ContentConfig config, engine::HttpClient& http, ResourceManager& resources)
+    : config_(std::move(config)), http_(http), resources_(resources) {}
 
 void PyxBundleManager::RequestPYXAssetList(Requester requester) {
   requester_ = requester;
@@ -66,10 +66,11 @@ void PyxBundleManager::NotifyRequester() {
 }
 
 void PyxBundleManager::UpdateBundleVersion(const std::string& baseName) {
-  if (baseName.empty() || !tracker_.FindInfo(baseName) || !pyxAssetBundleData_) return;
-  const auto version =
-      pyxAssetBundleData_->GetAssetVersion(AssetBundleNaming::GetFullAssetBundleName(baseName, config_.applicationVersion));
-  tracker_.SetNewVersionAvaiable(baseName, version, true);
+  auto& tracker = resources_.downloadedAssetBundles();
+  if (baseName.empty() || !tracker.FindInfo(baseName) || !pyxAssetBundleData_) return;
+  const auto version = pyxAssetBundleData_->GetAssetVersion(
+      AssetBundleNaming::GetFullAssetBundleName(baseName, resources_.GetAssetBundleVersionToUse(baseName)));
+  tracker.SetNewVersionAvaiable(baseName, version, true);
 }
 
 void PyxBundleManager::ShowPYXDownloadError(const std::string& messageKey, const std::string& debugText) const {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "content/content_config.h"
-#include "content/downloaded_asset_bundle_tracker.h"
 #include "content/pyx_version_result_data.h"
+#include "content/resource_manager.h"
 #include "engine/game_object.h"
 #include "engine/handle.h"
 #include "engine/http_client.h"
@@ -19,7 +19,9 @@ class PyxBundleManager {
  public:
   using Requester = engine::Handle<engine::GameObject>;
 
-  PyxBundleManager(ContentConfig config, engine::HttpClient& http, DownloadedAssetBundleTracker& tracker);
+  // The record it raises versions in, and the version each bundle is built for, are the
+  // resource manager's.
+  PyxBundleManager(ContentConfig config, engine::HttpClient& http, ResourceManager& resources);
 
   void RequestPYXAssetList(Requester requester);
   // Starts the check only when a request asked for one (on its own it does nothing).
@@ -52,7 +54,7 @@ class PyxBundleManager {
 
   ContentConfig config_;
   engine::HttpClient& http_;
-  DownloadedAssetBundleTracker& tracker_;
+  ResourceManager& resources_;
   std::optional<PYXVersionResultData> pyxAssetBundleData_;
   std::vector<std::string> bundlesToRefresh_;
   Requester requester_;

@@ -1,5 +1,7 @@
 #include "content/resource_manager.h"
 
+#include <charconv>
+
 #include "common/kx.h"
 #include "content/asset_bundle_naming.h"
 #include "content/bundle_registry.h"
@@ -43,6 +45,30 @@ std::optional<std::string> ResourceManager::Load(std::string_view path) const {
   const auto info = assetBundles_.find(location->second.bundleName);
   if (info == assetBundles_.end() || !info->second.assetBundle) return std::nullopt;
   return info->second.assetBundle->Read(location->second.entryName);
+}
+
+std::string ResourceManager::GetAssetBundleVersionToUse(std::string_view name) const {
+  const auto* entry = compatibility_.GetAssetBundleCompatibilityEntry(config_.applicationVersion, name);
+  return entry ? entry->assetBundleVersionToUse : config_.applicationVersion;
+}
+
+std::string ResourceManager::GetUndottedStringForAssetBundleVersionToUse(std::string_view name) const {
+  return AssetBundleNaming::Undotted(GetAssetBundleVersionToUse(name));
+}
+
+int ResourceManager::GetVersionNumberComponent(int index) const {
+  // ".0" on the end: a missing minor part reads as 0, as "1" is "1.0".
+  const std::string text = config_.applicationVersion + ".0";
+  std::size_t start = 0;
+  for (int i = 0; i < index; ++i) {
+    start = text.find('.', start);
+    if (start == std::string::npos) return -1;
+    ++start;
+  }
+  const std::string part = text.substr(start, text.find('.', start) - start);
+  int value = 0;
+  const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
+  return (part.empty() || error != std::errc() || end != part.data() + part.size()) ? -1 : value;
 }
 
 std::string ResourceManager::GetFullAssetBundleURL(const std::string& name, const std::string& cdnUrl) const {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "content/asset_bundle_compatibility_manager.h"
 #include "content/asset_bundle_info.h"
 #include "content/content_config.h"
 #include "content/downloaded_asset_bundle_tracker.h"
@@ -54,8 +55,13 @@ class ResourceManager {
 
   const std::string& GetVersionString() const { return config_.applicationVersion; }
   int GetBuildNumber() const { return config_.buildNumber; }
-  // The compatibility table is not read yet: every bundle is built for the application version.
-  std::string GetAssetBundleVersionToUse(std::string_view name) const { return config_.applicationVersion; }
+  // The compatibility table's version for (application version, name), else the application version.
+  std::string GetAssetBundleVersionToUse(std::string_view name) const;
+  std::string GetUndottedStringForAssetBundleVersionToUse(std::string_view name) const;
+  // The i-th dotted part of the application version ("1.2" gives 1, 2, then 0), -1 past that
+  // or when it is not a number.
+  int GetVersionNumberComponent(int index) const;
+  AssetBundleCompatibilityManager& compatibility() { return compatibility_; }
   std::string GetFullAssetBundleURL(const std::string& name, const std::string& cdnUrl) const;
 
   DownloadedAssetBundleTracker& downloadedAssetBundles() { return downloadedAssetBundles_; }
@@ -85,6 +91,7 @@ class ResourceManager {
   engine::HttpClient& http_;
   engine::Resources& resources_;
   const PYXVersionResultData* assetList_ = nullptr;
+  AssetBundleCompatibilityManager compatibility_;
   DownloadedAssetBundleTracker downloadedAssetBundles_;
   std::map<std::string, AssetBundleInfo> assetBundles_;
   std::map<std::string, AssetLocation> resourceToAssetBundle_;

@@ -33,7 +33,7 @@ class Requester : public engine::Component {
 // The three content managers of one launch, over the fixture's folder and asset server.
 struct Launch {
   Launch(const ContentConfig& config, engine::HttpClient& http, engine::Resources& resources)
-      : resourceManager(config, http, resources), assetList(config, http, resourceManager.downloadedAssetBundles()),
+      : resourceManager(config, http, resources), assetList(config, http, resourceManager),
         downloads(resourceManager, assetList) {
     assetList.showErrorDialog = [this](const std::string& key) { dialogs.push_back(key); };
     assetList.showGameTip = [this] { ++tips; };

@@ -68,7 +68,7 @@ class AssetServerTest : public ::testing::Test {
   std::string FetchDarkforest() {
     engine::Resources resources;
     ResourceManager manager(Config(), http_, resources);
-    PyxBundleManager assetList(Config(), http_, manager.downloadedAssetBundles());
+    PyxBundleManager assetList(Config(), http_, manager);
     engine::GameObject& requester = engine::Engine::Shared().scene().CreateObject("menu");
     assetList.RequestPYXAssetList(requester);
     for (int i = 0; i < 20000 && assetList.IsCheckInProgress(); ++i) {
