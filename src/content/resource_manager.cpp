@@ -40,6 +40,10 @@ void ResourceManager::Update() {
 
 std::optional<std::string> ResourceManager::Load(std::string_view path) const {
   if (auto text = resources_.LoadText(path)) return text;
+  return LoadFromAssetBundle(path);
+}
+
+std::optional<std::string> ResourceManager::LoadFromAssetBundle(std::string_view path) const {
   const auto location = resourceToAssetBundle_.find(FileNamePart(path));
   if (location == resourceToAssetBundle_.end() || location->second.entryName.empty()) return std::nullopt;
   const auto info = assetBundles_.find(location->second.bundleName);
@@ -118,7 +122,18 @@ std::shared_ptr<AssetBundleLoader> ResourceManager::LoadAssetBundle(const std::s
     onAssetBundleLoadFailure.Raise(baseName, config_.buildNumber, std::string());
     return nullptr;
   }
-  if (version == -1) version = config_.buildNumber;
+  return StartFetch(baseName, downloadOnly, version == -1 ? config_.buildNumber : version, isEmbedded);
+}
+
+engine::Routine ResourceManager::LoadAssetBundleAndWait(std::string baseName, bool downloadOnly, std::int32_t version,
+                                                        bool isEmbedded) {
+  const std::int32_t resolved = ResolveVersion(baseName, version);
+  const auto loader = StartFetch(baseName, downloadOnly, resolved == -1 ? config_.buildNumber : resolved, isEmbedded);
+  while (!loader->finished()) co_await engine::NextFrame();
+}
+
+std::shared_ptr<AssetBundleLoader> ResourceManager::StartFetch(const std::string& baseName, bool downloadOnly,
+                                                               std::int32_t version, bool isEmbedded) {
   auto loader = std::make_shared<AssetBundleLoader>(
       MakeFetch(baseName, version, isEmbedded), http_,
       [this, baseName, version, downloadOnly](std::shared_ptr<engine::AssetBundle> bundle) {

@@ -15,6 +15,7 @@
 #include "engine/event.h"
 #include "engine/http_client.h"
 #include "engine/resources.h"
+#include "engine/routine.h"
 
 // The opened bundles and the loading of assets out of them. Built-in resources always come
 // first; a bundle only adds what is not built in. Fetches advance in Update, once a frame.
@@ -34,12 +35,19 @@ class ResourceManager {
   // Built in first; else the asset named by the path's file-name part, from the bundle
   // whose catalogue lists it; else nothing.
   std::optional<std::string> Load(std::string_view path) const;
+  // The bundle route only: the asset of the path's file-name part from the bundle that lists
+  // it, even when a built-in resource has that path.
+  std::optional<std::string> LoadFromAssetBundle(std::string_view path) const;
 
   // Starts fetching a bundle; version -1 is resolved from the record, the asset list, then
   // the build number. Returns the loader, or null when the fetch failed before it began
   // (the failure event has then been raised).
   std::shared_ptr<AssetBundleLoader> LoadAssetBundle(const std::string& baseName, bool downloadOnly, std::int32_t version,
                                                      bool isEmbedded);
+  // The waiting form, for callers that wait (an environment switch): a routine that ends
+  // when the fetch has, to be awaited inside the caller's own routine. A version nothing
+  // resolves falls back to the build number here, even with the asset server in use.
+  engine::Routine LoadAssetBundleAndWait(std::string baseName, bool downloadOnly, std::int32_t version, bool isEmbedded);
   void UnloadAssetBundle(const std::string& name);
   void CancelDownload(const std::string& name);
   bool IsAssetBundleAvailable(const std::string& name) const;
@@ -79,6 +87,8 @@ class ResourceManager {
   };
 
   std::int32_t ResolveVersion(const std::string& name, std::int32_t version) const;
+  std::shared_ptr<AssetBundleLoader> StartFetch(const std::string& baseName, bool downloadOnly, std::int32_t version,
+                                                bool isEmbedded);
   AssetBundleFetch MakeFetch(const std::string& name, std::int32_t version, bool isEmbedded) const;
   bool LoadSuccess(const std::string& name, std::int32_t version, bool downloadOnly, std::shared_ptr<engine::AssetBundle> bundle);
   bool LoadSuccessForDownloadOnly(const std::string& name, std::int32_t version, const engine::AssetBundle& bundle);

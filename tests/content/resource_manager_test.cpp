@@ -4,6 +4,8 @@
 
 #include "content/resource_manager.h"
 #include "content_fixture.h"
+#include "engine/component.h"
+#include "engine/engine.h"
 
 namespace {
 
@@ -223,6 +225,40 @@ TEST_F(ResourceManagerTest, ABundleWithoutAKnownVersionFailsBeforeAnyRequest) {
   EXPECT_FALSE(outcomes_[0].success);
   EXPECT_EQ(outcomes_[0].version, 77);
   EXPECT_EQ(Requests(DownloadPath("darkforest")), 0);
+}
+
+// An environment switch waits for its bundle inside its own routine.
+class Switcher : public engine::Component {
+ public:
+  engine::Routine Switch(ResourceManager& manager) {
+    co_await manager.LoadAssetBundleAndWait("darkforest", false, -1, false);
+    switched = manager.IsAssetBundleAvailable("darkforest");
+    done = true;
+  }
+  bool switched = false;
+  bool done = false;
+};
+
+// The waiting form takes the build number when nothing else names a version, and ends with
+// the fetch; meanwhile the bundle-only route finds assets that a built-in resource shadows.
+TEST_F(ResourceManagerTest, TheWaitingFormEndsWithTheFetch) {
+  ASSERT_TRUE(engine::Files::WriteAtomic(root_ / "builtin" / "straight_prefab.json", "built in"));
+  const std::string bytes = MakeBundle("darkforest", {{"Prefabs/straight_prefab.json", "from the bundle"}}, "straight_prefab\n");
+  ASSERT_TRUE(engine::Files::WriteAtomic(DiskPath(77), bytes));  // the build number's copy
+  engine::Engine& engine = engine::Engine::Shared();
+  engine.Reset();
+  auto& switcher = engine.scene().CreateObject("switcher").AddComponent<Switcher>();
+  switcher.StartCoroutine(switcher.Switch(*manager_));
+  for (int frame = 0; frame < 100 && !switcher.done; ++frame) {
+    manager_->Update();
+    engine.Step(1.0 / 60.0);
+  }
+  EXPECT_TRUE(switcher.done);
+  EXPECT_TRUE(switcher.switched);
+  EXPECT_EQ(outcomes_.at(0).version, 77);
+  EXPECT_EQ(manager_->Load("straight_prefab"), "built in");
+  EXPECT_EQ(manager_->LoadFromAssetBundle("straight_prefab"), "from the bundle");
+  engine.Reset();
 }
 
 }  // namespace
