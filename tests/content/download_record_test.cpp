@@ -95,4 +95,15 @@ TEST_F(DownloadRecordTest, AnUnreadableRecordStartsEmptyAndIsKeptAside) {
   }
 }
 
+// A read-only look (the profile command) reads what it can and moves nothing.
+TEST_F(DownloadRecordTest, AReadOnlyLookLeavesADamagedRecordInPlace) {
+  ASSERT_TRUE(engine::Files::WriteAtomic(folder_ / "DownloadedAssetBundles", "{not json"));
+  engine::Files::SetReadOnly(true);
+  const auto tracker = Reloaded();
+  engine::Files::SetReadOnly(false);
+  EXPECT_TRUE(tracker.DownloadedList().empty());
+  EXPECT_EQ(engine::Files::Read(folder_ / "DownloadedAssetBundles"), "{not json");
+  EXPECT_FALSE(fs::exists(folder_ / "DownloadedAssetBundles.unreadable-1"));
+}
+
 }  // namespace

@@ -151,6 +151,15 @@ TEST_F(HttpClientTest, NobodyListeningIsATransportFailure) {
   EXPECT_EQ(Fetch(settings)->Failure(), HttpFailure::Transport);
 }
 
+// https is TLS or nothing: a server that cannot speak it is a failure, never a plain fetch.
+TEST_F(HttpClientTest, HttpsToAPlainServerFailsInsteadOfFallingBack) {
+  HttpRequestSettings settings;
+  settings.url = "https://127.0.0.1:" + std::to_string(server_.port()) + "/hello";
+  auto request = Fetch(settings);
+  EXPECT_EQ(request->Failure(), HttpFailure::Transport) << request->Error();
+  EXPECT_TRUE(request->Body().empty());
+}
+
 TEST_F(HttpClientTest, ARedirectWithinTheSchemeIsFollowed) {
   auto request = Fetch(Get("/to-hello"));
   ASSERT_TRUE(request->Succeeded()) << request->Error();
