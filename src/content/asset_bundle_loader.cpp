@@ -3,6 +3,7 @@
 #include "common/kx.h"
 #include "content/asset_bundle_naming.h"
 #include "content/bundle_registry.h"
+#include "engine/files.h"
 #include "engine/sha256.h"
 
 namespace {
@@ -123,9 +124,7 @@ std::string AssetBundleLoader::CheckDownloaded(const std::string& body) const {
 
 void AssetBundleLoader::StoreAndOpen() {
   const std::filesystem::path path = DiskPath();
-  std::error_code ec;
-  std::filesystem::rename(PartPath(), path, ec);
-  if (ec) {
+  if (!engine::Files::MoveIntoPlace(PartPath(), path)) {
     RemoveQuietly(PartPath());
     return Fail("could not store the downloaded bundle as " + path.string());
   }
@@ -144,7 +143,9 @@ void AssetBundleLoader::DeleteOlderCopies() const {
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(fetch_.dataFolder, ec)) {
     const std::string name = entry.path().filename().string();
-    if (name == keep || !AssetBundleNaming::IsCopyOf(name, fetch_.baseName)) continue;
+    // A ".part" left by an interrupted download of an older version goes as well.
+    const std::string whole = name.ends_with(".part") ? name.substr(0, name.size() - 5) : name;
+    if (name == keep || !AssetBundleNaming::IsCopyOf(whole, fetch_.baseName)) continue;
     std::error_code ignored;
     if (!entry.is_regular_file(ignored)) continue;
     RemoveQuietly(entry.path());

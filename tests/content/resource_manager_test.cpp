@@ -66,6 +66,7 @@ TEST_F(ResourceManagerTest, ADownloadIsStoredRecordedAndReplacesOlderCopiesOnly)
                                         root_ / "darkforest_android_1_2_3_4.assetbundle"};
   for (const auto& path : spared) ASSERT_TRUE(engine::Files::WriteAtomic(path, "keep"));
   ASSERT_TRUE(engine::Files::WriteAtomic(DiskPath(4), "older"));
+  ASSERT_TRUE(engine::Files::WriteAtomic(DiskPath(3).string() + ".part", "interrupted"));
 
   ASSERT_TRUE(manager_->LoadAssetBundle("darkforest", true, -1, false));
   RunFetches();
@@ -74,6 +75,7 @@ TEST_F(ResourceManagerTest, ADownloadIsStoredRecordedAndReplacesOlderCopiesOnly)
   EXPECT_EQ(outcomes_[0].version, 5);
   EXPECT_EQ(engine::Files::Read(DiskPath(5)), bytes);
   EXPECT_FALSE(fs::exists(DiskPath(4)));
+  EXPECT_FALSE(fs::exists(DiskPath(3).string() + ".part"));
   EXPECT_FALSE(fs::exists(DiskPath(5).string() + ".part"));
   for (const auto& path : spared) EXPECT_TRUE(fs::exists(path)) << path;
   EXPECT_TRUE(manager_->IsAssetBundleDownloaded("darkforest", 5));
