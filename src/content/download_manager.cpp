@@ -62,6 +62,10 @@ void DownloadManager::StartNextDownload() {
   const int setId = loaderQueue_.back();
   loaderQueue_.pop_back();
   const DownloadableLocation* location = FindLocation(setId);
+  if (!location) {  // the list changed under the batch: end it as failed rather than guess
+    loadingBundleName_ = "set " + std::to_string(setId);
+    return OnAssetBundleLoadedFailure(loadingBundleName_, "no such environment set");
+  }
   loadingBundleName_ = location->bundleName;
   // A fetch that cannot start raises the failure event at once, which ends the batch.
   loader_ = resources_.LoadAssetBundle(location->bundleName, true, -1, location->embedded);

@@ -208,6 +208,16 @@ TEST_F(DownloadManagerTest, AFailedFetchEndsTheBatchAndIsReported) {
   EXPECT_EQ(requester_->done, (std::vector<bool>{false, false}));
 }
 
+TEST_F(DownloadManagerTest, ASetThatLeavesTheListDuringABatchEndsItAsFailed) {
+  PutUpEnvironments(3);
+  FetchList();
+  launch_->downloads.DownloadAllLocations(requester_->gameObject());
+  launch_->downloads.SetLocations({});
+  Frames([&] { return !requester_->done.empty(); });
+  EXPECT_EQ(requester_->done, std::vector<bool>{false});
+  EXPECT_FALSE(launch_->downloads.IsDownloading());
+}
+
 TEST_F(DownloadManagerTest, ASecondBatchWhileOneRunsIsRefusedAndLeavesItAlone) {
   PutUpEnvironments(3);
   FetchList();
