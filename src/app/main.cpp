@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/content_command.h"
 #include "app/option_checks.h"
 #include "app/save_soak.h"
 #include "engine/resources.h"
@@ -95,6 +96,7 @@ int main(int argc, char** argv) {
   auto* profileDataDirOption = profile->add_option("--data-dir", dataDir, "Folder for saves and device settings");
   profile->add_flag("--json", profileJson, "Print one JSON object");
   CLI::App* saveSoak = SaveSoak::AddCommand(app, dataDir);
+  CLI::App* content = ContentCommand::AddCommand(app, dataDir);
   CLI11_PARSE(app, argc, argv);
   if (const std::string missing = game::MissingBuiltInDataMessage(); !missing.empty()) {
     std::cerr << "ambertrail: " << missing << "\n";
@@ -108,8 +110,9 @@ int main(int argc, char** argv) {
   if (*track) return RunPlacedTrack(trackSet, trackSeed, trackLength, trackCheck, std::cout);
   if (*validate) return RunValidateContent(std::cout);
   // A named folder must serve before anything is played; the default one is made on first save.
-  const bool folderNamed = dataDirOption->count() > 0 || profileDataDirOption->count() > 0;
-  const auto use = *profile ? game::DataFolderUse::Look : game::DataFolderUse::Play;
+  const bool folderNamed = dataDirOption->count() > 0 || profileDataDirOption->count() > 0 || (*content && content->get_option("--data-dir")->count() > 0);
+  const bool looksOnly = *profile || (*content && !ContentCommand::ChangesTheDataFolder());
+  const auto use = looksOnly ? game::DataFolderUse::Look : game::DataFolderUse::Play;
   if (const auto problem = folderNamed ? game::DataFolderProblem(dataDir, use) : std::nullopt) {
     std::cerr << "ambertrail: " << *problem << "\n";
     return 2;
@@ -117,6 +120,10 @@ int main(int argc, char** argv) {
   if (*profile) {
     engine::DataFolder::SetPath(dataDir);
     return game::RunProfileCommand(profileJson, std::cout);
+  }
+  if (*content) {
+    engine::DataFolder::SetPath(dataDir);
+    return ContentCommand::Run(std::cout, std::cerr);
   }
 
   options.dataDir = dataDir;

@@ -121,6 +121,18 @@ std::optional<std::string> Files::Read(const std::filesystem::path& path) {
   return contents.str();
 }
 
+bool Files::MoveIntoPlace(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (Rules().readOnly) return false;
+  std::error_code ec;
+  std::filesystem::rename(from, to, ec);
+  if (ec) {
+    LogSink::Write(LogLevel::Error, Format("could not move {0} into place as {1}: {2}", from.string(), to.string(), ec.message()));
+    return false;
+  }
+  if (IsDurable(to)) SyncFolder(to.parent_path());
+  return true;
+}
+
 std::optional<std::filesystem::path> Files::KeepAside(const std::filesystem::path& path) {
   std::error_code ec;
   if (Rules().readOnly || !std::filesystem::exists(path, ec)) return std::nullopt;

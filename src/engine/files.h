@@ -28,6 +28,11 @@ class Files {
   // Reads a whole file; nothing when it is missing or unreadable.
   static std::optional<std::string> Read(const std::filesystem::path& path);
 
+  // Renames a whole file (a finished download) over `to` and syncs the folder, so the new
+  // name survives a power cut; false (and `from` left) when the rename failed or files are
+  // read-only.
+  static bool MoveIntoPlace(const std::filesystem::path& from, const std::filesystem::path& to);
+
   // Moves an unreadable persistent file aside as "<name>.unreadable-<n>" (the first free n),
   // so the player's bytes stay on disk and the game can fall back. Returns the new path;
   // nothing when the file is missing, the rename failed, or files are read-only.

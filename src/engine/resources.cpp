@@ -4,10 +4,13 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "engine/asset_bundle.h"
 #include "engine/files.h"
 
 namespace engine {
 namespace {
+
+constexpr const char* kExtensions[] = {".json", ".txt", ".bytes", ""};
 
 std::string Lower(std::string_view text) {
   std::string out(text);
@@ -82,7 +85,6 @@ std::filesystem::path Resources::DefaultFolder() {
 void Resources::SetRoots(std::vector<std::filesystem::path> roots) { roots_ = std::move(roots); }
 
 std::optional<std::filesystem::path> Resources::Find(std::string_view resourcePath) const {
-  static constexpr const char* kExtensions[] = {".json", ".txt", ".bytes", ""};
   for (const auto& root : roots_) {
     for (const char* extension : kExtensions) {
       const std::filesystem::path relative = std::string(resourcePath) + extension;
@@ -96,9 +98,41 @@ std::optional<std::filesystem::path> Resources::Find(std::string_view resourcePa
 }
 
 std::optional<std::string> Resources::LoadText(std::string_view resourcePath) const {
-  const auto path = Find(resourcePath);
-  if (!path) return std::nullopt;
-  return Files::Read(*path);
+  if (const auto path = Find(resourcePath)) return Files::Read(*path);
+  if (const auto entry = FindInBundles(resourcePath)) return entry->first->Read(entry->second);
+  return std::nullopt;
+}
+
+bool Resources::Exists(std::string_view resourcePath) const {
+  return Find(resourcePath).has_value() || FindInBundles(resourcePath).has_value();
+}
+
+std::optional<std::pair<const AssetBundle*, std::string>> Resources::FindInBundles(std::string_view resourcePath) const {
+  for (const auto& bundle : bundles_) {
+    for (const char* extension : kExtensions) {
+      if (auto entry = bundle->FindEntry(std::string(resourcePath) + extension)) return std::make_pair(bundle.get(), *entry);
+    }
+  }
+  return std::nullopt;
+}
+
+void Resources::Mount(std::shared_ptr<const AssetBundle> bundle) {
+  if (!bundle) return;
+  for (auto& mounted : bundles_) {
+    if (mounted->Name() == bundle->Name()) {
+      mounted = std::move(bundle);
+      return;
+    }
+  }
+  bundles_.push_back(std::move(bundle));
+}
+
+bool Resources::Unmount(std::string_view bundleName) {
+  return std::erase_if(bundles_, [&](const auto& mounted) { return mounted->Name() == bundleName; }) > 0;
+}
+
+bool Resources::IsMounted(std::string_view bundleName) const {
+  return std::any_of(bundles_.begin(), bundles_.end(), [&](const auto& mounted) { return mounted->Name() == bundleName; });
 }
 
 std::filesystem::path DataFolder::DefaultPath() {

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace engine {
+
+class AssetBundle;
 
 // Built-in resources, looked up by path without extension ("QIXGameData/Powers",
 // "settings"), as the engine's resource folder would serve them. Roots are searched in
@@ -19,6 +22,10 @@ namespace engine {
 // <prefix>/share/ambertrail, and the build tree mirrors that layout beside its binaries
 // (build/<preset>/share/ambertrail links the source's data/ and the build's generated/).
 // The environment variable AMBERTRAIL_RESOURCES, or --resources, names another one.
+//
+// Opened bundles can be mounted behind the roots: a lookup that finds nothing built in
+// tries each mounted bundle in mounting order, by the same path and extensions. Built-in
+// resources always come first, so a download can add resources but never replace one.
 class Resources {
  public:
   static constexpr const char* kFolderVariable = "AMBERTRAIL_RESOURCES";
@@ -40,10 +47,22 @@ class Resources {
 
   // The resource's file, trying the extensions ".json", ".txt", ".bytes" and none.
   std::optional<std::filesystem::path> Find(std::string_view resourcePath) const;
+  // Built in first, then the mounted bundles.
   std::optional<std::string> LoadText(std::string_view resourcePath) const;
+  bool Exists(std::string_view resourcePath) const;
+
+  // A bundle mounted again under the same name replaces the earlier one in its place.
+  void Mount(std::shared_ptr<const AssetBundle> bundle);
+  // False when no bundle of that name is mounted.
+  bool Unmount(std::string_view bundleName);
+  bool IsMounted(std::string_view bundleName) const;
 
  private:
+  // The mounted bundle entry a resource path names, trying the same extensions as Find.
+  std::optional<std::pair<const AssetBundle*, std::string>> FindInBundles(std::string_view resourcePath) const;
+
   std::vector<std::filesystem::path> roots_;
+  std::vector<std::shared_ptr<const AssetBundle>> bundles_;
 };
 
 // The persistent data folder: saves, the device settings, stored key/value settings.
