@@ -12,7 +12,7 @@
 #include "run/game_controller.h"
 #include "run/game_player.h"
 #include "run/run_profile.h"
-#include "track/environment_set_data.h"
+#include "track/environment_set_manager.h"
 #include "track/track_builder.h"
 #include "track/track_piece.h"
 #include "track/track_run_sync.h"
@@ -244,7 +244,7 @@ void PlacedRunTrack::FollowOpeningTile() {
   const bool on = Controller != nullptr && Controller->startingSetPieceOn;
   if (on == startingSetPieceOn_) return;
   startingSetPieceOn_ = on;
-  if (on) openingTile_.SpawnOpeningTile(EnvironmentSetLibrary::Shared().ForId(CurrentEnvironmentSetId()));
+  if (on) openingTile_.SpawnOpeningTile(EnvironmentSetManager::SharedInstance().ForId(CurrentEnvironmentSetId()));
   else openingTile_.DestroyStartingPiece();
 }
 

@@ -18,7 +18,7 @@
 #include "run/game_controller.h"
 #include "run/game_player.h"
 #include "run/run_piece.h"
-#include "track/environment_set_data.h"
+#include "track/environment_set_manager.h"
 #include "track/opening_tile.h"
 #include "track/track_builder.h"
 #include "track/track_piece.h"
@@ -109,7 +109,7 @@ TEST_F(TrackLiveContextTest, TheZonesAndTheSetsOnTheDeviceComeFromTheSetsData) {
   StartRun(2);
   ASSERT_TRUE(StepUntilAttached());
   const int set = Builder().CurrentEnvironmentSetId();
-  const auto& library = EnvironmentSetLibrary::Shared();
+  const auto& library = EnvironmentSetManager::SharedInstance();
   ASSERT_TRUE(library.IsKnown(set)) << "set " << set;
   const EnvironmentSetData& data = library.ForId(set);
   const TrackChoiceContext& context = Builder().Context;
