@@ -6,6 +6,10 @@
 
 namespace game {
 
+// How the autopilot meets an environment-set junction: either branch by chance, always the
+// branch toward the tunnel, or never it.
+enum class EnvChange { Random, Always, Never };
+
 // What the command line asks of one invocation of the game.
 struct GameOptions {
   std::filesystem::path dataDir;
@@ -31,6 +35,8 @@ struct GameOptions {
   // --data-dir the autopilot plays on a fresh profile in a scratch folder, so bot runs never
   // touch the player's progress and identical invocations print identical bytes.
   bool keepProgress = false;
+  // Headless session: the autopilot's way at environment-set junctions.
+  EnvChange envChange = EnvChange::Random;
 };
 
 // Frames one autopiloted run may last when no limit is given: four hours of play.

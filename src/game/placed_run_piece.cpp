@@ -188,6 +188,7 @@ RunPiece* PlacedRunPiece::Alternate_NextTrackPiece() const {
 int PlacedRunPiece::VertCount() const { return Piece()->VertCount(); }
 int PlacedRunPiece::TriCount() const { return Piece()->TriCount(); }
 int PlacedRunPiece::isHardSurface() const { return Piece()->isHardSurface; }
+int PlacedRunPiece::TransitionTunnelDestinationId() const { return Piece()->TransitionTunnelDestinationId; }
 void PlacedRunPiece::SetLastTurnType(int turnType) { Piece()->lastTurnType = turnType; }
 void PlacedRunPiece::SetCurrentSegment(int segment) { Piece()->SetCurrentSegment(segment); }
 void PlacedRunPiece::SetCurrentSegmentAndSkipLogic(int segment) { Piece()->SetCurrentSegmentAndSkipLogic(segment); }

@@ -55,6 +55,8 @@ class RunPiece {
   virtual int VertCount() const = 0;
   virtual int TriCount() const = 0;
   virtual int isHardSurface() const { return 0; }
+  // The set the branch this piece lies on leads to through a tunnel; -1 for none.
+  virtual int TransitionTunnelDestinationId() const { return -1; }
   virtual void SetLastTurnType(int turnType) = 0;
 
   // Entering a path segment; a turn piece raises its turn event on segment 1.

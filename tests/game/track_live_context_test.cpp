@@ -11,6 +11,7 @@
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/mesh_renderer.h"
+#include "run/runner_effects.h"
 #include "game/autopilot.h"
 #include "game/headless_driver.h"
 #include "game/placed_run_track.h"
@@ -92,6 +93,8 @@ TEST_F(TrackLiveContextTest, TheRunnersFlagsAndPieceReachTheBuildersChoice) {
   EXPECT_TRUE(TrackPieceWorld::Shared().runnerHasBoost);
   p->HasSuperBoost = true;
   p->HasFastTravel = true;
+  // A journey needs somewhere to go, or it ends as its request is refused.
+  if (p->Effects != nullptr) p->Effects->FastTravelDestinationEnvironmentSetId = Builder().CurrentEnvironmentSetId() == 2 ? 3 : 2;
   ASSERT_TRUE(StepUntilAttached());
   EXPECT_TRUE(Builder().Context.hasSuperBoost);
   EXPECT_TRUE(Builder().Context.hasFastTravel);
