@@ -91,6 +91,9 @@ std::vector<std::string> TrackContentCheck::CheckModel(const TrackPieceTypeDefin
     p.Add(!Near(exitYaw, 0.0f) && (exitYaw < 0.0f) == d.IsSlightLeft, "bend does not change heading its way");
   }
   if (d.IsZipLine) p.Add(main.size() >= 13, "zip line has fewer than 13 path locations");
+  if (d.TrackType == PieceType::kTPEnvSetJunction)
+    p.Add(model->HasChild("lettering") && model->HasChild("qix_tt_sign_a") && model->hasSignDecider,
+          "environment-set junction has no sign (lettering, post and TransitionSignDecider)");
   const bool smoothed = shape.shapeClass == PieceShapeClass::Undulate || shape.shapeClass == PieceShapeClass::Stairs ||
                         shape.shapeClass == PieceShapeClass::Ledge || shape.shapeClass == PieceShapeClass::Tunnel ||
                         (d.IsMine && d.IsCurve);

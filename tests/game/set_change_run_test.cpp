@@ -127,6 +127,14 @@ TEST_F(SetChangeRunTest, ATicketTakesARunThroughTheTunnelIntoAnotherSet) {
   ASSERT_NE(destination, -1);
   const std::vector<std::string> originModels = ModelPathsOfSet(Builder(), origin);
   ASSERT_FALSE(originModels.empty());
+  // The first change of the run lowers the difficulty clock as the runner leaves the tunnel.
+  float difficultyBeforeExit = -1.0f, difficultyAfter = -1.0f;
+  const engine::EventToken clock = EnvironmentSetSwitcher::onEnvironmentStateChangeEvent.Subscribe(
+      [&](SwitchState state, int) {
+        const float now = driver_->Controller()->DifficultyDistanceTraveled();
+        if (state == SwitchState::waitingToExitTunnel) difficultyBeforeExit = now;
+        if (state == SwitchState::finished) difficultyAfter = now;
+      });
   Travel(destination);
   // The banner shows the destination and its bar fills toward the tunnel, never back, never
   // past full, and goes as the runner enters the tunnel.
@@ -142,7 +150,11 @@ TEST_F(SetChangeRunTest, ATicketTakesARunThroughTheTunnelIntoAnotherSet) {
     }
     return !states_.empty() && states_.back() == SwitchState::inactive;
   }));
+  EnvironmentSetSwitcher::onEnvironmentStateChangeEvent.Unsubscribe(clock);
   EXPECT_TRUE(banner);
+  ASSERT_GE(difficultyBeforeExit, 0.0f);
+  EXPECT_TRUE(difficultyAfter == 0.0f || difficultyAfter < difficultyBeforeExit)
+      << difficultyBeforeExit << " then " << difficultyAfter;
   EXPECT_FALSE(driver_->Hud()->EnvProgressShown());
   EXPECT_FALSE(driver_->Hud()->EnvProgressIcon().empty());
   const std::vector<SwitchState> expected{SwitchState::waitingToBeAbleToDeletePools, SwitchState::deletingPools,
