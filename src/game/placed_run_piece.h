@@ -50,6 +50,7 @@ class PlacedRunPiece : public engine::Component, public RunPiece {
   int TriCount() const override;
   int isHardSurface() const override;
   int TransitionTunnelDestinationId() const override;
+  int TunnelBranchSide() const override;
   void SetLastTurnType(int turnType) override;
   void SetCurrentSegment(int segment) override;
   void SetCurrentSegmentAndSkipLogic(int segment) override;
