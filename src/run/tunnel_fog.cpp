@@ -45,9 +45,11 @@ void TunnelFog::OnPieceReached(PieceType type) {
 
 void TunnelFog::Step(float dt) {
   if (dt <= 0.0f) return;
+  const bool running = fogTransition || whiteoutTransition || whiteoutDelay;
   StepWhiteout(dt);
   if (!whiteoutTransition && !whiteoutDelay) StepFog(dt);
-  if (fogTransition || whiteoutTransition || whiteoutDelay) Apply();
+  // The frame a fade ends writes its last values too.
+  if (running) Apply();
 }
 
 void TunnelFog::WhiteoutFadeIn(float speed, float delay) {

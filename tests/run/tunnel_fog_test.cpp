@@ -54,6 +54,8 @@ TEST_F(TunnelFogTest, TheTunnelsFogAndWhiteoutRiseAndFallInTurn) {
   EXPECT_GT(StepUntil([&] { return !fog.fogTransition; }, 5.0f), 0.0f);
   EXPECT_FLOAT_EQ(fog.FogDensity(), 0.0f);
   EXPECT_FALSE(scene.fog);
+  EXPECT_FLOAT_EQ(scene.fogDensity, 0.0f);
+  EXPECT_FLOAT_EQ(engine::Engine::Shared().render().GetMaterial("Sky").GetFloat("_TintValue"), 0.0f) << "the sky clears";
 
   fog.OnPieceReached(PieceType::kTPTransitionTunnelEntrance);
   fog.WhiteoutFadeIn(0.2f, 0.0f);
