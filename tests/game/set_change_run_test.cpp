@@ -14,6 +14,7 @@
 #include "game/headless_hud.h"
 #include "game/headless_session.h"
 #include "game/placed_run_track.h"
+#include "profile/settings.h"
 #include "run/balance_data.h"
 #include "run/environment_set_switcher.h"
 #include "run/game_controller.h"
@@ -297,6 +298,30 @@ TEST_F(SetChangeRunTest, ARestartInsideTheTunnelRebuildsTheWorld) {
       if (!IsTunnel(*piece)) EXPECT_EQ(piece->trackPieceDefinition->EnvironmentSet, inForce);
     }
     EXPECT_FALSE(log.Contains("SetDataModelReference returned null"));
+  }
+}
+
+// "starting-envset" naming a set the device cannot play starts the run in the first built-in set.
+TEST_F(SetChangeRunTest, AStartingSetThatIsNotUsableStartsInTheFirstBuiltInSet) {
+  struct StartingSet {
+    explicit StartingSet(int set) { Settings::SetInt("starting-envset", set); }
+    ~StartingSet() { Settings::SetInt("starting-envset", TrackBuilder::kNoStartingSet); }
+  };
+  const int firstBuiltIn = EnvironmentSetManager::SharedInstance().FirstBuiltInSetId();
+  for (const int asked : {0, 7}) {
+    SCOPED_TRACE(asked);
+    TearDown();
+    const StartingSet setting(asked);
+    LogCapture log;
+    Start(7);
+    EXPECT_EQ(SetInForce(), firstBuiltIn);
+    EXPECT_EQ(Builder().CurrentEnvironmentSetId(), firstBuiltIn);
+    EXPECT_TRUE(log.Contains("not usable on this device") || log.Contains("is unknown")) << "the fallback is logged";
+    for (int i = 0; i < 120; ++i) driver_->StepFrame();
+    for (const TrackPiece* piece : PlacedPieces()) {
+      ASSERT_NE(piece->trackPieceDefinition, nullptr);
+      EXPECT_EQ(piece->trackPieceDefinition->EnvironmentSet, firstBuiltIn) << PieceTypeName(piece->TrackType);
+    }
   }
 }
 
