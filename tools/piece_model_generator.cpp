@@ -385,6 +385,7 @@ void AddSpecialChildren(Json& root, const TrackPieceTypeDefinition& d, const Set
     post["components"].push_back(
         Renderer(std::string(look.material) + "_extra3", look.extra, "box", Vec(0.2f, 3.0f, 0.2f), Vec(0, 1.5f, 0), count));
     root["children"].push_back(post);
+    root["components"].push_back(Json{{"type", "TransitionSignDecider"}});
   }
   if (d.TrackType == PieceType::kTPPreBalloon) {
     Json balloon = Node("balloon", Vec(0, 4.0f, 6.0f));

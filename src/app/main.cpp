@@ -67,6 +67,10 @@ int main(int argc, char** argv) {
   app.add_option("--bot-skill", options.botSkill, "Autopilot skill from 0 to 1 (1 never misses)")->capture_default_str()->check(NumberIn(0.0, 1.0));
   std::string tutorial = "off";
   app.add_option("--tutorial", tutorial, "Play the tutorial first")->capture_default_str()->check(CLI::IsMember({"on", "off"}));
+  std::string envChange = "random";
+  app.add_option("--env-change", envChange, "The autopilot's way at environment-set junctions: the tunnel branch by chance, always or never")
+      ->capture_default_str()
+      ->check(CLI::IsMember({"random", "always", "never"}));
   app.add_flag("--json", options.json, "One JSON line per headless run");
   app.add_option("--language", options.language, "Play in this language and keep it as the player's choice")->check(CLI::IsMember(LanguageNames()));
   // A step longer than a tenth of a second jumps the runner through pieces; shorter than a
@@ -131,6 +135,9 @@ int main(int argc, char** argv) {
   if (*seedOption) options.seed = seed;
   if (!*framesOption) options.frames = game::kHeadlessRunFrameCap;
   options.tutorial = tutorial == "on";
+  options.envChange = envChange == "always" ? game::EnvChange::Always
+                      : envChange == "never" ? game::EnvChange::Never
+                                             : game::EnvChange::Random;
   engine::DataFolder::SetPath(options.dataDir);
   if (*saveSoak) return SaveSoak::Run(std::cout);
 

@@ -32,6 +32,8 @@ void CollectView(engine::Engine& engine, ViewSettings& view) {
   view.ambient = settings.ambientLight;
   view.brightness = render.GetGlobalFloat("_AMultiplier", view.brightness);
   if (const engine::Material* sky = render.FindMaterial(SceneCollector::kSkyMaterial)) {
+    view.skyTop = sky->GetColor("_TopColor", view.skyTop);
+    view.skyHorizon = sky->GetColor("_HorizonColor", view.skyHorizon);
     view.skyTintColor = sky->GetColor("_Color", view.skyTintColor);
     view.skyTintValue = sky->GetFloat("_TintValue", view.skyTintValue);
   }

@@ -175,8 +175,17 @@ bool Autopilot::TakesRightBranch(RunPiece* piece) {
   for (const auto& choice : routeChoices_) {
     if (choice[0] == index) return choice[1] == 1;
   }
-  // Either branch of a junction can be run; a person picks one on sight.
-  const bool right = random_.Value() < 0.5f;
+  // Either branch of a junction can be run; a person picks one on sight. At an
+  // environment-set junction a pilot told so takes (or shuns) the branch its sign points down.
+  bool right = random_.Value() < 0.5f;
+  if (piece->TrackType() == PieceType::kTPEnvSetJunction && envChange_ != EnvChange::Random) {
+    const RunPiece* left = piece->NextTrackPiece();
+    const RunPiece* alternate = piece->Alternate_NextTrackPiece();
+    const bool leftLeads = left != nullptr && left->TransitionTunnelDestinationId() >= 0;
+    const bool rightLeads = alternate != nullptr && alternate->TransitionTunnelDestinationId() >= 0;
+    if (left == nullptr || alternate == nullptr) return right;  // not laid yet: decided later
+    if (leftLeads || rightLeads) right = (envChange_ == EnvChange::Always) == rightLeads;
+  }
   routeChoices_[nextRouteChoice_] = {index, right ? 1 : 0};
   nextRouteChoice_ = (nextRouteChoice_ + 1) % kMaxRouteChoices;
   return right;

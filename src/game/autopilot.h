@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/game_options.h"
+
 #include <array>
 #include <cstdint>
 
@@ -54,6 +56,8 @@ class Autopilot {
   void Restart(std::uint32_t seed);
 
   float Skill() const { return skill_; }
+  // At an environment-set junction: the tunnel branch by chance, always or never.
+  void SetEnvChange(EnvChange choice) { envChange_ = choice; }
   int GesturesMade() const { return gesturesMade_; }
 
  private:
@@ -167,6 +171,7 @@ class Autopilot {
 
   AutopilotView view_;
   float skill_;
+  EnvChange envChange_ = EnvChange::Random;
   engine::GameRandom random_;
   std::array<Challenge, kMaxChallenges> challenges_{};
   int challengeCount_ = 0;

@@ -7,6 +7,10 @@
 
 namespace game {
 
+// How the autopilot meets an environment-set junction: either branch by chance, always the
+// branch toward the tunnel, or never it.
+enum class EnvChange { Random, Always, Never };
+
 // What the command line asks of one invocation of the game.
 struct GameOptions {
   std::filesystem::path dataDir;
@@ -35,6 +39,8 @@ struct GameOptions {
   // The language to play in (one with a built-in dictionary), as if the player had chosen
   // it; empty: the stored choice, else the device's language.
   std::string language;
+  // Headless session: the autopilot's way at environment-set junctions.
+  EnvChange envChange = EnvChange::Random;
 };
 
 // Frames one autopiloted run may last when no limit is given: four hours of play.

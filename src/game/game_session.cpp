@@ -16,6 +16,7 @@
 #include "profile/profile_hooks.h"
 #include "common/safe_math.h"
 #include "run/game_controller.h"
+#include "track/environment_set_manager.h"
 #include "run/game_player.h"
 #include "run/run_track.h"
 
@@ -77,10 +78,12 @@ void GameSession::BindObjectivesContext() {
   context.earnConsumable = [](RankRewardType kind, int amount) {
     if (PlayerStats* player = PlayerObjectives::Player()) ConsumableRewards::Earn(*player, kind, amount);
   };
-  // Objectives fed only by a change of world are offered while the bound run has a switcher.
+  // Objectives fed only by a change of world are offered while the bound run has a switcher
+  // and another set to change to.
   context.environmentChangesPossible = [this] {
     const GameController* controller = runHooks_.Controller();
-    return controller != nullptr && controller->EnvironmentSwitch != nullptr;
+    return controller != nullptr && controller->EnvironmentSwitch != nullptr &&
+           EnvironmentSetManager::SharedInstance().LocallyAvailableCount() >= 2;
   };
   // Hook point: context.sendOneShotEvent / clearOneShotEvent / showPopup, once notifications exist.
   // Hook point: context.challenges, once the weekly and team challenges exist.

@@ -22,11 +22,14 @@
 #include "run/game_controller.h"
 #include "run/direct_swipe_detector.h"
 #include "run/game_player.h"
+#include "run/environment_set_switcher.h"
 #include "run/run_chaser_pack.h"
 #include "run/run_input_host.h"
 #include "run/run_pickups.h"
 #include "run/run_profile.h"
 #include "run/touch_input.h"
+#include "run/tunnel_fog.h"
+#include "track/environment_set_manager.h"
 #include "track/spawn_enemy_from_piece.h"
 #include "track/track_builder.h"
 #include "track/track_piece_attatchment.h"
@@ -65,6 +68,9 @@ struct HeadlessDriver::World {
   GamePlayer player;
   RunnerContacts contacts{player};
   GameController controller;
+  // The runner's tunnel fog and the switcher that carries the run into another set.
+  TunnelFog fog;
+  EnvironmentSetSwitcher switcher{{&controller, &player, &builder, &EnvironmentSetManager::SharedInstance(), &fog}};
   RunPrefs prefs;
   HeadlessProfile profile;
   RunChaserPack chasers{player};
@@ -99,6 +105,7 @@ RunPickups* HeadlessDriver::Pickups() { return world_ ? &world_->pickups : nullp
 RunChaserPack* HeadlessDriver::Chasers() { return world_ ? &world_->chasers : nullptr; }
 BonusItemPool* HeadlessDriver::Items() { return world_ ? &world_->items : nullptr; }
 HeadlessHud* HeadlessDriver::Hud() { return world_ ? &world_->hud : nullptr; }
+EnvironmentSetSwitcher* HeadlessDriver::Switcher() { return world_ ? &world_->switcher : nullptr; }
 
 void HeadlessDriver::Start() {
   BuildWorld();
@@ -152,6 +159,7 @@ void HeadlessDriver::BuildWorld() {
   // A new world starts the game afresh: the spawners' shared memory of their last layout
   // draw goes back to its start value, so a world's runs depend only on their seeds.
   SpawnEnemyFromPiece::lastSpawnIndex = 0;
+  EnvironmentSetManager::SharedInstance().lastChoice = EnvironmentSetManager::kNoSet;
   world_ = std::make_unique<World>(audioDevice_);
   report_ = HeadlessReport{};
   frame_ = 0;
@@ -169,6 +177,9 @@ void HeadlessDriver::BuildWorld() {
     TrackAttachmentHooks::RaisePieceChanged(previous != nullptr ? previous->Attachment() : nullptr,
                                             on != nullptr ? on->Attachment() : nullptr);
   });
+  p.RegisterForOnTrackPieceChange(
+      [&w](RunPiece* previous, RunPiece* on) { w.switcher.ChangedOnTrackPiece(previous, on); });
+  c.EnvironmentSwitch = &w.switcher;
   p.Controller = &c;
   p.Track = &w.track;
   p.Chasers = &w.chasers;
@@ -268,6 +279,8 @@ void HeadlessDriver::FrameUpdate() {
   w.pickups.BeforeFrame();
   c.Update(w.time);
   p.Update(w.time.dt, c.TimeScale);
+  w.fog.Step(w.time.dt);
+  w.switcher.Step();
   w.contacts.Follow();
   w.track.AfterFrame(w.eye);
   w.pickups.AfterRunner(w.time.dt);
@@ -300,6 +313,9 @@ HeadlessReport HeadlessDriver::Report() const {
   r.pieces = w.track.PiecesPlaced() - piecesAtStart_;
   r.powersUsed = w.controller.PowersUsedThisRun;
   r.pickups = w.pickups.PickupsThisRun();
+  for (int set : w.switcher.SetsVisitedThisRun())
+    r.sets.push_back(EnvironmentSetManager::SharedInstance().ForId(set).SetCode);
+  r.transitions = w.switcher.TransitionsThisRun();
   return r;
 }
 

@@ -5,6 +5,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
@@ -13,6 +14,7 @@
 
 class AudioManager;
 class BonusItemPool;
+class EnvironmentSetSwitcher;
 class GameController;
 class GamePlayer;
 class PlacedRunTrack;
@@ -52,6 +54,10 @@ struct HeadlessReport {
   // Powers fired and bonus items other than coins collected (coins are counted above).
   int powersUsed = 0;
   int pickups = 0;
+  // The environment sets the run played in, by code in order (the first is where it began),
+  // and the changes of set it finished.
+  std::vector<std::string> sets;
+  int transitions = 0;
 };
 
 // Steps the game without a window, with the fixed time step, and reports what it did.
@@ -115,6 +121,8 @@ class HeadlessDriver {
   // The HUD the run drives without a window (a screen's HUD may take its place).
   HeadlessHud* Hud();
   // The chase camera, stepped after every frame; the window shows the scene from it.
+  // The switcher that carries the run from one environment set into another.
+  EnvironmentSetSwitcher* Switcher();
   QixGameCamera* Camera();
   ChaseCameraLink* CameraLink();
   // The run's sound, and the null device it plays on when no device was given.

@@ -33,6 +33,12 @@ void HeadlessHud::ShowEnvChangeHud(std::string_view localisedKey) {
   lastEnvChangeText_.assign(localisedKey);
 }
 
+void HeadlessHud::ShowEnvProgress(std::string_view icon, std::string_view titleKey) {
+  envProgressShown_ = true;
+  envProgress_ = 0.0f;
+  envProgressIcon_.assign(icon);
+}
+
 const BonusButtons* HeadlessHud::BonusBarButtons() const { return BonusButtons::main(); }
 
 bool HeadlessHud::TutorialButtonVisible(bool utility) const {

@@ -51,6 +51,15 @@ class HeadlessHud : public RunHud {
   void ShowTutorialMessage(std::string_view localisedKey, TutorialMessageType type) override;
   bool TutorialLabelVisible() const override { return labelTimeLeft_ > 0.0f; }
   void ShowEnvChangeHud(std::string_view localisedKey) override;
+  void SetEnvChangeArrow(float zDegrees) override { envChangeArrow_ = zDegrees; }
+  float EnvChangeArrow() const { return envChangeArrow_; }
+  // The change-of-set banner: its picture and title while shown, and its bar's fill.
+  void ShowEnvProgress(std::string_view icon, std::string_view titleKey) override;
+  void SetEnvProgress(float fraction) override { envProgress_ = fraction; }
+  void HideEnvProgress() override { envProgressShown_ = false; }
+  bool EnvProgressShown() const { return envProgressShown_; }
+  float EnvProgress() const { return envProgress_; }
+  const std::string& EnvProgressIcon() const { return envProgressIcon_; }
   // The run's bonus bar; its first modifier and consumable buttons show while it does.
   const BonusButtons* BonusBarButtons() const override;
   bool TutorialButtonVisible(bool utility) const override;
@@ -83,6 +92,10 @@ class HeadlessHud : public RunHud {
   std::string lastEnvChangeText_;
   bool countLabelsShown_ = true;
   bool collectCoinsHint_ = false;
+  float envChangeArrow_ = 0.0f;
+  bool envProgressShown_ = false;
+  float envProgress_ = 0.0f;
+  std::string envProgressIcon_;
 };
 
 }  // namespace game

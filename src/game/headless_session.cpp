@@ -85,6 +85,7 @@ std::vector<HeadlessRunResult> HeadlessSession::Play(const std::function<void(co
       driver.Start();
       AutopilotView view = driver.PilotView();
       pilot = std::make_unique<Autopilot>(view, options_.botSkill, seed);
+      pilot->SetEnvChange(options_.envChange);
       driver.beforeFrame = [&pilot](int frame) { pilot->Update(frame); };
     } else {
       driver.NextRun(seed);
@@ -149,6 +150,8 @@ void HeadlessSession::Print(const HeadlessRunResult& r, std::ostream& out) const
     line["pieces"] = p.pieces;
     line["frames"] = p.frames;
     line["sim_seconds"] = Rounded(r.simSeconds, 1000.0);
+    line["sets"] = p.sets;
+    line["transitions"] = p.transitions;
     engine::Json stats = engine::Json::object();
     for (const auto& [name, value] : r.stats) {
       // Counts print as whole numbers; metres keep their hundredths.

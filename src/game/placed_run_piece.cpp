@@ -8,6 +8,7 @@
 #include "engine/layers.h"
 #include "track/monkey.h"
 #include "track/piece_enemy_spawner.h"
+#include "track/transition_sign_decider.h"
 #include "track/scene_enemy_pool.h"
 #include "track/track_piece.h"
 #include "track/track_piece_type_definition.h"
@@ -188,6 +189,12 @@ RunPiece* PlacedRunPiece::Alternate_NextTrackPiece() const {
 int PlacedRunPiece::VertCount() const { return Piece()->VertCount(); }
 int PlacedRunPiece::TriCount() const { return Piece()->TriCount(); }
 int PlacedRunPiece::isHardSurface() const { return Piece()->isHardSurface; }
+int PlacedRunPiece::TransitionTunnelDestinationId() const { return Piece()->TransitionTunnelDestinationId; }
+int PlacedRunPiece::TunnelBranchSide() const {
+  const TransitionSignDecider* sign = Piece()->SignDecider();
+  if (sign == nullptr || !sign->HasTunnelBranch()) return 0;
+  return sign->MainLeftGoesToTransitionTunnel ? 1 : -1;
+}
 void PlacedRunPiece::SetLastTurnType(int turnType) { Piece()->lastTurnType = turnType; }
 void PlacedRunPiece::SetCurrentSegment(int segment) { Piece()->SetCurrentSegment(segment); }
 void PlacedRunPiece::SetCurrentSegmentAndSkipLogic(int segment) { Piece()->SetCurrentSegmentAndSkipLogic(segment); }

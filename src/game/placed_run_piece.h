@@ -49,6 +49,8 @@ class PlacedRunPiece : public engine::Component, public RunPiece {
   int VertCount() const override;
   int TriCount() const override;
   int isHardSurface() const override;
+  int TransitionTunnelDestinationId() const override;
+  int TunnelBranchSide() const override;
   void SetLastTurnType(int turnType) override;
   void SetCurrentSegment(int segment) override;
   void SetCurrentSegmentAndSkipLogic(int segment) override;

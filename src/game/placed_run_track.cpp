@@ -11,8 +11,9 @@
 #include "run/balance_keys.h"
 #include "run/game_controller.h"
 #include "run/game_player.h"
+#include "run/run_environment_switch.h"
 #include "run/run_profile.h"
-#include "track/environment_set_data.h"
+#include "track/environment_set_manager.h"
 #include "track/track_builder.h"
 #include "track/track_piece.h"
 #include "track/track_run_sync.h"
@@ -133,9 +134,7 @@ void PlacedRunTrack::SetFastTurnSection(bool on) { builder_.IsFastTurnSection = 
 int PlacedRunTrack::CurrentEnvironmentSetId() const { return builder_.CurrentEnvironmentSetId(); }
 
 std::string PlacedRunTrack::CurrentEnvironmentSetCode() const {
-  static const char* kCodes[] = {"", "fh", "df", "amb", "cv"};
-  const int id = CurrentEnvironmentSetId();
-  return (id >= 0 && id <= 4) ? kCodes[id] : "";
+  return EnvironmentSetManager::SharedInstance().ForId(CurrentEnvironmentSetId()).SetCode;
 }
 
 void PlacedRunTrack::ApplyBalance(const BalanceState& state) { ApplyBalanceState<TrackBuilder>(state, nullptr, &builder_); }
@@ -187,6 +186,11 @@ TrackRunFacts PlacedRunTrack::RunFacts() const {
     facts.alphaCullDistance = Controller->_alphaCullDistance;
     facts.chanceTokensCollectedThisRun =
         BonusItemCounts::Get(Controller->collectedBonusItemPerRun, BonusItemType::TornadoToken);
+    if (const RunEnvironmentSwitch* envSwitch = Controller->EnvironmentSwitch) {
+      facts.switcherExists = true;
+      facts.wantNewEnvironmentSet = envSwitch->WantsNewSet();
+      facts.switcherInactive = !envSwitch->IsActive();
+    }
   }
   return facts;
 }
@@ -218,6 +222,9 @@ void PlacedRunTrack::SyncBuilderFromRun() {
   const bool everSaved = player != nullptr && (player->majorVersion != -1 || player->minorVersion != -1);
   if (everSaved) builder_.savedEnvSet = player->savedEnvSet;
   if (Controller != nullptr) builder_.LessTrackPieces = Controller->LessTrackPieces();
+  // With a switcher the run starts in a set the device can play, which it puts in force.
+  if (Controller != nullptr && Controller->EnvironmentSwitch != nullptr)
+    Controller->EnvironmentSwitch->RunStartsIn(builder_.CurrentEnvironmentSetId());
   if (builder_.CurrentEnvironmentSetId() != setBefore || builder_.LessTrackPieces != lessBefore)
     builder_.PopulatePieceTypes();
 }
@@ -244,7 +251,7 @@ void PlacedRunTrack::FollowOpeningTile() {
   const bool on = Controller != nullptr && Controller->startingSetPieceOn;
   if (on == startingSetPieceOn_) return;
   startingSetPieceOn_ = on;
-  if (on) openingTile_.SpawnOpeningTile(EnvironmentSetLibrary::Shared().ForId(CurrentEnvironmentSetId()));
+  if (on) openingTile_.SpawnOpeningTile(EnvironmentSetManager::SharedInstance().ForId(CurrentEnvironmentSetId()));
   else openingTile_.DestroyStartingPiece();
 }
 

@@ -1,4 +1,5 @@
 #include "run/game_controller.h"
+#include "run/run_environment_switch.h"
 
 #include <algorithm>
 #include <cctype>
@@ -204,6 +205,7 @@ void GameController::ResetLevelInformation() {
         Profile != nullptr ? SafeMath::TruncateToInt(Profile->GetCoinMeterFillCount()) : Player->CoinCountForBonusThreshold;
     if (Player->Effects != nullptr) Player->Effects->Meter.CoinCountForBonusThreshold = Player->CoinCountForBonusThreshold;
   }
+  if (EnvironmentSwitch != nullptr) EnvironmentSwitch->Reset();
   doHandlePacing();
 }
 

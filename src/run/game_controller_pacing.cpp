@@ -65,13 +65,17 @@ void GameController::StepBalanceState() {
 }
 
 void GameController::ShowNewLocationHint() {
-  if (FindAhead(lastTutorialPiece, 46.0f, PieceType::kTPEnvSetJunction) == nullptr) return;
+  const RunPiece* junction = FindAhead(lastTutorialPiece, 46.0f, PieceType::kTPEnvSetJunction);
+  if (junction == nullptr) return;
   showEnvHud = 0;
   if (Prefs != nullptr) Prefs->SetInt("showEnvHud", 0);
   envChangeSignAvailable = false;
-  // Which way the sign points is the environment switcher's to say; without it the arrow
-  // keeps the way it was drawn.
-  if (Hud != nullptr) Hud->ShowEnvChangeHud("Tut_NewLocation");
+  if (Hud == nullptr) return;
+  // The arrow points down the branch the junction's sign sends to the tunnel; a junction
+  // without a sign leaves it as it was drawn.
+  const int side = junction->TunnelBranchSide();
+  if (side != 0) Hud->SetEnvChangeArrow(side > 0 ? 90.0f : -90.0f);
+  Hud->ShowEnvChangeHud("Tut_NewLocation");
 }
 
 // ---------------------------------------------------------------- ability and utility tutorials

@@ -389,6 +389,11 @@ void GameController::OnTrackPiecesAttached(RunPiece* firstNew) {
 
 // ---------------------------------------------------------------- fast travel
 
+namespace {
+// The boost a journey keeps in hand until its tunnel (above the super boost's 120 m mark).
+constexpr float kJourneyBoostFloor = 200.0f;
+}  // namespace
+
 void GameController::handleFastTravel() {
   if (Player == nullptr || !Player->HasFastTravel) return;
   RunEnvironmentSwitch* envSwitch = EnvironmentSwitch;
@@ -409,4 +414,7 @@ void GameController::handleFastTravel() {
   if (DistanceTraveled > travelled - envSwitch->TunnelBufferDistance() && !envSwitch->WantsNewSet()) {
     envSwitch->RequestEnvironmentSetChange(destination);
   }
+  // The companion carries the runner all the way to the tunnel: the journey's boost, counted
+  // five times over, would let go a few hundred metres in, long before the tunnel is laid.
+  if (Player->HasFastTravel && Player->boostDistanceLeft < kJourneyBoostFloor) Player->boostDistanceLeft = kJourneyBoostFloor;
 }

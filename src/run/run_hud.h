@@ -60,6 +60,14 @@ class RunHud {
 
   // The banner that points the way to a new location at an environment-set junction.
   virtual void ShowEnvChangeHud(std::string_view localisedKey) {}
+  // The banner's arrow, turned about the view axis: 90 points left, -90 right.
+  virtual void SetEnvChangeArrow(float zDegrees) {}
+  // The banner of a change of set on its way: the destination's icon and title slide in over
+  // 0.5 s with a bar that fills toward the tunnel (a fill in [0, 1] that never runs back), and
+  // slide out over 0.5 s.
+  virtual void ShowEnvProgress(std::string_view icon, std::string_view titleKey) {}
+  virtual void SetEnvProgress(float fraction) {}
+  virtual void HideEnvProgress() {}
 
   // The side tutorials of the bonus bar: the bar itself (none without one), whether the
   // button a tutorial points at is showing (the first modifier, or the first consumable for

@@ -55,6 +55,11 @@ class RunPiece {
   virtual int VertCount() const = 0;
   virtual int TriCount() const = 0;
   virtual int isHardSurface() const { return 0; }
+  // The set the branch this piece lies on leads to through a tunnel; -1 for none.
+  virtual int TransitionTunnelDestinationId() const { return -1; }
+  // On an environment-set junction, the branch its sign sends to the tunnel: 1 left, -1
+  // right, 0 none (no sign, or nowhere to offer).
+  virtual int TunnelBranchSide() const { return 0; }
   virtual void SetLastTurnType(int turnType) = 0;
 
   // Entering a path segment; a turn piece raises its turn event on segment 1.

@@ -3,22 +3,29 @@
 #include <algorithm>
 
 #include "common/kx.h"
-#include "engine/json.h"
-#include "engine/resources.h"
-#include "track/track_settings_source.h"
 
 namespace {
 
 using SU = SerializationUtils;
 
-bool ReadBool(const engine::Json& entry, std::string_view key) {
-  const auto it = entry.find(std::string(key));
-  return it != entry.end() && it->is_boolean() && it->get<bool>();
-}
-
-std::string ReadText(const engine::Json& entry, std::string_view key) {
-  const auto it = entry.find(std::string(key));
-  return it != entry.end() && it->is_string() ? it->get<std::string>() : std::string();
+// A colour of the sky entry: three or four whole channels from 0 to 255.
+engine::Color SkyColour(const AnyMap& sky, const std::string& key, const engine::Color& fallback) {
+  const auto it = sky.find(key);
+  if (it == sky.end()) return fallback;
+  const engine::Json& v = it->second;
+  if (!v.is_array() || v.size() < 3 || v.size() > 4) {
+    KX::WARN("Environment sets: the sky colour {0} is not a list of 3 or 4 channels", key);
+    return fallback;
+  }
+  engine::Color colour(1.0f);
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    if (!v[i].is_number_integer() || v[i].get<std::int64_t>() < 0 || v[i].get<std::int64_t>() > 255) {
+      KX::WARN("Environment sets: the sky colour {0} has a channel that is not a whole number from 0 to 255", key);
+      return fallback;
+    }
+    colour[static_cast<int>(i)] = static_cast<float>(v[i].get<std::int64_t>()) / 255.0f;
+  }
+  return colour;
 }
 
 }  // namespace
@@ -29,9 +36,22 @@ const RecordFields<EnvironmentSetData>& EnvironmentSetData::Fields() {
       SU::Field("SetId", &D::SetId),
       SU::Field("SetCode", &D::SetCode),
       SU::Field("Title", &D::Title),
+      SU::Field("OpaqueMaterialPath", &D::OpaqueMaterialPath),
+      SU::Field("FadeOutMaterialPath", &D::FadeOutMaterialPath),
+      SU::Field("DecalMaterialPath", &D::DecalMaterialPath),
+      SU::Field("DecalFadeOutMaterialPath", &D::DecalFadeOutMaterialPath),
+      SU::Field("Extra1MaterialPath", &D::Extra1MaterialPath),
+      SU::Field("Extra1FadeMaterialPath", &D::Extra1FadeMaterialPath),
+      SU::Field("Extra2MaterialPath", &D::Extra2MaterialPath),
+      SU::Field("Extra2FadeMaterialPath", &D::Extra2FadeMaterialPath),
       SU::Field("SkyboxPrefabPath", &D::SkyboxPrefabPath),
       SU::Field("OpeningTilePrefabPath", &D::OpeningTilePrefabPath),
       SU::Field("MusicFile", &D::MusicFile),
+      SU::Field("FootstepFile1", &D::FootstepFile1),
+      SU::Field("FootstepFile2", &D::FootstepFile2),
+      SU::Field("FootstepFile3", &D::FootstepFile3),
+      SU::Field("FootstepFile4", &D::FootstepFile4),
+      SU::Field("FootstepFile5", &D::FootstepFile5),
       SU::Field("hardSurfaceEnv0", &D::hardSurfaceEnv0),
       SU::Field("hardSurfaceEnv1", &D::hardSurfaceEnv1),
       SU::Field("hardSurfaceEnv2", &D::hardSurfaceEnv2),
@@ -45,85 +65,27 @@ const RecordFields<EnvironmentSetData>& EnvironmentSetData::Fields() {
       SU::Field("DistanceToFH", &D::DistanceToFH),
       SU::Field("DistanceToDF", &D::DistanceToDF),
       SU::Field("DistanceToAMB", &D::DistanceToAMB),
+      SU::Field("LandingSoundEffect", &D::LandingSoundEffect),
+      SU::Field("JumpingSoundEffect", &D::JumpingSoundEffect),
+      SU::Field("SlidingSoundEffect", &D::SlidingSoundEffect),
+      SU::Field("TurnRightSoundEffect", &D::TurnRightSoundEffect),
+      SU::Field("TurnLeftSoundEffect", &D::TurnLeftSoundEffect),
       SU::Field("FailPostBalloonPiece", &D::FailPostBalloonPiece),
       SU::Field("NumberOfPostBallonFailPieces", &D::NumberOfPostBallonFailPieces),
+      SU::Field("Sky", &D::Sky),
   };
   return fields;
 }
 
 void EnvironmentSetData::RecalculateData() {
   TunnelBufferDistance = std::max({50.0f, Env0MaxLength, Env1MaxLength, Env2MaxLength}) + 50.0f;
+  const EnvironmentSetData plain;
+  SkyTopColor = SkyColour(Sky, "_TopColor", plain.SkyTopColor);
+  SkyHorizonColor = SkyColour(Sky, "_HorizonColor", plain.SkyHorizonColor);
 }
 
 bool EnvironmentSetData::FromJson(std::string_view text) {
   const bool read = SU::FromJson(*this, text);
   RecalculateData();
   return read;
-}
-
-const EnvironmentSetLibrary& EnvironmentSetLibrary::Shared() {
-  static const EnvironmentSetLibrary library = [] {
-    EnvironmentSetLibrary loaded;
-    loaded.Load();
-    return loaded;
-  }();
-  return library;
-}
-
-void EnvironmentSetLibrary::Load() {
-  bootstrap_.clear();
-  all_.clear();
-  bootstrapById_.clear();
-  const auto text = engine::Resources::Shared().LoadText(kIndex);
-  const auto index = text ? engine::ParseJson(*text) : std::nullopt;
-  const engine::Json* list = nullptr;
-  if (index && index->is_object()) {
-    const auto it = index->find("data");
-    if (it != index->end() && it->is_array()) list = &*it;
-  }
-  if (list == nullptr) {
-    KX::ERROR("Environment sets: the index {0} could not be read; every set plays with its defaults", kIndex);
-    return;
-  }
-  for (const auto& entry : *list) {
-    if (!entry.is_object()) continue;
-    EnvironmentSetBootstrapData boot;
-    boot.SetCode = ReadText(entry, "SetCode");
-    boot.AssetBundleName = ReadText(entry, "AssetBundleName");
-    boot.Embedded = ReadBool(entry, "Embedded");
-    boot.EmbeddedAssetBundle = ReadBool(entry, "EmbeddedAssetBundle");
-    if (boot.SetCode.empty()) continue;
-    const auto setText = engine::Resources::Shared().LoadText(std::string(kFolder) + boot.SetCode);
-    EnvironmentSetData set;
-    if (!setText || !set.FromJson(*setText) || set.SetId < 0) {
-      KX::WARN("Environment sets: the set file for \"{0}\" could not be read; skipped", boot.SetCode);
-      continue;
-    }
-    if (all_.count(set.SetId) != 0) continue;
-    bootstrapById_[set.SetId] = bootstrap_.size();
-    bootstrap_.push_back(std::move(boot));
-    all_.emplace(set.SetId, std::move(set));
-  }
-}
-
-const EnvironmentSetData& EnvironmentSetLibrary::ForId(int setId) const {
-  static const EnvironmentSetData kDefaults = [] {
-    EnvironmentSetData d;
-    d.RecalculateData();
-    return d;
-  }();
-  const auto it = all_.find(setId);
-  return it != all_.end() ? it->second : kDefaults;
-}
-
-bool EnvironmentSetLibrary::IsEmbedded(int setId, const TrackSettingsSource& settings) const {
-  const auto it = bootstrapById_.find(setId);
-  if (it == bootstrapById_.end()) return false;
-  return bootstrap_[it->second].Embedded || settings.GetBool("embed-all-envsets", false);
-}
-
-int EnvironmentSetLibrary::LocallyAvailableCount(const TrackSettingsSource& settings) const {
-  int count = 0;
-  for (const auto& [id, set] : all_) count += IsEmbedded(id, settings) ? 1 : 0;
-  return count;
 }

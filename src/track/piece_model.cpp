@@ -59,6 +59,7 @@ void Walk(const Json& node, PieceModelInfo& info) {
         if (layer == "obstacleColliders") info.obstacleTags.push_back(node.value("tag", std::string()));
       }
       if (type == "MeshRenderer") ++info.renderers;
+      if (type == "TransitionSignDecider") info.hasSignDecider = true;
     }
   }
   const Json* children = JSONTools::Member(node, "children");

@@ -23,6 +23,7 @@ struct PieceModelInfo {
   std::vector<std::string> colliderLayers;  // one entry per collider, by its object's layer
   std::vector<std::string> obstacleTags;
   std::vector<std::string> childNames;      // every descendant's name
+  bool hasSignDecider = false;              // a `TransitionSignDecider` anywhere in the model
   int renderers = 0;
 
   bool HasChild(std::string_view name) const;

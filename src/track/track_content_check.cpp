@@ -3,7 +3,10 @@
 #include <cmath>
 #include <set>
 
+#include "engine/json.h"
+#include "engine/resources.h"
 #include "engine/text_format.h"
+#include "track/environment_set_manager.h"
 #include "track/piece_model.h"
 #include "track/piece_shape.h"
 
@@ -88,6 +91,9 @@ std::vector<std::string> TrackContentCheck::CheckModel(const TrackPieceTypeDefin
     p.Add(!Near(exitYaw, 0.0f) && (exitYaw < 0.0f) == d.IsSlightLeft, "bend does not change heading its way");
   }
   if (d.IsZipLine) p.Add(main.size() >= 13, "zip line has fewer than 13 path locations");
+  if (d.TrackType == PieceType::kTPEnvSetJunction)
+    p.Add(model->HasChild("lettering") && model->HasChild("qix_tt_sign_a") && model->hasSignDecider,
+          "environment-set junction has no sign (lettering, post and TransitionSignDecider)");
   const bool smoothed = shape.shapeClass == PieceShapeClass::Undulate || shape.shapeClass == PieceShapeClass::Stairs ||
                         shape.shapeClass == PieceShapeClass::Ledge || shape.shapeClass == PieceShapeClass::Tunnel ||
                         (d.IsMine && d.IsCurve);
@@ -135,5 +141,37 @@ std::vector<std::string> TrackContentCheck::Run() {
         const auto more = CheckModel(row.definition, name);
         problems.insert(problems.end(), more.begin(), more.end());
       }
+  for (const auto& entry : EnvironmentSetManager::SharedInstance().BootstrapList()) {
+    const std::string path = std::string(EnvironmentSetManager::kFolder) + entry.SetCode;
+    const auto text = engine::Resources::Shared().LoadText(path);
+    const auto json = text ? engine::ParseJson(*text) : std::nullopt;
+    const auto more = CheckSetRecord(path, json ? *json : engine::Json());
+    problems.insert(problems.end(), more.begin(), more.end());
+  }
+  return problems;
+}
+
+namespace {
+
+void FindFractions(const std::string& where, const engine::Json& value, std::vector<std::string>& out) {
+  if (value.is_number_float()) {
+    out.push_back(engine::Format("{0} is {1}, a fraction: the set's fields take whole numbers only", where,
+                                 value.get<double>()));
+  } else if (value.is_object()) {
+    for (const auto& [key, member] : value.items()) FindFractions(where + "." + key, member, out);
+  } else if (value.is_array()) {
+    for (std::size_t i = 0; i < value.size(); ++i) FindFractions(engine::Format("{0}[{1}]", where, i), value[i], out);
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> TrackContentCheck::CheckSetRecord(const std::string& label, const engine::Json& record) {
+  std::vector<std::string> problems;
+  if (!record.is_object()) {
+    problems.push_back(label + ": not a JSON object");
+    return problems;
+  }
+  for (const auto& [key, member] : record.items()) FindFractions(label + ": " + key, member, problems);
   return problems;
 }

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/json.h"
 #include "track/track_piece_table.h"
 
 // Checks the authored track content: every piece a row names is defined alongside it,
@@ -13,5 +14,8 @@ class TrackContentCheck {
   // Links of `rows` that name a type no table in `tables` defines.
   static std::vector<std::string> CheckLinks(const std::string& label, const std::vector<const TrackPieceTable*>& tables);
   // Contract problems of one model standing for `definition`.
+  // Problems of one environment set's record as its file holds it: a number with a fraction
+  // names its field, as the record's single-precision fields take whole numbers only.
+  static std::vector<std::string> CheckSetRecord(const std::string& label, const engine::Json& record);
   static std::vector<std::string> CheckModel(const TrackPieceTypeDefinition& definition, const std::string& variation);
 };

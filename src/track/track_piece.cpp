@@ -1,4 +1,5 @@
 #include "track/track_piece.h"
+#include "track/transition_sign_decider.h"
 
 #include <algorithm>
 
@@ -117,6 +118,9 @@ void TrackPiece::OnDespawned() {
   Alternate_GeneratedPath.clear();
   PathLocations.clear();
   Alternate_PathLocations.clear();
+  // A change of set deletes the definitions of the set it leaves; a piece in the pool must not
+  // point at one.
+  trackPieceDefinition = nullptr;
   Cleared = true;
 }
 
@@ -260,6 +264,11 @@ void TrackPiece::SpawnPieceEnemies() {
 }
 
 // --- models ---
+
+const TransitionSignDecider* TrackPiece::SignDecider() const {
+  if (TrackType != PieceType::kTPEnvSetJunction || model_ == nullptr || modelHandle_.Get() == nullptr) return nullptr;
+  return model_->GetComponentInChildren<TransitionSignDecider>(true);
+}
 
 bool TrackPiece::LoadPrefab(std::string_view name, std::string& fullPath) {
   auto& resources = engine::Resources::Shared();

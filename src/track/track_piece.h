@@ -17,6 +17,7 @@
 
 class TrackPieceData;
 class TrackPieceTypeDefinition;
+class TransitionSignDecider;
 class TrackBuilder;
 class SplineNode;
 class LayoutSplineNode;
@@ -173,6 +174,8 @@ class TrackPiece : public engine::Component, public AttachmentPiece {
   void UpdateMaterialFade(const Vector3& cameraPosition);
 
   // --- models ---
+  // The sign on an environment-set junction's model; none on other pieces.
+  const TransitionSignDecider* SignDecider() const;
   static engine::GameObject* RemoveUnwantedMeshes(engine::GameObject& object);
   // The same with the caller's list for the renderers, so a spawn need not allocate one.
   static engine::GameObject* RemoveUnwantedMeshes(engine::GameObject& object,

@@ -5,6 +5,7 @@
 #include "engine/random.h"
 #include "track/track_builder.h"
 #include "track/track_piece.h"
+#include "track/transition_sign_decider.h"
 #include "track/track_piece_data.h"
 #include "track/track_piece_type_definition.h"
 
@@ -155,9 +156,12 @@ void TrackPiece::SetRunningValuesAfter(TrackPiece& p, bool alternateRoute) {
   if (TrackType == PieceType::kTPPreBalloon && world.onPreBalloon) world.onPreBalloon(gameObject());
 
   if (p.TrackType == PieceType::kTPEnvSetJunction) {
+    // The junction's sign says which branch leads to the tunnel, and where; a junction without
+    // one, or whose sign has nowhere to offer, leads nowhere special.
+    const TransitionSignDecider* sign = p.SignDecider();
     const bool leftBranch = !alternateRoute;
-    const bool towardsTunnel = world.hasSignDecider ? leftBranch == world.MainLeftGoesToTransitionTunnel : leftBranch;
-    TransitionTunnelDestinationId = towardsTunnel && world.hasSignDecider ? world.signDestinationId : -1;
+    const bool towardsTunnel = sign != nullptr && sign->HasTunnelBranch() && leftBranch == sign->MainLeftGoesToTransitionTunnel;
+    TransitionTunnelDestinationId = towardsTunnel ? sign->DestinationId : -1;
   } else {
     TransitionTunnelDestinationId =
         TrackType == PieceType::kTPTransitionTunnelEntrance ? -1 : p.TransitionTunnelDestinationId;

@@ -1,4 +1,5 @@
 #include "track/track_piece_data.h"
+#include "track/transition_sign_decider.h"
 
 #include <algorithm>
 #include <cctype>
@@ -132,4 +133,5 @@ void RegisterTrackComponents() {
   registry.Register<TrackPiece>("TrackPiece");
   registry.Register<PieceEnemySpawner>("SpawnEnemyFromPiece");
   registry.Register<EnemyObject>("EnemyObject");
+  registry.Register<TransitionSignDecider>("TransitionSignDecider");
 }

@@ -95,9 +95,6 @@ struct TrackPieceWorld {
   int chanceTokensHeld = 0;
   // The environment set.
   std::array<int, 3> hardSurfaceEnv{0, 0, 0};
-  bool hasSignDecider = false;
-  bool MainLeftGoesToTransitionTunnel = true;
-  int signDestinationId = -1;
   int storedShowTutorialEnv = 0;
   bool forceTutorialEnvOn = false;
   int currentEnvironmentSet = 1;

@@ -1,7 +1,7 @@
 #include "track/track_run_sync.h"
 
 #include "profile/game_profile.h"
-#include "track/environment_set_data.h"
+#include "track/environment_set_manager.h"
 #include "track/track_builder.h"
 #include "track/track_piece.h"
 #include "track/track_piece_type_definition.h"
@@ -16,8 +16,9 @@ const GameProfile& ProfileValues() {
   return shared != nullptr ? *shared : kDefaults;
 }
 
-// What the switcher reads off the runner's piece as the length of the branch to the tunnel.
-float DistanceToTunnel(const EnvironmentSetData& set, const TrackRunFacts& facts) {
+}  // namespace
+
+float TrackRunSync::DistanceToTunnel(const EnvironmentSetData& set, const TrackRunFacts& facts) {
   if (facts.hasFastTravel) return 0.0f;
   switch (facts.runnerPiece != nullptr ? facts.runnerPiece->TransitionTunnelDestinationId : -1) {
     case 1: return set.DistanceToFH;
@@ -27,10 +28,8 @@ float DistanceToTunnel(const EnvironmentSetData& set, const TrackRunFacts& facts
   }
 }
 
-}  // namespace
-
 void TrackRunSync::FillChoiceContext(TrackBuilder& builder, const TrackRunFacts& facts) {
-  const auto& library = EnvironmentSetLibrary::Shared();
+  const auto& library = EnvironmentSetManager::SharedInstance();
   const EnvironmentSetData& set = library.ForId(builder.CurrentEnvironmentSetId());
   TrackChoiceContext& c = builder.Context;
   c.zones.Env0MinLength = set.Env0MinLength;
@@ -40,12 +39,12 @@ void TrackRunSync::FillChoiceContext(TrackBuilder& builder, const TrackRunFacts&
   c.zones.Env2MinLength = set.Env2MinLength;
   c.zones.Env2MaxLength = set.Env2MaxLength;
   c.zones.BalloonMinLength = set.Env9MinLength();
-  // No environment switcher runs a change of set yet: the tunnel is never due.
-  c.switcherExists = false;
-  c.wantNewEnvironmentSet = false;
-  c.switcherInactive = true;
+  // The switcher's state decides whether a tunnel is due and whether a junction may be offered.
+  c.switcherExists = facts.switcherExists;
+  c.wantNewEnvironmentSet = facts.switcherExists && facts.wantNewEnvironmentSet;
+  c.switcherInactive = !facts.switcherExists || facts.switcherInactive;
   c.distanceToTunnel = DistanceToTunnel(set, facts);
-  c.locallyAvailableSets = library.LocallyAvailableCount(builder.Settings());
+  c.locallyAvailableSets = library.LocallyAvailableCount();
   c.distInEnvZeroBeforeSetChange = ProfileValues().DistInEnvZeroBeforeSetChange;
   c.hasFastTravel = facts.hasFastTravel;
   c.hasSuperBoost = facts.hasSuperBoost;
@@ -68,7 +67,7 @@ void TrackRunSync::SyncPieceWorld(TrackPieceWorld& world, const TrackBuilder& bu
   world.ShowCullDistance = facts.showCullDistance;
   world.AlphaCullDistance = facts.alphaCullDistance;
   const int setId = builder.CurrentEnvironmentSetId();
-  const EnvironmentSetData& set = EnvironmentSetLibrary::Shared().ForId(setId);
+  const EnvironmentSetData& set = EnvironmentSetManager::SharedInstance().ForId(setId);
   world.currentEnvironmentSet = setId;
   world.hardSurfaceEnv = {set.hardSurfaceEnv0, set.hardSurfaceEnv1, set.hardSurfaceEnv2};
   world.runnerPiece = facts.runnerPiece;

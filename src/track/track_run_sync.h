@@ -1,5 +1,6 @@
 #pragma once
 
+struct EnvironmentSetData;
 class TrackBuilder;
 class TrackPiece;
 struct TrackPieceWorld;
@@ -21,6 +22,10 @@ struct TrackRunFacts {
   float showCullDistance = 120.0f;
   float alphaCullDistance = 80.0f;
   int chanceTokensCollectedThisRun = 0;
+  // The environment switcher: none in the `track` tool, so a tunnel is never due there.
+  bool switcherExists = false;
+  bool wantNewEnvironmentSet = false;
+  bool switcherInactive = true;
 };
 
 // Fills what the track reads of the game before it grows: the builder's choice context (the
@@ -33,6 +38,9 @@ class TrackRunSync {
  public:
   static void FillChoiceContext(TrackBuilder& builder, const TrackRunFacts& facts);
   static void SyncPieceWorld(TrackPieceWorld& world, const TrackBuilder& builder, const TrackRunFacts& facts);
+  // What the switcher reads off the runner's piece as the length of the branch to the tunnel
+  // (`DistanceToTunnel`): 0 while fast travelling, else by the branch's destination.
+  static float DistanceToTunnel(const EnvironmentSetData& set, const TrackRunFacts& facts);
   // Both, as every attach needs them.
   static void Sync(TrackBuilder& builder, TrackPieceWorld& world, const TrackRunFacts& facts);
 };

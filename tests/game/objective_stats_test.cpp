@@ -22,7 +22,6 @@ struct NotYetFed {
   const char* fedBy;
 };
 constexpr NotYetFed kNotYetFed[] = {
-    {ObjectiveType::EnvironmentSwitch, "environment switches, until the worlds change"},
     {ObjectiveType::FastTraveled, "a fast-travel ticket, which only the store sells"},
     {ObjectiveType::PaidDestinyCard, "the card-flip screen"},
     {ObjectiveType::UnlockArtifacts, "buying artifacts in the store"},
@@ -67,6 +66,8 @@ class ObjectiveStatsTest : public BindingTest {
     options.runs = 1;
     options.buySaveMes = invocation.buySaveMes;
     options.maxDistance = invocation.maxDistance;
+    // The player takes the tunnel branch of every environment-set junction.
+    options.envChange = game::EnvChange::Always;
     return game::HeadlessSession(options).Play();
   }
 
@@ -86,14 +87,17 @@ class ObjectiveStatsTest : public BindingTest {
   std::set<ObjectiveType> activitiesFed_;
 };
 
-// A new player plays two plain runs; then, holding head starts earned earlier and a few gems,
+// A new player, taking the tunnel branch of every set junction, plays two plain runs and one
+// that changes set; then, holding head starts earned earlier and a few gems,
 // three more runs, each under one of the daily activities. Every statistic a shipped objective
 // watches is reported by that play, apart from the rows above. The seeds are few: the first
 // two runs meet a magnet and a gem within their two kilometres (the track lays each about once
 // in 25 km), so a change to the track may ask for other seeds; the failure names the statistic.
 TEST_F(ObjectiveStatsTest, EveryStatisticShippedObjectivesWatchIsReportedByHeadlessPlay) {
-  // Two plain runs of two kilometres: one meets a magnet, the other a gem.
+  // Two plain runs of two kilometres: one meets a magnet, the other a gem; then a run played
+  // to its end that takes a tunnel into another set.
   for (const std::uint32_t seed : {13u, 1u}) Record(PlayHeadless({seed, 2, 0, 2000.0f}));
+  Record(PlayHeadless({51u, 2, 0, 0.0f}));
   {
     game::GameSession session;
     session.StartUp();

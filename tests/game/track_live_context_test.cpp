@@ -11,6 +11,7 @@
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/mesh_renderer.h"
+#include "run/runner_effects.h"
 #include "game/autopilot.h"
 #include "game/headless_driver.h"
 #include "game/placed_run_track.h"
@@ -18,7 +19,7 @@
 #include "run/game_controller.h"
 #include "run/game_player.h"
 #include "run/run_piece.h"
-#include "track/environment_set_data.h"
+#include "track/environment_set_manager.h"
 #include "track/opening_tile.h"
 #include "track/track_builder.h"
 #include "track/track_piece.h"
@@ -92,6 +93,8 @@ TEST_F(TrackLiveContextTest, TheRunnersFlagsAndPieceReachTheBuildersChoice) {
   EXPECT_TRUE(TrackPieceWorld::Shared().runnerHasBoost);
   p->HasSuperBoost = true;
   p->HasFastTravel = true;
+  // A journey needs somewhere to go, or it ends as its request is refused.
+  if (p->Effects != nullptr) p->Effects->FastTravelDestinationEnvironmentSetId = Builder().CurrentEnvironmentSetId() == 2 ? 3 : 2;
   ASSERT_TRUE(StepUntilAttached());
   EXPECT_TRUE(Builder().Context.hasSuperBoost);
   EXPECT_TRUE(Builder().Context.hasFastTravel);
@@ -109,7 +112,7 @@ TEST_F(TrackLiveContextTest, TheZonesAndTheSetsOnTheDeviceComeFromTheSetsData) {
   StartRun(2);
   ASSERT_TRUE(StepUntilAttached());
   const int set = Builder().CurrentEnvironmentSetId();
-  const auto& library = EnvironmentSetLibrary::Shared();
+  const auto& library = EnvironmentSetManager::SharedInstance();
   ASSERT_TRUE(library.IsKnown(set)) << "set " << set;
   const EnvironmentSetData& data = library.ForId(set);
   const TrackChoiceContext& context = Builder().Context;

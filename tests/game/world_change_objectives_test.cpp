@@ -4,18 +4,8 @@
 #include "objectives/objectives_manager.h"
 #include "objectives/player_objectives.h"
 #include "run/game_controller.h"
-#include "run/run_environment_switch.h"
 
 namespace {
-
-// A switcher that never switches: enough for the run to say the world can change.
-class IdleSwitch : public RunEnvironmentSwitch {
- public:
-  bool IsActive() const override { return false; }
-  bool WantsNewSet() const override { return false; }
-  void RequestEnvironmentSetChange(int) override {}
-  float TunnelBufferDistance() const override { return 0.0f; }
-};
 
 ObjectiveRef FirstWorldChangeObjective() {
   for (const ObjectiveRef& objective : ObjectivesManager::Objectives()) {
@@ -40,9 +30,10 @@ bool CandidatesNeedAWorldChange(int difficulty) {
   return false;
 }
 
-// The shipped Discovery objectives count set switches. While no run can switch sets, a slot
-// holding one would wait for ever: the slots are never given one, and a saved slot holding one
-// takes another at the next start. A run with a switcher offers them again.
+// The shipped Discovery objectives count set switches. While no run can switch sets (none is
+// bound yet), a slot holding one would wait for ever: the slots are never given one, and a
+// saved slot holding one takes another at the next start. Every run of the game carries an
+// environment switcher, and offers them again.
 TEST_F(BindingTest, ObjectivesOnlyAWorldChangeFeedsWaitForARunThatCanChangeTheWorld) {
   {
     game::GameSession session;
@@ -62,15 +53,12 @@ TEST_F(BindingTest, ObjectivesOnlyAWorldChangeFeedsWaitForARunThatCanChangeTheWo
   EXPECT_FALSE(AnySlotNeedsAWorldChange()) << "the stuck slot took another objective";
   ASSERT_NE(PlayerObjectives::GetActiveObjectiveFromIndex(0), nullptr);
 
-  // A run that can change the world offers them again.
+  // A run can change the world: they are offered again.
   game::HeadlessDriver driver(Options(3));
   driver.AttachSession(&session);
   driver.Start();
-  EXPECT_FALSE(CandidatesNeedAWorldChange(1)) << "this run has no switcher";
-  IdleSwitch idle;
-  driver.Controller()->EnvironmentSwitch = &idle;
+  ASSERT_NE(driver.Controller()->EnvironmentSwitch, nullptr);
   EXPECT_TRUE(CandidatesNeedAWorldChange(1));
-  driver.Controller()->EnvironmentSwitch = nullptr;
   driver.AttachSession(nullptr);
   session.Quit();
 }

@@ -250,6 +250,12 @@ TEST_F(RunnerRules, TheNewLocationHintShowsAtTheFirstEnvironmentJunctionOnly) {
   driver->Track()->QueuedPiecesToAdd().push_back(PieceType::kTPEnvSetJunction);
   ASSERT_TRUE(StepUntil([&] { return hud.EnvChangeHudsShown() > 0; }, 60 * 30));
   EXPECT_EQ(hud.LastEnvChangeText(), "Tut_NewLocation");
+  // The arrow points down the branch the junction's sign sends to the tunnel.
+  const RunPiece* junction = p->FindNearestPieceOfTypeWithInDistance(nullptr, 200.0f, PieceType::kTPEnvSetJunction);
+  ASSERT_NE(junction, nullptr);
+  const int side = junction->TunnelBranchSide();
+  ASSERT_NE(side, 0) << "four sets are usable: the sign offers one";
+  EXPECT_EQ(hud.EnvChangeArrow(), side > 0 ? 90.0f : -90.0f);
   EXPECT_EQ(c->showEnvHud, 0);
   EXPECT_EQ(c->Prefs->GetInt("showEnvHud", 1), 0);
   EXPECT_FALSE(c->envChangeSignAvailable);

@@ -6,6 +6,8 @@
 #include <glm/geometric.hpp>
 
 #include "engine/player_prefs.h"
+#include "run/run_environment_switch.h"
+#include "run/run_piece.h"
 #include "game/headless_hud.h"
 #include "game/placed_run_track.h"
 #include "pickups/bonus_buttons.h"
@@ -75,10 +77,16 @@ TEST_F(WiringRunRules, AFastTravelTicketCarriesTheRunnerAndTheRunScoresPlainlyAf
   Step(30);
   EXPECT_NEAR(DistanceFactorOfNextFrame(*c, *p, [&] { Step(1); }), 5.0f, 0.01f) << "the journey counts five times";
 
-  // No environment switch takes the runner anywhere here: the journey ends with its boost.
-  ASSERT_TRUE(StepUntil([&] { return !p->HasFastTravel; }, 60 * 60));
-  p->StartVelsasBubble(1000.0f);
-  ASSERT_TRUE(StepUntil([&] { return !p->HasBoostEffect(); }, 600));
+  // The switcher lays the tunnel at once: the journey ends as the change of set begins, and
+  // the run goes on in the other set.
+  KeepRunnerSafe();
+  ASSERT_GT(StepUntil([&] { return !p->HasFastTravel; }, 60 * 60), 0);
+  ASSERT_NE(c->EnvironmentSwitch, nullptr);
+  EXPECT_TRUE(c->EnvironmentSwitch->IsActive());
+  EXPECT_FALSE(p->IsDead) << "the journey carried the runner to the tunnel";
+  ASSERT_GT(StepUntil([&] { return !c->EnvironmentSwitch->IsActive(); }, 60 * 120), 0);
+  EXPECT_EQ(c->Track->CurrentEnvironmentSetId(), 2);
+  ASSERT_GE(StepUntil([&] { return !p->HasBoostEffect(); }, 600), 0);
   Step(30);
   for (int i = 0; i < 30; ++i) {
     EXPECT_NEAR(DistanceFactorOfNextFrame(*c, *p, [&] { Step(1); }), 1.0f, 0.01f) << "frame " << i << " after the journey";
