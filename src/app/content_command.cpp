@@ -17,7 +17,7 @@
 #include "engine/resources.h"
 #include "profile/save_load.h"
 #include "profile/settings.h"
-#include "track/environment_set_data.h"
+#include "track/environment_set_manager.h"
 
 namespace {
 
@@ -73,11 +73,9 @@ void LoadCompatibilityTable(AssetBundleCompatibilityManager& table) {
 }
 
 std::vector<DownloadableLocation> EnvironmentLocations() {
-  EnvironmentSetLibrary library;
-  library.Load();
   std::vector<DownloadableLocation> locations;
   int id = 0;
-  for (const auto& entry : library.BootstrapList()) locations.push_back({id++, entry.AssetBundleName, entry.Embedded});
+  for (const auto& entry : EnvironmentSetManager::SharedInstance().BootstrapList()) locations.push_back({id++, entry.AssetBundleName, entry.Embedded});
   return locations;
 }
 

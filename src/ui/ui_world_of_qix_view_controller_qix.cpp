@@ -5,6 +5,7 @@
 #include "common/kx.h"
 #include "engine/ui/button.h"
 #include "profile/game_profile.h"
+#include "track/environment_set_manager.h"
 #include "ui/layout_cells.h"
 #include "ui/ui_manager_qix.h"
 
@@ -56,14 +57,8 @@ namespace {
 
 // The set's localised title key; its code where the set's record has none.
 std::string TitleKeyOf(const std::string& setCode) {
-  const EnvironmentSetLibrary& library = EnvironmentSetLibrary::Shared();
-  constexpr int kHighestSetId = 16;
-  for (int id = 0; id <= kHighestSetId; ++id) {
-    if (library.IsKnown(id) && library.ForId(id).SetCode == setCode && !library.ForId(id).Title.empty()) {
-      return library.ForId(id).Title;
-    }
-  }
-  return setCode;
+  const EnvironmentSetData* set = EnvironmentSetManager::SharedInstance().ForCode(setCode);
+  return set != nullptr && !set->Title.empty() ? set->Title : setCode;
 }
 
 }  // namespace
@@ -77,7 +72,8 @@ void UIWorldOfQixViewControllerQix::FillEnvironments() {
   engine::ui::Widget* list = Part("environments/list");
   if (list == nullptr) return;
   LayoutCells::Clear(*list);
-  const auto& sets = EnvironmentSetLibrary::Shared().BootstrapList();
+  const EnvironmentSetManager& manager = EnvironmentSetManager::SharedInstance();
+  const auto& sets = manager.BootstrapList();
   for (std::size_t i = 0; i < sets.size(); ++i) {
     const int index = static_cast<int>(i);
     const std::string name = CellName("cell", index);
@@ -85,7 +81,7 @@ void UIWorldOfQixViewControllerQix::FillEnvironments() {
     if (cell == nullptr) return;
     const std::string path = "environments/list/" + name;
     SetKey(path + "/title", TitleKeyOf(sets[i].SetCode));
-    SetKey(path + "/status", status_->IsPresent(sets[i]) ? "Lbl_Installed" : "Lbl_Download_Cap");
+    SetKey(path + "/status", manager.IsLocallyAvailable(sets[i].SetCode) ? "Lbl_Installed" : "Lbl_Download_Cap");
     Connect(path, [this, index] { OnEnvironmentCellPressed(index); });
   }
 }

@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "ui/environment_content_status.h"
 #include "ui/ui_menu_screen_qix.h"
 
 // The world screen: the environment sets, installed or to download (tab 0), and the characters
@@ -18,10 +17,6 @@ class UIWorldOfQixViewControllerQix : public UIMenuScreenQix {
   void ShowTab(int tab);
   void appear() override { ShowTab(kEnvironmentsTab); }
 
-  // Who knows what content is on the device; the screen starts with the built-in rule. The
-  // status must outlive the screen.
-  void UseContentStatus(const EnvironmentContentStatus& status) { status_ = &status; }
-
   // Rebuilds both lists from the environment index and the profile's characters.
   void RefreshLists();
 
@@ -31,7 +26,5 @@ class UIWorldOfQixViewControllerQix : public UIMenuScreenQix {
   void FillCharacters();
   void OnEnvironmentCellPressed(int index);
 
-  EnvironmentContentStatus builtInStatus_;
-  const EnvironmentContentStatus* status_ = &builtInStatus_;
   int tab_ = kEnvironmentsTab;
 };

@@ -6,13 +6,15 @@
 #include "localisation/localization.h"
 #include "menus_fixture.h"
 #include "profile/game_profile.h"
+#include "track/environment_set_manager.h"
+#include "track/environment_set_presence.h"
 
 namespace {
 
 // A device that has every set but "amb".
-class AllButOneSet : public EnvironmentContentStatus {
+class AllButOneSet : public EnvironmentSetPresence {
  public:
-  bool IsPresent(const EnvironmentSetBootstrapData& set) const override { return set.SetCode != "amb"; }
+  bool IsSetPresent(const EnvironmentSetBootstrapData& set) const override { return set.SetCode != "amb"; }
 };
 
 using WorldTest = MenusTest;
@@ -21,7 +23,8 @@ TEST_F(WorldTest, EnvironmentCellsSayWhetherTheirContentIsPresent) {
   auto g = Open();
   AllButOneSet status;
   Localization& words = Localization::SharedInstance();
-  const auto& sets = EnvironmentSetLibrary::Shared().BootstrapList();
+  EnvironmentSetManager& manager = EnvironmentSetManager::SharedInstance();
+  const auto& sets = manager.BootstrapList();
   ASSERT_GE(sets.size(), 2u);
 
   g->world->ShowTab(UIWorldOfQixViewControllerQix::kEnvironmentsTab);
@@ -30,15 +33,20 @@ TEST_F(WorldTest, EnvironmentCellsSayWhetherTheirContentIsPresent) {
     EXPECT_EQ(g->ui->Text("world/environments/list/cell" + engine::ToText(i) + "/status"), words.Get("Lbl_Installed"))
         << "everything the game ships with is present";
   }
-  g->world->UseContentStatus(status);
+  manager.SetPresence(status);
   const auto pressed = g->ui->Click("world/environments/list/cell0");  // the list is shown afresh
   ASSERT_TRUE(pressed) << pressed.reason;
   for (std::size_t i = 0; i < sets.size(); ++i) {
     const std::string cell = "world/environments/list/cell" + engine::ToText(i);
     EXPECT_NE(g->ui->Text(cell + "/title"), sets[i].SetCode) << "the set's own name, not its code";
-    EXPECT_EQ(g->ui->Text(cell + "/status"), words.Get(sets[i].SetCode == "amb" ? "Lbl_Download_Cap" : "Lbl_Installed"));
+    // A set the game ships with is present whatever the downloads say; any other only when
+    // its content is on the device.
+    const bool present = sets[i].Embedded || sets[i].SetCode != "amb";
+    EXPECT_EQ(manager.IsLocallyAvailable(sets[i].SetCode), present) << sets[i].SetCode;
+    EXPECT_EQ(g->ui->Text(cell + "/status"), words.Get(present ? "Lbl_Installed" : "Lbl_Download_Cap"));
   }
   EXPECT_FALSE(g->ui->IsShown("world/characters"));
+  manager.SetPresence(BuiltInSetPresence::Shared());
 }
 
 TEST_F(WorldTest, TheFirstTwoCellsRunTheDownloadPromptsAndTheOthersDoNot) {
