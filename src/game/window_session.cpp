@@ -24,6 +24,9 @@ WindowSession::~WindowSession() {
 
 void WindowSession::StartUp() {
   session_.StartUp();
+  // With an asset server configured the screens ask the session's content delivery; a
+  // status given before starting wins.
+  if (content_ == nullptr && session_.Content() != nullptr) content_ = &session_.Content()->Status();
   // Chosen after the data folder is in use, so the choice is stored with the player's settings.
   if (const std::string& language = driver_.Options().language; !language.empty()) {
     Localization::SharedInstance().SetLanguage(language);
@@ -134,6 +137,11 @@ void WindowSession::Quit() {
   quit_ = true;
   if (RunPickups* pickups = driver_.Pickups()) pickups->ItemRunner.HudView = nullptr;
   if (hud_) hud_->Unbind();
+  // The session's content delivery ends with it; the screens go back to the stand-in.
+  if (ContentServices* content = session_.Content(); content != nullptr && content_ == &content->Status()) {
+    if (screens_) screens_->UseContentDelivery(nullptr);
+    content_ = nullptr;
+  }
   driver_.AttachSession(nullptr);
   session_.Quit();
 }
