@@ -74,6 +74,8 @@ void ContentServices::Start() {
   for (const auto& location : EnvironmentLocations()) refreshed.push_back(location.bundleName);
   assetList_.SetBundlesToRefresh(std::move(refreshed));
   RefreshSetPresence();
+  KX::LOG("content: {0} of {1} environment sets present", EnvironmentSetManager::SharedInstance().LocallyAvailableCount(),
+          EnvironmentSetManager::SharedInstance().AllDict.size());
   hook_ = engine::Engine::Shared().AddFrameHook(engine::Engine::FramePhase::Update,
                                                 [this] { Frame(engine::Engine::Shared().time().unscaledDeltaTime()); });
 }
@@ -106,18 +108,18 @@ void ContentServices::RefreshSetPresence() {
 // that does not open is deleted by its loader and fetched again in the frames that follow.
 void ContentServices::MountStoredBundles() {
   constexpr int kStepsToOpenAStoredFile = 4;
-  bool opening = false;
+  std::vector<std::string> opening;
   for (const auto& location : EnvironmentLocations()) {
     const DownloadedAssetBundleInfo* info = StoredInfo(location.bundleName);
     if (location.embedded || info == nullptr || resources_.IsAssetBundleAvailable(location.bundleName) ||
         resources_.IsFetching(location.bundleName) || downloads_.LoadingBundleName() == location.bundleName) {
       continue;
     }
-    opening = resources_.LoadAssetBundle(location.bundleName, false, info->version, false) != nullptr || opening;
+    if (resources_.LoadAssetBundle(location.bundleName, false, info->version, false)) opening.push_back(location.bundleName);
   }
-  for (int step = 0; opening && step < kStepsToOpenAStoredFile; ++step) resources_.Update();
-  for (const auto& location : EnvironmentLocations()) {
-    if (resources_.IsAssetBundleAvailable(location.bundleName)) KX::LOG("content: {0} mounted", location.bundleName);
+  for (int step = 0; !opening.empty() && step < kStepsToOpenAStoredFile; ++step) resources_.Update();
+  for (const std::string& name : opening) {
+    if (resources_.IsAssetBundleAvailable(name)) KX::LOG("content: {0} mounted", name);
   }
 }
 
