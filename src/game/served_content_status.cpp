@@ -104,9 +104,10 @@ void ServedContentStatus::OnEnvironmentsDone(bool success) {
 
 void ServedContentStatus::CancelDownload(Download what) {
   if (what != Download::Environments) return;
+  // The screen that cancels knows already; telling it "failed" would show a failure it asked for.
+  environmentsDone_ = nullptr;
   services_.Downloads().CancelDownload();
   services_.RefreshSetPresence();
-  Finish(environmentsDone_, false);
 }
 
 bool ServedContentStatus::IsDownloading(Download what) const {
