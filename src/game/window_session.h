@@ -73,6 +73,7 @@ class WindowSession {
   void StartUp();
   void BindHud();
   void CreateScreens();
+  void BindContentDialogs();
   void OnRunLeft();
 
   ScratchDataFolder scratch_;

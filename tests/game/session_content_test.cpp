@@ -4,6 +4,9 @@
 #include "game/window_session.h"
 #include "profile/settings.h"
 #include "ui/ui_manager_qix.h"
+#include "ui/ui_okay_dialog_qix.h"
+#include "engine/ui/ui_test_driver.h"
+#include "localisation/localization.h"
 
 namespace {
 
@@ -48,6 +51,24 @@ TEST_F(SessionContentTest, TheWindowsScreensAskTheSessionsContentDelivery) {
     if (served) EXPECT_EQ(&window->Screens().Content(), &content->Status());
     window->Quit();
   }
+}
+
+TEST_F(SessionContentTest, AnAssetServerThatCannotBeReachedShowsTheDownloadError) {
+  Settings::SetString("pyx-server", "http://127.0.0.1:9");  // the discard port: nothing listens
+  auto window = std::make_unique<game::WindowSession>(Options(3), false);
+  window->StartOnHub();
+  const engine::ui::UiTestDriver ui(window->Ui());
+  const std::string error = Localization::SharedInstance().Get("Msg_DownloadFailLong");
+  // A fresh profile's welcome toast may follow in the same dialog: the error shows first.
+  bool shown = false;
+  for (int frame = 0; frame < 600 && !shown; ++frame) {
+    window->Session().Content()->Http().Wait(2);
+    window->StepFrame(1.0f / 60.0f);
+    shown = window->Screens().okayDialog->IsOpen() && ui.Text("okay_dialog/message") == error;
+  }
+  EXPECT_TRUE(shown);
+  EXPECT_FALSE(window->Screens().Content().IsAssetListPresent());
+  window->Quit();
 }
 
 }  // namespace
