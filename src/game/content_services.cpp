@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "common/kx.h"
+#include "content/asset_bundle_loader.h"
 #include "engine/json.h"
 #include "engine/resources.h"
 #include "profile/save_load.h"
@@ -97,6 +98,8 @@ void ContentServices::LoadCompatibilityTable() {
 void ContentServices::RefreshSetPresence() {
   resources_.VerifyDownloadedFilesArePresent();
   MountStoredBundles();
+  // A stored file that did not open was deleted by its loader (and is being fetched again).
+  resources_.VerifyDownloadedFilesArePresent();
   EnvironmentSetManager& sets = EnvironmentSetManager::SharedInstance();
   for (const auto& location : EnvironmentLocations()) {
     if (!location.embedded) sets.SetLatestVersion(location.setId, resources_.downloadedAssetBundles().GetLatestVersionNumber(location.bundleName));
@@ -108,18 +111,16 @@ void ContentServices::RefreshSetPresence() {
 // that does not open is deleted by its loader and fetched again in the frames that follow.
 void ContentServices::MountStoredBundles() {
   constexpr int kStepsToOpenAStoredFile = 4;
-  std::vector<std::string> opening;
   for (const auto& location : EnvironmentLocations()) {
     const DownloadedAssetBundleInfo* info = StoredInfo(location.bundleName);
     if (location.embedded || info == nullptr || resources_.IsAssetBundleAvailable(location.bundleName) ||
         resources_.IsFetching(location.bundleName) || downloads_.LoadingBundleName() == location.bundleName) {
       continue;
     }
-    if (resources_.LoadAssetBundle(location.bundleName, false, info->version, false)) opening.push_back(location.bundleName);
-  }
-  for (int step = 0; !opening.empty() && step < kStepsToOpenAStoredFile; ++step) resources_.Update();
-  for (const std::string& name : opening) {
-    if (resources_.IsAssetBundleAvailable(name)) KX::LOG("content: {0} mounted", name);
+    // Only this loader is stepped: this may run inside another fetch's callback.
+    const std::shared_ptr<AssetBundleLoader> loader = resources_.LoadAssetBundle(location.bundleName, false, info->version, false);
+    for (int step = 0; loader && !loader->finished() && step < kStepsToOpenAStoredFile; ++step) loader->Update();
+    if (resources_.IsAssetBundleAvailable(location.bundleName)) KX::LOG("content: {0} mounted", location.bundleName);
   }
 }
 

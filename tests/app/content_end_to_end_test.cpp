@@ -120,4 +120,13 @@ TEST_F(ContentEndToEndTest, AStoredBundleWhoseFileWentIsNotPresent) {
   EXPECT_NE(log.find("content: 3 of 4 environment sets present"), std::string::npos) << log;
 }
 
+TEST_F(ContentEndToEndTest, AStoredBundleThatDoesNotOpenIsNotPresent) {
+  const fs::path data = DataFolder("damaged");
+  ASSERT_EQ(Run("content download", data).first, 0);
+  ASSERT_TRUE(engine::Files::WriteAtomic(data / ("corvale_android_" + Undotted(AMBERTRAIL_VERSION) + "_1.assetbundle"), "not a bundle"));
+  const auto [played, log] = Run(kHeadless, data);
+  ASSERT_EQ(played, 0) << log;
+  EXPECT_NE(log.find("content: 3 of 4 environment sets present"), std::string::npos) << log;
+}
+
 }  // namespace
