@@ -3,7 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <unistd.h>
 
-#include <any>
+#include <functional>
 #include <cstdio>
 #include <iomanip>
 #include <ostream>
@@ -11,30 +11,28 @@
 #include "content/download_manager.h"
 #include "content/pyx_bundle_manager.h"
 #include "content/resource_manager.h"
-#include "engine/component.h"
 #include "engine/engine.h"
 #include "engine/http_client.h"
-#include "engine/resources.h"
-#include "profile/save_load.h"
-#include "profile/settings.h"
-#include "track/environment_set_manager.h"
+#include "game/content_requester.h"
+#include "game/content_services.h"
 
 namespace {
 
 // The object that asks, as a menu screen would: it keeps what the managers report.
-class CommandRequester : public engine::Component {
- public:
-  void Awake() override {
-    RegisterMethod("OnPYXRequestAssetListDone", [this](const std::any&) { listDone = true; });
-    RegisterMethod("OnProgressUpdate", [this](const std::any& value) {
-      progress = std::any_cast<float>(value);
+struct CommandRequester {
+  explicit CommandRequester(game::ContentRequester& requester) {
+    requester.onAssetListDone = [this] { listDone = true; };
+    requester.onProgress = [this](float value) {
+      progress = value;
       if (onProgress) onProgress(progress);
-    });
-    RegisterMethod("OnEnvDownloadCheckDone", [this](const std::any& value) {
+    };
+    requester.onEnvironmentsDone = [this](bool value) {
       finished = true;
-      success = std::any_cast<bool>(value);
-    });
+      success = value;
+    };
+    object = &requester.gameObject();
   }
+  engine::GameObject* object = nullptr;
   bool listDone = false;
   bool finished = false;
   bool success = false;
@@ -42,70 +40,34 @@ class CommandRequester : public engine::Component {
   std::function<void(float)> onProgress;
 };
 
-std::string TrimmedResource(std::string_view path, std::string fallback) {
-  auto text = engine::Resources::Shared().LoadText(path);
-  if (!text) return fallback;
-  const auto first = text->find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return fallback;
-  return text->substr(first, text->find_last_not_of(" \t\r\n") - first + 1);
-}
+std::vector<DownloadableLocation> EnvironmentLocations() { return game::ContentServices::EnvironmentLocations(); }
 
-ContentConfig ConfigFromSettings() {
-  ContentConfig config;
-  config.dataFolder = engine::DataFolder::Path();
-  config.packagedFolder = engine::Resources::DefaultFolder() / "bundles";
-  config.applicationVersion = TrimmedResource("version", AMBERTRAIL_VERSION);
-  config.buildNumber = std::atoi(TrimmedResource("build_number", "0").c_str());
-  config.pyxServer = Settings::GetString("pyx-server", "");
-  config.pyxAppId = Settings::GetString("pyx-app-id", "kxqix");
-  config.altBundleUrl = Settings::GetString("alt-bundle-url", "");
-  config.usePyxServer = Settings::GetBool("use-pyx-server", true);
-  config.embedAllEnvsets = Settings::GetBool("embed-all-envsets", false);
-  config.skipBundleCheckIfEmbedAll = Settings::GetBool("skip-bundle-check-if-embed-all", true);
-  return config;
-}
-
-// The table is signed like the other catalogues; one that fails its check is ignored.
-void LoadCompatibilityTable(AssetBundleCompatibilityManager& table) {
-  const auto text = engine::Resources::Shared().LoadText(AssetBundleCompatibilityManager::kResourcePath);
-  const auto envelope = text ? engine::ParseJson(*text) : std::nullopt;
-  if (envelope && SaveLoad::Load(*envelope)) table.Load((*envelope)["data"]);
-}
-
-std::vector<DownloadableLocation> EnvironmentLocations() {
-  std::vector<DownloadableLocation> locations;
-  int id = 0;
-  for (const auto& entry : EnvironmentSetManager::SharedInstance().BootstrapList()) locations.push_back({id++, entry.AssetBundleName, entry.Embedded});
-  return locations;
-}
-
-// The content managers of this one command, stepped as frames would step them.
+// The game's content delivery for this one command, stepped as frames would step it.
 struct ContentSession {
   explicit ContentSession(const ContentConfig& config)
-      : resources(config, http, engine::Resources::Shared()),
-        assetList(config, http, resources),
-        downloads(resources, assetList) {
-    LoadCompatibilityTable(resources.compatibility());
-    requester = &engine::Engine::Shared().scene().CreateObject("content-command").AddComponent<CommandRequester>();
+      : services(config),
+        assetList(services.AssetList()),
+        downloads(services.Downloads()),
+        resources(services.Resources()),
+        requester(engine::Engine::Shared().scene().CreateObject("content-command").AddComponent<game::ContentRequester>()) {
+    services.Start();
   }
   void Frame() {
-    resources.Update();
-    assetList.Update();
-    downloads.Update(0.05f);
-    http.Wait(50);
+    services.Frame(0.05f);
+    services.Http().Wait(50);
   }
   bool FetchList() {
-    assetList.RequestPYXAssetList(requester->gameObject());
+    assetList.RequestPYXAssetList(*requester.object);
     while (assetList.IsCheckInProgress()) Frame();
     resources.UseAssetList(assetList.pyxAssetBundleData());
-    return requester->listDone && assetList.IsReady();
+    return requester.listDone && assetList.IsReady();
   }
 
-  engine::HttpClient http;
-  ResourceManager resources;
-  PyxBundleManager assetList;
-  DownloadManager downloads;
-  CommandRequester* requester = nullptr;
+  game::ContentServices services;
+  PyxBundleManager& assetList;
+  DownloadManager& downloads;
+  ResourceManager& resources;
+  CommandRequester requester;
 };
 
 void DrawBar(std::ostream& out, float progress) {
@@ -156,10 +118,10 @@ int Download(ContentSession& session, std::ostream& out, std::ostream& err) {
   session.downloads.SetLocations(EnvironmentLocations());
   session.assetList.showErrorDialog = [&err](const std::string& key) { err << "ambertrail: download failed (" << key << ")\n"; };
   const bool terminal = ::isatty(::fileno(stdout)) == 1;
-  if (terminal) session.requester->onProgress = [&out](float progress) { DrawBar(out, progress); };
-  session.downloads.DownloadAllLocations(session.requester->gameObject());
+  if (terminal) session.requester.onProgress = [&out](float progress) { DrawBar(out, progress); };
+  session.downloads.DownloadAllLocations(*session.requester.object);
   std::string shown;
-  while (!session.requester->finished) {
+  while (!session.requester.finished) {
     if (!terminal && session.downloads.IsDownloading() && shown != session.downloads.LoadingBundleName()) {
       shown = session.downloads.LoadingBundleName();
       out << "downloading " << shown << "\n";
@@ -167,8 +129,8 @@ int Download(ContentSession& session, std::ostream& out, std::ostream& err) {
     session.Frame();
   }
   if (terminal) out << "\n";
-  out << (session.requester->success ? "every environment is at its newest version\n" : "the download did not finish\n");
-  return session.requester->success ? 0 : 1;
+  out << (session.requester.success ? "every environment is at its newest version\n" : "the download did not finish\n");
+  return session.requester.success ? 0 : 1;
 }
 
 }  // namespace
@@ -181,7 +143,7 @@ CLI::App* ContentCommand::AddCommand(CLI::App& app, std::string& dataDir) {
 }
 
 int ContentCommand::Run(std::ostream& out, std::ostream& err) {
-  const ContentConfig config = ConfigFromSettings();
+  const ContentConfig config = game::ContentServices::ConfigFromSettings();
   ContentSession session(config);
   if (action_ == "status") return Status(session, out);
   if (config.pyxServer.empty()) {

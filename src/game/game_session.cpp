@@ -38,6 +38,7 @@ void GameSession::StartUp(Mode mode) {
   ProfileHooks::run = &runHooks_;
   profile.Start();
   if (mode_ == Mode::Play) AppCounters::Start();
+  if (mode_ == Mode::Play) StartContentDelivery();
   started_ = true;
   quit_ = false;
   const PlayerStats& player = profile.Player();
@@ -87,6 +88,22 @@ void GameSession::BindObjectivesContext() {
   };
   // Hook point: context.sendOneShotEvent / clearOneShotEvent / showPopup, once notifications exist.
   // Hook point: context.challenges, once the weekly and team challenges exist.
+}
+
+// Without an asset server nothing is created: no request is made and every set stays as the
+// game ships it.
+void GameSession::StartContentDelivery() {
+  ContentConfig config = ContentServices::ConfigFromSettings();
+  const bool served = config.usePyxServer ? !config.pyxServer.empty() : !config.altBundleUrl.empty();
+  if (!served) return;
+  content_ = std::make_unique<ContentServices>(std::move(config));
+  // The first completed batch of this launch pays its gems into the bank, saved at once.
+  content_->Downloads().grantDownloadReward = [this](int gems) {
+    PlayerStats& player = Profile().Player();
+    player.specialCurrencyCount = SafeMath::SaturatingAdd(player.specialCurrencyCount, gems);
+    Profile().Serialize();
+  };
+  content_->Start();
 }
 
 GamePlayer* GameSession::RunnerOfRunInPlay() {
@@ -181,6 +198,7 @@ void GameSession::Quit() {
   // A look writes nothing on purpose; only play owes the disk its progress.
   finalSaveFailed_ = mode_ == Mode::Play && !saved;
   UnbindRun();
+  content_.reset();
   if (ProfileHooks::run == &runHooks_) ProfileHooks::run = nullptr;
   if (ProfileHooks::app == &appHooks_) ProfileHooks::app = nullptr;
   ObjectivesContext::Reset();

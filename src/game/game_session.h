@@ -1,8 +1,10 @@
 #pragma once
 
 #include <iosfwd>
+#include <memory>
 
 #include "game/app_hooks_adapter.h"
+#include "game/content_services.h"
 #include "game/run_hooks_adapter.h"
 #include "game/run_prefs_adapter.h"
 #include "game/run_profile_adapter.h"
@@ -32,7 +34,8 @@ class GameSession {
   // The start-up order: the objectives' profile link, the application hooks the save file's
   // post-update fix-ups ask, the profile (which loads the save from the data folder), the
   // objectives context, the pickups' statistics link, the run hooks, the profile's start (catalogues, slots, legendary
-  // progress) and, when playing, the usage counters.
+  // progress) and, when playing, the usage counters and, with an asset server configured,
+  // content delivery (stored bundles mounted, the sets they carry present).
   void StartUp(Mode mode = Mode::Play);
   bool IsStarted() const { return started_; }
 
@@ -59,6 +62,8 @@ class GameSession {
   void Quit();
 
   GameProfile& Profile();
+  // Content delivery while playing with an asset server configured; null otherwise.
+  ContentServices* Content() { return content_.get(); }
   bool LastSaveSucceeded() const { return profile_.LastSaveSucceeded(); }
   // After Quit: the owed profile save or the stored settings did not reach the disk.
   bool FinalSaveFailed() const { return finalSaveFailed_; }
@@ -67,6 +72,7 @@ class GameSession {
 
  private:
   void BindObjectivesContext();
+  void StartContentDelivery();
   // The runner while a run is being played and not yet banked; none otherwise.
   GamePlayer* RunnerOfRunInPlay();
 
@@ -80,6 +86,7 @@ class GameSession {
   RunProfileAdapter profile_;
   RunStatsAdapter stats_;
   RunPrefsAdapter prefs_;
+  std::unique_ptr<ContentServices> content_;
 };
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "run/run_pickups.h"
 #include "ui/ui_in_game_view_controller_qix.h"
 #include "ui/ui_manager_qix.h"
+#include "ui/ui_okay_dialog_qix.h"
 
 namespace game {
 
@@ -24,6 +25,9 @@ WindowSession::~WindowSession() {
 
 void WindowSession::StartUp() {
   session_.StartUp();
+  // With an asset server configured the screens ask the session's content delivery; a
+  // status given before starting wins.
+  if (content_ == nullptr && session_.Content() != nullptr) content_ = &session_.Content()->Status();
   // Chosen after the data folder is in use, so the choice is stored with the player's settings.
   if (const std::string& language = driver_.Options().language; !language.empty()) {
     Localization::SharedInstance().SetLanguage(language);
@@ -99,6 +103,16 @@ void WindowSession::CreateScreens() {
   screens.onPlayClickedHandler.Connect([this] { driver_.PlayFromPreRun(); });
   screens.onRunLeft.Connect([this] { OnRunLeft(); });
   screens.onQuitApplication.Connect([this] { quitRequested_ = true; });
+  BindContentDialogs();
+}
+
+// A failed list or download shows the screens' OK dialog with its message key.
+void WindowSession::BindContentDialogs() {
+  ContentServices* content = session_.Content();
+  if (content == nullptr) return;
+  content->AssetList().showErrorDialog = [this](const std::string& messageKey) {
+    if (screens_ && screens_->okayDialog) screens_->okayDialog->ShowOkayDialog(messageKey, "Btn_Ok");
+  };
 }
 
 void WindowSession::OnRunLeft() {
@@ -134,6 +148,12 @@ void WindowSession::Quit() {
   quit_ = true;
   if (RunPickups* pickups = driver_.Pickups()) pickups->ItemRunner.HudView = nullptr;
   if (hud_) hud_->Unbind();
+  // The session's content delivery ends with it; the screens go back to the stand-in.
+  if (ContentServices* content = session_.Content()) content->AssetList().showErrorDialog = nullptr;
+  if (ContentServices* content = session_.Content(); content != nullptr && content_ == &content->Status()) {
+    if (screens_) screens_->UseContentDelivery(nullptr);
+    content_ = nullptr;
+  }
   driver_.AttachSession(nullptr);
   session_.Quit();
 }

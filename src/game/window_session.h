@@ -47,8 +47,8 @@ class WindowSession {
   // End of play: an owed save is written. Also done by the destructor.
   void Quit();
 
-  // Content delivery as the screens see it; the built-in stand-in has everything. Set
-  // before starting.
+  // Content delivery as the screens see it. Set before starting; by default the session's
+  // own when an asset server is configured, else the built-in stand-in that has everything.
   void UseContentDelivery(ContentDeliveryStatus* content) { content_ = content; }
 
   // Called before every run frame, before the input is read (keys, the autopilot).
@@ -73,6 +73,7 @@ class WindowSession {
   void StartUp();
   void BindHud();
   void CreateScreens();
+  void BindContentDialogs();
   void OnRunLeft();
 
   ScratchDataFolder scratch_;

@@ -47,7 +47,7 @@ class ContentCommandTest : public ::testing::Test {
 TEST_F(ContentCommandTest, StatusNamesEveryEnvironmentWithoutTheNetwork) {
   const auto [code, output] = Run("status");
   EXPECT_EQ(code, 0) << output;
-  EXPECT_NE(output.find("envset_df: built in"), std::string::npos) << output;
+  EXPECT_NE(output.find("darkforest: built in"), std::string::npos) << output;
 }
 
 TEST_F(ContentCommandTest, ListPrintsTheServersBundles) {

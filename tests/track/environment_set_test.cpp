@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "content/bundle_registry.h"
 #include "engine/json.h"
 #include "engine/resources.h"
 #include "track/environment_set_manager.h"
@@ -62,6 +63,8 @@ TEST(EnvironmentSetManager, TheShippedSetsAreKnownAndUsable) {
   EXPECT_EQ(manager.LocallyAvailableCount(), 4);
   EXPECT_TRUE(manager.IsEverythingLocallyAvailable());
   const char* codes[] = {"", "fh", "df", "amb", "cv"};
+  // Registered bundle names, so a set's bundle is stored in the data folder when downloaded.
+  const char* bundles[] = {"", "fernholt", "darkforest", "ambertrail", "corvale"};
   for (int id = 1; id <= 4; ++id) {
     SCOPED_TRACE(id);
     ASSERT_TRUE(manager.IsKnown(id));
@@ -76,7 +79,9 @@ TEST(EnvironmentSetManager, TheShippedSetsAreKnownAndUsable) {
     EXPECT_FALSE(set.FootstepFile1.empty());
     EXPECT_NE(set.SkyTopColor, EnvironmentSetData().SkyTopColor) << "the sky comes from the set's own entry";
     ASSERT_NE(manager.GetAssetBundleName(id), nullptr);
-    EXPECT_EQ(*manager.GetAssetBundleName(id), std::string("envset_") + codes[id]);
+    EXPECT_EQ(*manager.GetAssetBundleName(id), bundles[id]);
+    EXPECT_TRUE(BundleRegistry::IsRegistered(bundles[id]));
+    EXPECT_FALSE(BundleRegistry::IsCompressed(bundles[id]));
   }
   // Set 0 has no code and so no file: it plays with the record's defaults and is not usable.
   EXPECT_FALSE(manager.IsKnown(0));

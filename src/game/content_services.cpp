@@ -1,0 +1,142 @@
+#include "game/content_services.h"
+
+#include <cstdlib>
+
+#include "common/kx.h"
+#include "content/asset_bundle_loader.h"
+#include "engine/json.h"
+#include "engine/resources.h"
+#include "profile/save_load.h"
+#include "profile/settings.h"
+#include "track/environment_set_manager.h"
+
+namespace game {
+
+namespace {
+
+std::string TrimmedResource(std::string_view path, std::string fallback) {
+  auto text = engine::Resources::Shared().LoadText(path);
+  if (!text) return fallback;
+  const auto first = text->find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return fallback;
+  return text->substr(first, text->find_last_not_of(" \t\r\n") - first + 1);
+}
+
+}  // namespace
+
+ContentConfig ContentServices::ConfigFromSettings() {
+  ContentConfig config;
+  config.dataFolder = engine::DataFolder::Path();
+  config.packagedFolder = engine::Resources::DefaultFolder() / "bundles";
+  config.applicationVersion = TrimmedResource("version", AMBERTRAIL_VERSION);
+  config.buildNumber = std::atoi(TrimmedResource("build_number", "0").c_str());
+  config.pyxServer = Settings::GetString("pyx-server", "");
+  config.pyxAppId = Settings::GetString("pyx-app-id", "kxqix");
+  config.altBundleUrl = Settings::GetString("alt-bundle-url", "");
+  config.usePyxServer = Settings::GetBool("use-pyx-server", true);
+  config.embedAllEnvsets = Settings::GetBool("embed-all-envsets", false);
+  config.skipBundleCheckIfEmbedAll = Settings::GetBool("skip-bundle-check-if-embed-all", true);
+  config.consoleEnabled = Settings::GetBool("console-enabled", false);
+  return config;
+}
+
+std::vector<DownloadableLocation> ContentServices::EnvironmentLocations() {
+  const EnvironmentSetManager& sets = EnvironmentSetManager::SharedInstance();
+  std::vector<DownloadableLocation> locations;
+  for (const auto& [id, entry] : sets.bootstrapDict) {
+    const EnvironmentSetBootstrapData& data = sets.BootstrapList()[entry];
+    locations.push_back({id, data.AssetBundleName, sets.IsEmbedded(id)});
+  }
+  return locations;
+}
+
+ContentServices::ContentServices(ContentConfig config)
+    : resources_(config, http_, engine::Resources::Shared()),
+      assetList_(config, http_, resources_),
+      downloads_(resources_, assetList_),
+      status_(*this) {
+  downloads_.afterBatchCompleted = [this] { RefreshSetPresence(); };
+}
+
+ContentServices::~ContentServices() {
+  engine::Engine::Shared().RemoveFrameHook(hook_);
+  if (!started_) return;
+  downloads_.CancelDownload();
+  for (const auto& location : EnvironmentLocations()) resources_.UnloadAssetBundle(location.bundleName);
+  // The set manager outlives this service: it goes back to the sets built into the game.
+  EnvironmentSetManager::SharedInstance().SetPresence(BuiltInSetPresence::Shared());
+}
+
+void ContentServices::Start() {
+  if (started_) return;
+  started_ = true;
+  LoadCompatibilityTable();
+  std::vector<std::string> refreshed;
+  for (const auto& location : EnvironmentLocations()) refreshed.push_back(location.bundleName);
+  assetList_.SetBundlesToRefresh(std::move(refreshed));
+  RefreshSetPresence();
+  KX::LOG("content: {0} of {1} environment sets present", EnvironmentSetManager::SharedInstance().LocallyAvailableCount(),
+          EnvironmentSetManager::SharedInstance().AllDict.size());
+  hook_ = engine::Engine::Shared().AddFrameHook(engine::Engine::FramePhase::Update,
+                                                [this] { Frame(engine::Engine::Shared().time().unscaledDeltaTime()); });
+}
+
+void ContentServices::Frame(float deltaTime) {
+  resources_.Update();
+  assetList_.Update();
+  downloads_.Update(deltaTime);
+  status_.Update();
+}
+
+// The table is signed like the other catalogues; one that fails its check is ignored.
+void ContentServices::LoadCompatibilityTable() {
+  const auto text = engine::Resources::Shared().LoadText(AssetBundleCompatibilityManager::kResourcePath);
+  const auto envelope = text ? engine::ParseJson(*text) : std::nullopt;
+  if (envelope && SaveLoad::Load(*envelope)) resources_.compatibility().Load((*envelope)["data"]);
+}
+
+void ContentServices::RefreshSetPresence() {
+  resources_.VerifyDownloadedFilesArePresent();
+  MountStoredBundles();
+  // A stored file that did not open was deleted by its loader (and is being fetched again).
+  resources_.VerifyDownloadedFilesArePresent();
+  EnvironmentSetManager& sets = EnvironmentSetManager::SharedInstance();
+  for (const auto& location : EnvironmentLocations()) {
+    if (!location.embedded) sets.SetLatestVersion(location.setId, resources_.downloadedAssetBundles().GetLatestVersionNumber(location.bundleName));
+  }
+  sets.SetPresence(*this);
+}
+
+// A stored bundle opens from the data folder without the network, within a few steps; one
+// that does not open is deleted by its loader and fetched again in the frames that follow.
+void ContentServices::MountStoredBundles() {
+  constexpr int kStepsToOpenAStoredFile = 4;
+  for (const auto& location : EnvironmentLocations()) {
+    const DownloadedAssetBundleInfo* info = StoredInfo(location.bundleName);
+    if (location.embedded || info == nullptr || resources_.IsAssetBundleAvailable(location.bundleName) ||
+        resources_.IsFetching(location.bundleName) || downloads_.LoadingBundleName() == location.bundleName) {
+      continue;
+    }
+    // Only this loader is stepped: this may run inside another fetch's callback.
+    const std::shared_ptr<AssetBundleLoader> loader = resources_.LoadAssetBundle(location.bundleName, false, info->version, false);
+    for (int step = 0; loader && !loader->finished() && step < kStepsToOpenAStoredFile; ++step) loader->Update();
+    if (resources_.IsAssetBundleAvailable(location.bundleName)) KX::LOG("content: {0} mounted", location.bundleName);
+  }
+}
+
+const DownloadedAssetBundleInfo* ContentServices::StoredInfo(const std::string& bundleName) const {
+  const DownloadedAssetBundleInfo* info = resources_.downloadedAssetBundles().FindInfo(bundleName);
+  return info != nullptr && info->version != DownloadedAssetBundleInfo::kFileMissing ? info : nullptr;
+}
+
+bool ContentServices::IsSetPresent(const EnvironmentSetBootstrapData& entry) const {
+  return StoredInfo(entry.AssetBundleName) != nullptr &&
+         resources_.downloadedAssetBundles().IsAssetBundleDownloadedLastestVersion(entry.AssetBundleName);
+}
+
+int ContentServices::PresentVersion(const EnvironmentSetBootstrapData& entry) const {
+  const DownloadedAssetBundleInfo* info = StoredInfo(entry.AssetBundleName);
+  return info != nullptr ? info->version : 0;
+}
+
+}  // namespace game

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/content_config.h"
+#include "content/download_manager.h"
+#include "content/downloadable_location.h"
+#include "content/pyx_bundle_manager.h"
+#include "content/resource_manager.h"
+#include "engine/engine.h"
+#include "engine/http_client.h"
+#include "game/served_content_status.h"
+#include "track/environment_set_presence.h"
+
+namespace game {
+
+// Content delivery as the game runs it: the HTTP client, the resource manager with its
+// download record, the asset list and the environment batch, stepped once a frame in the
+// engine's loop. It answers the set manager which sets are present (a set whose bundle is
+// stored at its newest known version) and mounts the stored bundles, so their resources load.
+// Created by the game session only when an asset server is configured.
+class ContentServices : public EnvironmentSetPresence {
+ public:
+  // "pyx-server" and the other content settings, with the built-in version texts.
+  static ContentConfig ConfigFromSettings();
+  // The environment sets of the index as the batch downloads them, by set id.
+  static std::vector<DownloadableLocation> EnvironmentLocations();
+
+  explicit ContentServices(ContentConfig config);
+  ~ContentServices() override;
+  ContentServices(const ContentServices&) = delete;
+  ContentServices& operator=(const ContentServices&) = delete;
+
+  // The compatibility table, the stored bundles mounted, the set manager told which sets are
+  // present, and the frame step hooked into the engine's loop.
+  void Start();
+  // One frame: the HTTP poll with every fetch, the asset list's reply, the batch's timer
+  // and the screens' status.
+  void Frame(float deltaTime);
+  // After a new asset list or a finished batch: stored bundles mounted, presence decided afresh.
+  void RefreshSetPresence();
+
+  bool IsSetPresent(const EnvironmentSetBootstrapData& entry) const override;
+  int PresentVersion(const EnvironmentSetBootstrapData& entry) const override;
+
+  engine::HttpClient& Http() { return http_; }
+  ResourceManager& Resources() { return resources_; }
+  PyxBundleManager& AssetList() { return assetList_; }
+  DownloadManager& Downloads() { return downloads_; }
+  ServedContentStatus& Status() { return status_; }
+
+ private:
+  void LoadCompatibilityTable();
+  void MountStoredBundles();
+  const DownloadedAssetBundleInfo* StoredInfo(const std::string& bundleName) const;
+
+  engine::HttpClient http_;
+  ResourceManager resources_;
+  PyxBundleManager assetList_;
+  DownloadManager downloads_;
+  ServedContentStatus status_;
+  engine::Engine::HookToken hook_ = 0;
+  bool started_ = false;
+};
+
+}  // namespace game

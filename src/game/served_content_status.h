@@ -1,0 +1,58 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/handle.h"
+#include "ui/content_delivery_status.h"
+
+namespace game {
+
+class ContentRequester;
+class ContentServices;
+
+// What the screens see of content delivery when an asset server is configured: the asset
+// list, the sets the set manager counts as present and current, and the environment batch
+// they start, follow and cancel. The interface art and the language packs have no download
+// of their own here yet: they count as present, as in a build that ships them.
+class ServedContentStatus : public ContentDeliveryStatus {
+ public:
+  explicit ServedContentStatus(ContentServices& services) : services_(services) {}
+
+  // Once a frame: a list request that ended without a list tells its caller so.
+  void Update();
+
+  bool HasConnection() const override { return true; }
+  bool IsAssetListPresent() const override;
+  void RequestAssetList(Done done) override;
+  void CheckAssetList() override;
+
+  bool IsSetAvailable(int setId) const override;
+  bool IsSetAtLatestVersion(int setId) const override;
+  bool AreAllSetsAvailable() const override;
+  bool AreAllSetsAtLatestVersion() const override;
+  bool HasOldEnvironmentFiles() const override { return false; }
+  bool IsHiResArtDownloaded() const override { return true; }
+
+  std::string LanguagePackName(std::string_view language) const override { return std::string(language); }
+  bool IsLanguagePackAtLatestVersion(std::string_view) const override { return true; }
+
+  void StartDownload(Download what, Done done) override;
+  void CancelDownload(Download what) override;
+  bool IsDownloading(Download what) const override;
+  float Progress(Download what) const override;
+
+ private:
+  ContentRequester& Requester();
+  void OnAssetListDone();
+  void OnEnvironmentsDone(bool success);
+
+  ContentServices& services_;
+  // Made again when the scene it lived in was cleared.
+  engine::Handle<ContentRequester> requester_;
+  Done listDone_;
+  Done environmentsDone_;
+  bool listRequested_ = false;
+};
+
+}  // namespace game
