@@ -14,8 +14,9 @@ namespace {
 struct ArrowSprite {
   float zDegrees;
   const char* sprite;
+  const char* glyph;
 };
-constexpr ArrowSprite kArrows[] = {{90.0f, "tut_arrow_left"}, {-90.0f, "tut_arrow_right"}};
+constexpr ArrowSprite kArrows[] = {{90.0f, "tut_arrow_left", "<"}, {-90.0f, "tut_arrow_right", ">"}};
 
 }  // namespace
 
@@ -42,8 +43,12 @@ void HudEnvChangeBanner::SetArrow(float zDegrees) {
   Widget* panel = panel_.Get();
   auto* arrow = panel != nullptr ? panel->Find<engine::ui::Sprite>("arrow") : nullptr;
   if (arrow == nullptr) return;
-  for (const ArrowSprite& row : kArrows)
-    if (row.zDegrees == zDegrees) arrow->spriteName = row.sprite;
+  auto* glyph = arrow->Find<engine::ui::Label>("glyph");
+  for (const ArrowSprite& row : kArrows) {
+    if (row.zDegrees != zDegrees) continue;
+    arrow->spriteName = row.sprite;
+    if (glyph != nullptr) glyph->SetText(row.glyph);
+  }
 }
 
 void HudEnvChangeBanner::Reset() {

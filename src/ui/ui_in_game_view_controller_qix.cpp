@@ -103,7 +103,7 @@ UIInGameViewControllerQix::UIInGameViewControllerQix(engine::ui::UiRoot& root, s
   if (Widget* video = Part("resurrect_menu/video_button")) video->SetActive(false);
   pauseMenu_ = std::make_unique<PauseMenu>(Part("pause_panel"));
   banner_ = std::make_unique<HudEnvChangeBanner>(root_, Part("env_banner"));
-  progress_ = std::make_unique<HudEnvProgress>(root_, Part("env_progress"));
+  progress_ = std::make_unique<HudEnvProgress>(root_, Part("env_progress_holder/env_progress"));
   Wire();
   SharedInstance = this;
 }

@@ -57,11 +57,11 @@ class EnvProgressHudTest : public BindingTest {
   GameController& Controller() { return *session_->Driver().Controller(); }
   GamePlayer& Runner() { return *session_->Driver().Player(); }
   float Bar() {
-    auto* bar = Hud().Screen()->Find<engine::ui::ProgressBar>("env_progress/bar");
+    auto* bar = Hud().Screen()->Find<engine::ui::ProgressBar>("env_progress_holder/env_progress/bar");
     return bar != nullptr ? bar->Value() : -1.0f;
   }
   std::string Icon() {
-    auto* icon = Hud().Screen()->Find<engine::ui::Sprite>("env_progress/icon");
+    auto* icon = Hud().Screen()->Find<engine::ui::Sprite>("env_progress_holder/env_progress/icon");
     return icon != nullptr ? icon->spriteName : "";
   }
   int SetInForce() { return EnvironmentSetManager::SharedInstance().CurrentEnvironmentSetId(); }
@@ -107,7 +107,7 @@ TEST_F(EnvProgressHudTest, ARunThatChangesSetShowsTheDestinationAndItsRisingBar)
     Frames(1);
     if (Hud().EnvProgress().showingEnvProgress()) {
       shown = true;
-      ASSERT_TRUE(ui_->IsShown("hud/env_progress"));
+      ASSERT_TRUE(ui_->IsShown("hud/env_progress_holder/env_progress"));
       EXPECT_GE(Bar(), last) << "frame " << i;
       EXPECT_LT(Bar(), 1.0f) << "frame " << i;
       last = Bar();
@@ -122,10 +122,10 @@ TEST_F(EnvProgressHudTest, ARunThatChangesSetShowsTheDestinationAndItsRisingBar)
   EXPECT_EQ(Icon(), IconOf(destination));
   const std::string title =
       Localization::SharedInstance().Get(EnvironmentSetManager::SharedInstance().ForId(destination).Title);
-  EXPECT_EQ(ui_->Text("hud/env_progress/title").value_or(""), title);
+  EXPECT_EQ(ui_->Text("hud/env_progress_holder/env_progress/title").value_or(""), title);
   EXPECT_NE(title, EnvironmentSetManager::SharedInstance().ForId(destination).Title) << "the title is localised";
   Frames(60);
-  EXPECT_FALSE(ui_->IsShown("hud/env_progress"));
+  EXPECT_FALSE(ui_->IsShown("hud/env_progress_holder/env_progress"));
 }
 
 // The new-location banner fades in over a second, holds nearly opaque, fades out and goes, and
@@ -155,6 +155,21 @@ TEST_F(EnvProgressHudTest, TheNewLocationBannerFadesInHoldsAndGoesWithItsSound) 
     clock = row.at;
     EXPECT_NEAR(Hud().EnvChangeBanner().Alpha(), row.alpha, 0.03f);
     EXPECT_EQ(Hud().EnvChangeBanner().IsShowing(), row.shown);
+  }
+}
+
+// The arrow points down the branch that leads to the tunnel.
+TEST_F(EnvProgressHudTest, TheBannersArrowPointsTheWayToTheTunnel) {
+  Open();
+  struct Row {
+    float zDegrees;
+    const char* glyph;
+  };
+  for (const Row& row : {Row{-90.0f, ">"}, Row{90.0f, "<"}}) {
+    SCOPED_TRACE(row.glyph);
+    Hud().SetEnvChangeArrow(row.zDegrees);
+    Hud().ShowEnvChangeHud("Tut_NewLocation");
+    EXPECT_EQ(ui_->Text("hud/env_banner/arrow/glyph").value_or(""), row.glyph);
   }
 }
 
@@ -214,7 +229,7 @@ TEST_F(EnvProgressHudTest, TheBarFollowsTheEstimate) {
 TEST_F(EnvProgressHudTest, TheBarSlidesInAndOutAndFadesForTheButtons) {
   Open();
   HudEnvProgress& bar = Hud().EnvProgress();
-  engine::ui::Widget* panel = Hud().Screen()->Find("env_progress");
+  engine::ui::Widget* panel = Hud().Screen()->Find("env_progress_holder/env_progress");
   ASSERT_NE(panel, nullptr);
   Hud().ShowEnvProgress("icon_map_fernholm", "Env_Fernholm");
   EXPECT_NEAR(panel->position.y, HudEnvProgress::kHiddenHeight, 1.0f);
@@ -229,9 +244,9 @@ TEST_F(EnvProgressHudTest, TheBarSlidesInAndOutAndFadesForTheButtons) {
   Hud().HideEnvProgress();
   EXPECT_FALSE(bar.showingEnvProgress());
   ui_->AdvanceFor(0.25f);
-  EXPECT_TRUE(ui_->IsShown("hud/env_progress")) << "it slides away first";
+  EXPECT_TRUE(ui_->IsShown("hud/env_progress_holder/env_progress")) << "it slides away first";
   ui_->AdvanceFor(0.35f);
-  EXPECT_FALSE(ui_->IsShown("hud/env_progress"));
+  EXPECT_FALSE(ui_->IsShown("hud/env_progress_holder/env_progress"));
 }
 
 }  // namespace
