@@ -173,6 +173,28 @@ TEST_F(EnvProgressHudTest, TheBannersArrowPointsTheWayToTheTunnel) {
   }
 }
 
+// The bar fades while the bonus buttons show and comes back as they go, as the HUD notices.
+TEST_F(EnvProgressHudTest, TheBarFadesWhileTheBonusButtonsShow) {
+  Open();
+  engine::ui::Widget* panel = Hud().Screen()->Find("env_progress_holder/env_progress");
+  engine::ui::Widget* grid = Hud().Screen()->Find("bonus_buttons");
+  ASSERT_NE(panel, nullptr);
+  ASSERT_NE(grid, nullptr);
+  Hud().ShowEnvProgress("icon_map_fernholm", "Env_Fernholm");
+  struct Row {
+    bool buttons;
+    float alpha;
+  };
+  for (const Row& row : {Row{true, HudEnvProgress::kFadedAlpha}, Row{false, 1.0f}}) {
+    SCOPED_TRACE(row.buttons);
+    grid->SetActive(row.buttons);
+    ui_->AdvanceFor(0.01f);
+    ASSERT_EQ(ui_->IsShown("hud/bonus_buttons"), row.buttons);
+    ui_->AdvanceFor(0.4f);
+    EXPECT_NEAR(panel->alpha, row.alpha, 0.01f);
+  }
+}
+
 // Without the run's audio the banner still shows.
 TEST_F(EnvProgressHudTest, TheBannerShowsWithoutAudio) {
   Open();
