@@ -83,7 +83,7 @@ const NamedScreen* FindScreen(const std::string& name) {
 class WindowGame : public frontend::FrameSource {
  public:
   WindowGame(const game::GameOptions& options, const WindowPlayOptions& window, bool scratchProfile)
-      : session_(options, scratchProfile), window_(window), seed_(options.seed.value_or(1)) {}
+      : session_(options, scratchProfile), window_(window), seed_(options.seed.value_or(1)), envChange_(options.envChange) {}
 
   void Begin() {
     engine::Engine::Shared().Reset();
@@ -162,6 +162,8 @@ class WindowGame : public frontend::FrameSource {
     game::HeadlessDriver& driver = session_.Driver();
     game::AutopilotView view = driver.PilotView();
     pilot_ = std::make_unique<game::Autopilot>(view, 1.0f, seed_);
+    // `--env-change always` takes the pictures through a set junction's tunnel branch.
+    pilot_->SetEnvChange(envChange_);
   }
 
   void SetUpLook() {
@@ -269,6 +271,7 @@ class WindowGame : public frontend::FrameSource {
   bool acted_ = false;
   WindowPlayOptions window_;
   std::uint32_t seed_;
+  game::EnvChange envChange_;
   UIInGameViewControllerQix* hud_ = nullptr;
   frontend::ScreenMapping mapping_;
   frontend::WidgetPointer pointer_{session_.Ui(), mapping_};

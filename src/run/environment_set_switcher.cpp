@@ -74,6 +74,7 @@ EnvironmentSetSwitcher::EnvironmentSetSwitcher(const Links& links) : links_(link
   TrackPieceWorld::Shared().onTunnelDistance = [this](float remaining) {
     if (!wantNewEnvSet || links_.controller == nullptr) return;
     progress_.Revise(links_.controller->RealDistanceTraveled(), remaining);
+    if (links_.controller->Hud != nullptr) links_.controller->Hud->SetEstimatedDistanceLeft(remaining);
   };
 }
 

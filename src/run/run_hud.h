@@ -68,6 +68,9 @@ class RunHud {
   virtual void ShowEnvProgress(std::string_view icon, std::string_view titleKey) {}
   virtual void SetEnvProgress(float fraction) {}
   virtual void HideEnvProgress() {}
+  // The way left to the tunnel, in metres, once the track knows it (the tunnel's entrance is
+  // laid): the bar fills over it from where it stands.
+  virtual void SetEstimatedDistanceLeft(float metres) {}
 
   // The side tutorials of the bonus bar: the bar itself (none without one), whether the
   // button a tutorial points at is showing (the first modifier, or the first consumable for

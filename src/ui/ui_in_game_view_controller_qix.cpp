@@ -15,6 +15,7 @@
 #include "profile/settings.h"
 #include "run/game_controller.h"
 #include "run/game_player.h"
+#include "run/run_audio.h"
 #include "run/run_track.h"
 #include "run/runner_effects.h"
 
@@ -101,6 +102,8 @@ UIInGameViewControllerQix::UIInGameViewControllerQix(engine::ui::UiRoot& root, s
   itemView_ = std::make_unique<HudBonusItemView>(screen_.Get(), Part("score_bar/gems_label"), *bonus_);
   if (Widget* video = Part("resurrect_menu/video_button")) video->SetActive(false);
   pauseMenu_ = std::make_unique<PauseMenu>(Part("pause_panel"));
+  banner_ = std::make_unique<HudEnvChangeBanner>(root_, Part("env_banner"));
+  progress_ = std::make_unique<HudEnvProgress>(root_, Part("env_progress_holder/env_progress"));
   Wire();
   SharedInstance = this;
 }
@@ -230,6 +233,8 @@ void UIInGameViewControllerQix::ResetForRun() {
     hint.alpha = 0.0f;
     if (Widget* w = hint.widget.Get()) w->SetActive(false);
   }
+  banner_->Reset();
+  progress_->Reset();
   root_.SetEventMask(0xFFFFFFFFu);
   ExpandPeripheralUIelementsBackToNormalAfterPause();
   meter_->appear();
@@ -329,6 +334,38 @@ void UIInGameViewControllerQix::Refresh(float dt, float unscaledDt) {
   RefreshMeter();
   bonus_->Refresh();
   MirrorHints();
+  FollowBonusButtonsWithEnvProgress();
+  progress_->Step(RealDistance());
+}
+
+float UIInGameViewControllerQix::RealDistance() const {
+  return controller_ != nullptr ? controller_->RealDistanceTraveled() : 0.0f;
+}
+
+void UIInGameViewControllerQix::FollowBonusButtonsWithEnvProgress() {
+  const Widget* grid = Part("bonus_buttons");
+  const bool shown = grid != nullptr && grid->ActiveInHierarchy();
+  if (shown == bonusButtonsShown_) return;
+  bonusButtonsShown_ = shown;
+  if (shown) {
+    FadeOutEnvProgress();
+  } else {
+    FadeInEnvProgress();
+  }
+}
+
+// ---------------------------------------------------------------- environment change
+
+void UIInGameViewControllerQix::ShowEnvChangeHud(std::string_view localisedKey) {
+  banner_->Show(localisedKey, controller_ != nullptr ? controller_->Audio : nullptr);
+}
+
+void UIInGameViewControllerQix::ShowEnvProgress(std::string_view icon, std::string_view titleKey) {
+  progress_->Show(icon, titleKey, RealDistance());
+}
+
+void UIInGameViewControllerQix::SetEstimatedDistanceLeft(float metres) {
+  progress_->SetEstimatedDistanceLeft(metres, RealDistance());
 }
 
 // ---------------------------------------------------------------- countdown and pause

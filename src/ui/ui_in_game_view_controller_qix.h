@@ -11,6 +11,8 @@
 #include "engine/ui/ui_root.h"
 #include "run/run_hud.h"
 #include "ui/coin_meter.h"
+#include "ui/hud_env_change_banner.h"
+#include "ui/hud_env_progress.h"
 #include "ui/hud_bonus_buttons.h"
 #include "ui/hud_bonus_item_view.h"
 #include "ui/pause_menu.h"
@@ -19,8 +21,9 @@ class GameController;
 class GamePlayer;
 
 // The in-run HUD: score and currency bars, the coin meter and power button, the countdown,
-// the pause button and pause menu, the save-me offer, the tutorial hints and a run-over
-// panel with a button to run again. The run drives it through RunHud; the HUD calls the run
+// the pause button and pause menu, the save-me offer, the tutorial hints, the new-location
+// banner, the bar of a change of set on its way, and a run-over panel with a button to run
+// again. The run drives it through RunHud; the HUD calls the run
 // controller to pause, un-pause, use the power, resurrect and restart. Its labels speak the
 // current language (Localization) and follow a switch.
 class UIInGameViewControllerQix : public RunHud {
@@ -129,8 +132,18 @@ class UIInGameViewControllerQix : public RunHud {
   void HideFastTravel() override;
   void ShowTutorialMessage(std::string_view localisedKey, TutorialMessageType type) override;
   bool TutorialLabelVisible() const override;
-  // The new-location banner speaks through the message label until it has its own panel.
-  void ShowEnvChangeHud(std::string_view localisedKey) override { ShowTutorialMessage(localisedKey, TutorialMessageType::MSG); }
+  void ShowEnvChangeHud(std::string_view localisedKey) override;
+  void SetEnvChangeArrow(float zDegrees) override { banner_->SetArrow(zDegrees); }
+  // The bar runs its own estimate from the run's distance every frame; the fill the switcher
+  // keeps for runs without a screen is not needed here.
+  void ShowEnvProgress(std::string_view icon, std::string_view titleKey) override;
+  void SetEstimatedDistanceLeft(float metres) override;
+  void HideEnvProgress() override { progress_->Hide(); }
+  // The bar fades while the bonus buttons show, and comes back as they go.
+  void FadeInEnvProgress() { progress_->FadeIn(); }
+  void FadeOutEnvProgress() { progress_->FadeOut(); }
+  HudEnvProgress& EnvProgress() { return *progress_; }
+  HudEnvChangeBanner& EnvChangeBanner() { return *banner_; }
   const BonusButtons* BonusBarButtons() const override { return bonus_ != nullptr ? bonus_->Bar() : nullptr; }
   bool TutorialButtonVisible(bool utility) const override;
   // The bar's side tutorial as a message on the label: the prompt is shown and counted as
@@ -172,6 +185,8 @@ class UIInGameViewControllerQix : public RunHud {
   bool PowerInUse() const;
   int CurrentSaveMePrice() const;
   void EnableBarForRunningRun();
+  float RealDistance() const;
+  void FollowBonusButtonsWithEnvProgress();
 
   engine::ui::UiRoot& root_;
   engine::ui::WidgetRef screen_;
@@ -179,6 +194,9 @@ class UIInGameViewControllerQix : public RunHud {
   std::unique_ptr<HudBonusButtons> bonus_;
   std::unique_ptr<HudBonusItemView> itemView_;
   std::unique_ptr<PauseMenu> pauseMenu_;
+  std::unique_ptr<HudEnvChangeBanner> banner_;
+  std::unique_ptr<HudEnvProgress> progress_;
+  bool bonusButtonsShown_ = false;
   std::array<HintPanel, static_cast<std::size_t>(Hint::Count)> hints_{};
   std::array<engine::ui::WidgetRef, 4> peripherals_{};
   GameController* controller_ = nullptr;

@@ -109,7 +109,7 @@ TEST(LayoutLoader, UnreadableOrMissingFilesGiveNothingAndSayWhy) {
 // Everything the in-run HUD drives, by path.
 constexpr const char* kHudLabels[] = {
     "hud/score_bar/score_label", "hud/score_bar/coins_label", "hud/score_bar/gems_label", "hud/distance_label",
-    "hud/multiplier_label", "hud/countdown", "hud/env_progress/title", "hud/env_banner/text",
+    "hud/multiplier_label", "hud/countdown", "hud/env_progress_holder/env_progress/title", "hud/env_banner/text", "hud/env_banner/arrow/glyph",
     "hud/popup_banner/popup_label", "hud/tutorial/tutorial_message", "hud/tutorial/ability_tutorial/text",
     "hud/tutorial/power_meter_finger/text", "hud/resurrect_menu/Button/resurrection_cost_label",
     "hud/run_over/distance_label", "hud/run_over/score_label", "hud/run_over/coins_label",
@@ -126,7 +126,7 @@ constexpr const char* kHudPanels[] = {
     "hud/tutorial/balloon_panel", "hud/tutorial/companion_panel", "hud/tutorial/swipe_arrow",
     "hud/tutorial/collect_coins_hint", "hud/tutorial/power_meter_finger", "hud/tutorial/ability_tutorial",
     "hud/pause_panel", "hud/resurrect_menu", "hud/resurrect_menu/not_enough_gems", "hud/run_over",
-    "hud/env_progress", "hud/env_banner", "hud/fast_travel", "hud/coin_meter/power_button/power_glow"};
+    "hud/env_progress_holder/env_progress", "hud/env_banner", "hud/fast_travel", "hud/coin_meter/power_button/power_glow"};
 
 TEST(HudLayout, LoadsWithEveryWidgetTheHudDrives) {
   LogCapture log;
@@ -147,7 +147,7 @@ TEST(HudLayout, LoadsWithEveryWidgetTheHudDrives) {
   const auto* meter = root.Find<Sprite>("hud/coin_meter/meter_fill");
   ASSERT_NE(meter, nullptr);
   EXPECT_FLOAT_EQ(meter->FillAmount(), 0.0f);
-  EXPECT_NE(root.Find<ProgressBar>("hud/env_progress/bar"), nullptr);
+  EXPECT_NE(root.Find<ProgressBar>("hud/env_progress_holder/env_progress/bar"), nullptr);
   EXPECT_NE(root.Find<Grid>("hud/bonus_buttons"), nullptr);
 
   // Every HUD button lies on the screen, uncovered, once its panel is shown.
