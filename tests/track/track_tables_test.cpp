@@ -4,28 +4,14 @@
 #include <limits>
 #include <map>
 
+#include "support/fixed_track_settings.h"
 #include "track/track_builder.h"
 #include "track/track_content_check.h"
 #include "track/track_segment.h"
 
 namespace {
 
-class FakeSettings : public TrackSettingsSource {
- public:
-  std::map<std::string, float, std::less<>> values;
-  bool GetBool(std::string_view key, bool fallback) const override {
-    auto it = values.find(key);
-    return it == values.end() ? fallback : it->second != 0.0f;
-  }
-  float GetFloat(std::string_view key, float fallback) const override {
-    auto it = values.find(key);
-    return it == values.end() ? fallback : it->second;
-  }
-  int GetInt(std::string_view key, int fallback) const override {
-    auto it = values.find(key);
-    return it == values.end() ? fallback : static_cast<int>(it->second);
-  }
-};
+using FakeSettings = FixedSettings;
 
 TEST(PieceTypes, NamesRoundTripForAllMembers) {
   for (int i = 0; i < kPieceTypeCount; ++i) {
