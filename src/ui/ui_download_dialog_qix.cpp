@@ -38,11 +38,7 @@ std::string UIDownloadDialogQix::MessageText() const {
 
 void UIDownloadDialogQix::ShowButtons(bool ok, bool close, bool failed) {
   for (auto [path, on] : {std::pair{"ok", ok}, std::pair{"close", close}, std::pair{"failed", failed}}) {
-    if (on) {
-      Show(path);
-    } else {
-      Hide(path);
-    }
+    SetShown(path, on);
   }
 }
 

@@ -71,11 +71,7 @@ void UIObjectivesViewControllerQix::ShowPage(int page) {
   page_ = (page >= 0 && page < kPageCount) ? page : kCurrentPage;
   UIViewControllerQix::appear();
   for (const PageEntry& entry : kPages) {
-    if (entry.page == page_) {
-      Show(entry.panel);
-    } else {
-      Hide(entry.panel);
-    }
+    SetShown(entry.panel, entry.page == page_);
   }
   FillCells();
   seen_[static_cast<std::size_t>(page_)] = WaitingIds(page_);
@@ -154,11 +150,7 @@ void UIObjectivesViewControllerQix::RefreshBadges() {
     const int count = BadgeCount(entry.page);
     const std::string badge = std::string(entry.tab) + "/badge";
     SetText(badge, engine::ToText(count));
-    if (count > 0) {
-      Show(badge);
-    } else {
-      Hide(badge);
-    }
+    SetShown(badge, count > 0);
   }
 }
 

@@ -16,11 +16,7 @@ void UIPaperViewControllerQix::appear() {
 }
 
 void UIPaperViewControllerQix::ShowBackButton(bool on) {
-  if (on) {
-    Show("back");
-  } else {
-    Hide("back");
-  }
+  SetShown("back", on);
 }
 
 void UIPaperViewControllerQix::RefreshCurrency() {

@@ -199,11 +199,7 @@ void UISettingsViewControllerQix::ShowLanguage() {
 void UISettingsViewControllerQix::ShowAboutLinks() {
   for (const AboutLink& link : kAboutLinks) {
     const bool usable = engine::AddressOpener::IsWebAddress(Settings::GetString(link.addressSetting, ""));
-    if (usable) {
-      Show(link.path);
-    } else {
-      Hide(link.path);
-    }
+    SetShown(link.path, usable);
   }
 }
 

@@ -95,6 +95,10 @@ void UIViewControllerQix::Hide(std::string_view item) {
   if (Widget* part = Part(item)) part->SetActive(false);
 }
 
+void UIViewControllerQix::SetShown(std::string_view item, bool shown) {
+  if (Widget* part = Part(item)) part->SetActive(shown);
+}
+
 Widget* UIViewControllerQix::Part(std::string_view path) const {
   Widget* screen = screen_.Get();
   return screen != nullptr ? screen->Find(path) : nullptr;

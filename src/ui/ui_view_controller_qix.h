@@ -31,6 +31,7 @@ class UIViewControllerQix {
   // Activates or deactivates one part of the screen, by path.
   void Show(std::string_view item);
   void Hide(std::string_view item);
+  void SetShown(std::string_view item, bool shown);
 
   // The back key, while the screen shows: modal dialogs get the first call, screens the
   // second. A handler that acts sets `press.handled`; one already handled is left alone.

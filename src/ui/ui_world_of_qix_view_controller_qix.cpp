@@ -44,11 +44,7 @@ void UIWorldOfQixViewControllerQix::ShowTab(int tab) {
   tab_ = tab == kCharactersTab ? kCharactersTab : kEnvironmentsTab;
   UIViewControllerQix::appear();
   for (const TabPage& entry : kTabs) {
-    if (entry.tab == tab_) {
-      Show(entry.page);
-    } else {
-      Hide(entry.page);
-    }
+    SetShown(entry.page, entry.tab == tab_);
   }
   RefreshLists();
 }
