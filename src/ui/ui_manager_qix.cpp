@@ -29,6 +29,11 @@
 #include "ui/ui_update_no_dialog_qix.h"
 #include "ui/ui_view_controller_qix.h"
 #include "ui/ui_world_of_qix_view_controller_qix.h"
+#include "ui/ui_gatcha_view_controller_qix.h"
+#include "ui/ui_post_game_view_controller_qix.h"
+#include "ui/menu_tutorials.h"
+#include "profile/game_profile.h"
+#include "profile/player_stats.h"
 
 UIManagerQix* UIManagerQix::SharedInstance = nullptr;
 
@@ -50,6 +55,9 @@ UIManagerQix::~UIManagerQix() {
   downloadLocalDialog.reset();
   downloadUIDialog.reset();
   downloadDialog.reset();
+  menuTutorials.reset();
+  postGameVC.reset();
+  gatchaVC.reset();
   worldOfQixVC.reset();
   statsVC.reset();
   settingsVC.reset();
@@ -87,6 +95,10 @@ void UIManagerQix::CreateScreens(UIInGameViewControllerQix* hud) {
   Create(settingsVC);
   Create(statsVC);
   Create(worldOfQixVC);
+  Create(gatchaVC);
+  Create(postGameVC);
+  if (!menuTutorials) menuTutorials = std::make_unique<MenuTutorials>(*this);
+  if (gatchaVC) gatchaVC->onLeft.Connect([this] { ShowPostGameAfterRun(); });
   Create(confirmDialog);
   Create(okayDialog);
   Create(rewardDialog);
@@ -123,7 +135,8 @@ void UIManagerQix::HideAll() {
 
 void UIManagerQix::HideMenuScreens() {
   for (UIViewControllerQix* screen : std::initializer_list<UIViewControllerQix*>{
-           mainVC.get(), inventoryVC.get(), ObjectivesVC.get(), settingsVC.get(), statsVC.get(), worldOfQixVC.get()}) {
+           mainVC.get(), inventoryVC.get(), ObjectivesVC.get(), settingsVC.get(), statsVC.get(), worldOfQixVC.get(),
+           gatchaVC.get(), postGameVC.get()}) {
     HideIfShowing(screen);
   }
 }
@@ -245,13 +258,33 @@ void UIManagerQix::LeaveRunForMenus() {
 
 void UIManagerQix::OnDiePostGame(bool choseToResurrect) {
   if (choseToResurrect || inGameVC == nullptr) return;
-  // The post-run and card-flip screens are still to come: the HUD's run-over panel shows
-  // the results and offers the next run.
   HideMenuScreens();
   HideIfShowing(PaperVC.get());
   currentScreen_ = nullptr;
-  ShowInGame();
-  if (!inGameVC->IsRunOverShowing()) inGameVC->ShowRunOver();
+  GameProfile* profile = GameProfile::SharedInstance();
+  const int tokens = profile != nullptr ? profile->Player().GetNumberChanceTokens() : 0;
+  if (tokens > 0 && gatchaVC && gatchaVC->IsLoaded()) {
+    if (inGameVC->Screen() != nullptr) inGameVC->Screen()->SetActive(false);
+    gatchaVC->controller = controller_;
+    gatchaVC->availableCards = tokens;
+    gatchaVC->appear();
+    return;
+  }
+  ShowPostGameAfterRun();
+}
+
+void UIManagerQix::ShowPostGameAfterRun() {
+  if (foldRun) foldRun();
+  HideIfShowing(gatchaVC.get());
+  if (!postGameVC || !postGameVC->IsLoaded()) {
+    // Without the post-run screen the HUD's run-over panel shows the results.
+    ShowInGame();
+    if (inGameVC != nullptr && !inGameVC->IsRunOverShowing()) inGameVC->ShowRunOver();
+    return;
+  }
+  if (inGameVC != nullptr && inGameVC->Screen() != nullptr) inGameVC->Screen()->SetActive(false);
+  postGameVC->controller = controller_;
+  postGameVC->ShowAfterRun(Settings::GetBool("always-display-weekly-postrun", false));
 }
 
 // ---------------------------------------------------------------- background and back

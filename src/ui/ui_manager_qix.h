@@ -35,6 +35,9 @@ class UIDownloadDialogLocal;
 class UIUpdateDialogQix;
 class UIUpdateNoDialogQix;
 class UINewLocDialogQix;
+class UIGatchaViewControllerQix;
+class UIPostGameViewControllerQix;
+class MenuTutorials;
 
 // The screen manager: owns every screen and dialog, shows and hides them, keeps the list of
 // open modal dialogs (and narrows the pointer to the dialog layer while one is open), routes
@@ -80,6 +83,10 @@ class UIManagerQix {
   std::unique_ptr<UISettingsViewControllerQix> settingsVC;
   std::unique_ptr<UIStatViewControllerQix> statsVC;
   std::unique_ptr<UIWorldOfQixViewControllerQix> worldOfQixVC;
+  std::unique_ptr<UIGatchaViewControllerQix> gatchaVC;
+  std::unique_ptr<UIPostGameViewControllerQix> postGameVC;
+  // The menus' one-time hints.
+  std::unique_ptr<MenuTutorials> menuTutorials;
   // ---- dialogs ----
   std::unique_ptr<UIConfirmDialogQix> confirmDialog;
   std::unique_ptr<UIOkayDialogQix> okayDialog;
@@ -129,8 +136,15 @@ class UIManagerQix {
   void ExitGame();
   // The run-over panel's menu button: the finished run is left for the main menu.
   void LeaveRunOverForMenus();
-  // The run is over and the player declined the save-me (or no safe spot was found).
+  // The run is over and the player declined the save-me (or no safe spot was found): the
+  // card-flip screen when the player holds chance tokens, else the post-run screen.
   void OnDiePostGame(bool choseToResurrect = false);
+  // After the cards (or at once without them): the finished run is folded (`foldRun`) and
+  // the post-run screen opens on its weekly page or its objectives page.
+  void ShowPostGameAfterRun();
+  // Folds the finished run into the profile once (bound by the session); the post-run pages
+  // animate what it wrote and grant nothing themselves.
+  std::function<void()> foldRun;
   // The run was left, from the pause menu or once over: a run not yet folded is folded, and
   // the world goes back to its pre-run state (bound by the session).
   engine::ui::Signal<> onRunLeft;
