@@ -52,6 +52,11 @@ constexpr PictureColour kPictures[] = {
     {"dialog_back", {0.08f, 0.12f, 0.2f, 0.95f}},
     {"env_bar_back", {0.05f, 0.08f, 0.13f, 0.7f}},
     {"env_bar_fill", {0.45f, 0.85f, 0.4f, 1.0f}},
+    // The card-flip table: face-down cards, their boxes and the keys that open them.
+    {"gatcha_card", {0.42f, 0.2f, 0.5f, 1.0f}},
+    {"gatcha_key", {1.0f, 0.85f, 0.25f, 1.0f}},
+    {"musicbox_opened", {0.95f, 0.78f, 0.45f, 1.0f}},
+    {"musicbox", {0.55f, 0.33f, 0.18f, 1.0f}},
     {"tut_arrow", {1.0f, 0.88f, 0.3f, 0.95f}},
     {"tut_finger", {1.0f, 1.0f, 1.0f, 0.9f}},
     {"tut_", {0.2f, 0.32f, 0.55f, 0.7f}},

@@ -135,6 +135,8 @@ void GameSession::UnbindRun() {
 void GameSession::OnRunStarted() {
   profile_.BeginRun();
   postRunDone_ = false;
+  // The tokens picked up count afresh each run; the tokens held stay.
+  Profile().Player().numberChanceTokensThisRun = 0;
   PlayerObjectives::ClearObjectivesEarnedDuringRun();
   // Hook point: the artifacts gemmed for the last run are un-gemmed here (and the profile
   // saved) once artifacts exist.
