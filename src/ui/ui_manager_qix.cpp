@@ -265,6 +265,8 @@ void UIManagerQix::OnDiePostGame(bool choseToResurrect) {
   const int tokens = profile != nullptr ? profile->Player().GetNumberChanceTokens() : 0;
   if (tokens > 0 && gatchaVC && gatchaVC->IsLoaded()) {
     if (inGameVC->Screen() != nullptr) inGameVC->Screen()->SetActive(false);
+    // The HUD's run-over panel narrowed the pointer to the dialog layer; it went with the HUD.
+    SetUICameraLayerMask(!activeModals.empty());
     gatchaVC->controller = controller_;
     gatchaVC->availableCards = tokens;
     gatchaVC->appear();
