@@ -12,6 +12,12 @@
 #include "objectives/objectives_manager.h"
 #include "pickups/bonus_buttons.h"
 #include "pickups/pickup_inventory.h"
+#include "engine/ui/ui_test_driver.h"
+#include "game/window_session.h"
+#include "run/death_types.h"
+#include "run/game_player.h"
+#include "ui/ui_gatcha_view_controller_qix.h"
+#include "ui/ui_in_game_view_controller_qix.h"
 
 namespace {
 
@@ -23,7 +29,6 @@ struct NotYetFed {
 };
 constexpr NotYetFed kNotYetFed[] = {
     {ObjectiveType::FastTraveled, "a fast-travel ticket, which only the store sells"},
-    {ObjectiveType::PaidDestinyCard, "the card-flip screen"},
     {ObjectiveType::UnlockArtifacts, "buying artifacts in the store"},
 };
 
@@ -83,14 +88,43 @@ class ObjectiveStatsTest : public BindingTest {
     }
   }
 
+  // The cards are opened after a run, in the screens: one run in the window, ended holding a
+  // token and coins, opens a free card and a paid one.
+  void PlayWindowRunWithCards() {
+    EndProcess();
+    game::WindowSession window(Options(21), false);
+    window.Start();
+    engine::ui::UiTestDriver ui(window.Ui());
+    auto seconds = [&](float s) {
+      for (int i = 0; i < static_cast<int>(s * 60.0f); ++i) window.StepFrame(1.0f / 60.0f);
+    };
+    seconds(1.0f);
+    PlayerStats& player = window.Session().Profile().Player();
+    player.numberChanceTokens = 1;
+    player.coinCount = 1000;
+    window.Driver().Player()->Kill(DeathTypes::Fall, 0.0f);
+    for (int i = 0; i < 600 && !window.Hud().IsResurrectMenuShowing(); ++i) seconds(1.0f / 60.0f);
+    ASSERT_TRUE(ui.Click("hud/resurrect_menu/decline"));
+    if (ui.IsShown("gatcha/instructions/ok")) ASSERT_TRUE(ui.Click("gatcha/instructions/ok"));
+    seconds(1.0f);
+    for (int card = 0; card < 2; ++card) {
+      ASSERT_TRUE(ui.Click("gatcha/" + UIGatchaViewControllerQix::CardPath(card)));
+      seconds(1.5f);
+      if (ui.IsShown("gatcha/no_more_cards/ok")) ASSERT_TRUE(ui.Click("gatcha/no_more_cards/ok"));
+      seconds(0.5f);
+    }
+    for (const auto& [name, value] : game::HeadlessSession::RunStatistics()) reported_[std::string(name)] += value;
+  }
+
   std::map<std::string, double> reported_;
   std::set<ObjectiveType> activitiesFed_;
 };
 
 // A new player, taking the tunnel branch of every set junction, plays two plain runs and one
 // that changes set; then, holding head starts earned earlier and a few gems,
-// three more runs, each under one of the daily activities. Every statistic a shipped objective
-// watches is reported by that play, apart from the rows above. The seeds are few: the first
+// three more runs, each under one of the daily activities, and a run in the window whose cards
+// are opened. Every statistic a shipped objective watches is reported by that play, apart from
+// the rows above. The seeds are few: the first
 // two runs meet a magnet and a gem within their two kilometres (the track lays each about once
 // in 25 km), so a change to the track may ask for other seeds; the failure names the statistic.
 TEST_F(ObjectiveStatsTest, EveryStatisticShippedObjectivesWatchIsReportedByHeadlessPlay) {
@@ -121,6 +155,8 @@ TEST_F(ObjectiveStatsTest, EveryStatisticShippedObjectivesWatchIsReportedByHeadl
     if (invocation.maxDistance == 0.0f) EXPECT_TRUE(results[0].report.ended);
     Record(results);
   }
+
+  PlayWindowRunWithCards();
 
   const std::set<ObjectiveType> watched = WatchedByShippedCatalogues();
   ASSERT_GT(watched.size(), 20u);
