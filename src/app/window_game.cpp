@@ -30,6 +30,9 @@
 #include "run/run_input_host.h"
 #include "run/touch_input.h"
 #include "engine/player_prefs.h"
+#include "profile/game_profile.h"
+#include "profile/player_stats.h"
+#include "ui/ui_gatcha_view_controller_qix.h"
 #include "ui/ui_idol_menu_view_controller_qix.h"
 #include "ui/ui_in_game_view_controller_qix.h"
 #include "ui/ui_main_menu_view_controller_qix.h"
@@ -56,6 +59,39 @@ void OpenMenuButton(UIManagerQix& screens, const char* button) {
   if (screens.mainVC) screens.mainVC->OnButtonClick(button);
 }
 
+// The card-flip screen after the picture's run: the scratch player holds two tokens and some
+// coins and has opened cards before (no instructions, no notice in the way).
+void HoldChanceTokens(UIManagerQix&) {
+  PlayerStats& player = GameProfile::SharedInstance()->Player();
+  player.numberChanceTokens = 2;
+  player.coinCount = std::max(player.coinCount, 1000);
+  engine::PlayerPrefs::SetInt("gatchaCounter", 1);
+  engine::PlayerPrefs::SetInt("noCardsDisplayed", 1);
+}
+
+// The same, and once the cards are dealt the two free cards and one paid card are opened,
+// one after another, as a finger would.
+void OpenThreeCards(UIManagerQix& screens) {
+  HoldChanceTokens(screens);
+  UIGatchaViewControllerQix* cards = screens.gatchaVC.get();
+  if (cards == nullptr || cards->Screen() == nullptr) return;
+  screens.Root()
+      .Tweens()
+      .TweenValue(0.0f, 1.0f, 0.1f,
+                  [cards](float) {
+                    if (!cards->IsShowing() || cards->totalCardsFlipped >= 3) return;
+                    for (const int card : {1, 4, 2}) {
+                      if (!cards->cards[static_cast<std::size_t>(card)].isFlipped) {
+                        cards->OnCardPressed(card);
+                        return;
+                      }
+                    }
+                  },
+                  cards->Screen())
+      .SetLoops(-1)
+      .SetIgnoreTimeScale();
+}
+
 constexpr NamedScreen kScreens[] = {
     {"hub", true, false, 0, nullptr},
     {"gift", false, false, 0, nullptr},
@@ -66,6 +102,8 @@ constexpr NamedScreen kScreens[] = {
     {"stats", true, false, 30, [](UIManagerQix& s) { OpenMenuButton(s, "StatsButton"); }},
     {"world", true, false, 30, [](UIManagerQix& s) { OpenMenuButton(s, "WorldofQixButton"); }},
     {"objectives", true, false, 30, [](UIManagerQix& s) { OpenMenuButton(s, "ChallengesButton"); }},
+    {"cards", true, true, 1200, HoldChanceTokens},
+    {"cards_open", true, true, 1400, OpenThreeCards},
     {"pause", true, true, 30, [](UIManagerQix& s) { s.inGameVC->OnPause(); }},
     {"confirm", true, true, 30, [](UIManagerQix& s) {
        s.inGameVC->OnPause();
