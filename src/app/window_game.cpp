@@ -87,7 +87,7 @@ void OpenThreeCards(UIManagerQix& screens) {
                       }
                     }
                   },
-                  cards->Screen())
+                  &screens.Root().Top())
       .SetLoops(-1)
       .SetIgnoreTimeScale();
 }
