@@ -32,6 +32,11 @@ TEST_F(CardsTest, PaidCardsCost200Then400Then800AndTheNextVisitStartsAt200Again)
   ASSERT_TRUE(g->Open(4));
   EXPECT_EQ(g->cards->currentPrice, std::numeric_limits<int>::max());
   EXPECT_EQ(Player().coinCount, std::numeric_limits<int>::max() - 1500000000);
+  // The sixth card open, the banner has nothing left to offer and slides away.
+  Player().coinCount = std::numeric_limits<int>::max();
+  ASSERT_TRUE(g->Open(5));
+  EXPECT_EQ(Player().coinCount, 0);
+  EXPECT_FALSE(g->ui->IsShown("gatcha/banner"));
 
   // The next run's visit charges 200 again.
   ASSERT_TRUE(g->ui->Click("gatcha/next"));
@@ -40,6 +45,7 @@ TEST_F(CardsTest, PaidCardsCost200Then400Then800AndTheNextVisitStartsAt200Again)
   ASSERT_TRUE(g->ui->Click("hud/run_over/run_again"));
   g->Frames(60);
   Player().numberChanceTokens = 1;
+  Player().coinCount = 1000;
   EndRun(*g);
   ASSERT_TRUE(g->cards->IsShowing());
   g->Seconds(1.0f);
@@ -94,6 +100,7 @@ TEST_F(CardsTest, TheFirstCardEverHoldsOneHeadStartWhateverWasDrawnAndIsSavedAtO
   // Later cards hold what was drawn.
   ASSERT_TRUE(g->Open(4));
   EXPECT_EQ(Player().coinCount, bank - 200 + 500);
+  EXPECT_EQ(SavedPlayer().value("coinCount", -1), bank - 200 + 500) << "every card is saved as it opens";
 }
 
 TEST_F(CardsTest, FiveTokensShowTwoKeysAndOnlyTwoAreUsed) {
