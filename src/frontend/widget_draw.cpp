@@ -62,6 +62,9 @@ constexpr PictureColour kPictures[] = {
     {"tut_", {0.2f, 0.32f, 0.55f, 0.7f}},
 };
 
+// From one line's middle to the next, in font heights.
+constexpr float kLineSpacing = 1.25f;
+
 constexpr glm::vec4 kUnknownPicture{0.5f, 0.5f, 0.5f, 0.5f};
 // Sliders and tick boxes until their art is in: a dark well, a bright fill.
 constexpr glm::vec4 kControlBack{0.05f, 0.08f, 0.13f, 0.85f};
@@ -175,16 +178,27 @@ void AddLabel(const engine::ui::Label& label, const DrawItem& item, const Screen
     align = TextAlign::Right;
   }
   if (item.clipped && !item.clip.Contains(rect.Center())) return;
-  ScreenDraw draw;
-  draw.isText = true;
-  draw.text.text = label.Text();
-  draw.text.position = mapping.ToPixels(at);
-  draw.text.pixelHeight = pixels;
-  draw.text.color = item.color;
-  draw.text.align = align;
-  draw.text.middle = true;
-  draw.text.fontFile = engine::ui::MasterFonts::FileFor(label.font);
-  list.screen.push_back(std::move(draw));
+  // A text of several lines is a block of lines centred where one line would sit.
+  const std::string_view text = label.Text();
+  const auto lineCount = static_cast<float>(std::count(text.begin(), text.end(), '\n') + 1);
+  const float lineHeight = pixels * kLineSpacing;
+  glm::vec2 position = mapping.ToPixels(at);
+  position.y += (lineCount - 1.0f) * 0.5f * lineHeight;
+  for (std::size_t start = 0; start <= text.size();) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    ScreenDraw draw;
+    draw.isText = true;
+    draw.text.text = std::string(text.substr(start, end - start));
+    draw.text.position = position;
+    draw.text.pixelHeight = pixels;
+    draw.text.color = item.color;
+    draw.text.align = align;
+    draw.text.middle = true;
+    draw.text.fontFile = engine::ui::MasterFonts::FileFor(label.font);
+    if (!draw.text.text.empty()) list.screen.push_back(std::move(draw));
+    position.y -= lineHeight;
+    start = end + 1;
+  }
 }
 
 }  // namespace

@@ -38,8 +38,7 @@ constexpr const char* kClosedBox = "musicbox_closed";
 constexpr const char* kOpenedBox = "musicbox_opened";
 constexpr const char* kCoinIcon = "currency_coin";
 constexpr const char* kScoreIcon = "icon_stats_score";
-// Where the notice and the banner rest out of sight.
-constexpr float kNoticeHiddenY = -560.0f;
+// How far the banner slides up out of sight.
 constexpr float kBannerHiddenLift = 200.0f;
 
 // A consumable prize is the consumable the in-run bar offers for that kind.
@@ -152,7 +151,15 @@ void UIGatchaViewControllerQix::appear() {
   ShowBank();
   const GamePlayer* runner = Runner();
   maxCoinScoreThisRun = runner != nullptr ? runner->CoinCountTotal : 0;
-  Hide("no_more_cards");
+  // The two long texts keep their line breaks.
+  Localization& words = Localization::SharedInstance();
+  SetText("instructions/message", Localization::WithLineBreaks(words.Get("Gat_Instructions")));
+  SetText("no_more_cards/message", Localization::WithLineBreaks(words.Get("Gat_NoMoreCards")));
+  if (Widget* notice = Part("no_more_cards")) {
+    Root().Tweens().KillAll(*notice);
+    notice->alpha = 1.0f;
+    notice->SetActive(false);
+  }
   noticeUp_ = false;
   Hide("next");
   if (gatchaCounter == 0) {
@@ -454,27 +461,26 @@ void UIGatchaViewControllerQix::NoMoreCards() {
     ShowNext();
     return;
   }
-  const Vec2 rest = notice->position;
   noticeUp_ = true;
+  notice->alpha = 0.0f;
   notice->SetActive(true);
   Root().Tweens().KillAll(*notice);
-  Root().Tweens().TweenPosition(*notice, rest, kSlideSeconds).From(Vec2{rest.x, kNoticeHiddenY}).SetIgnoreTimeScale();
+  Root().Tweens().TweenAlpha(*notice, 1.0f, kFadeSeconds).From(0.0f).SetIgnoreTimeScale();
 }
 
 void UIGatchaViewControllerQix::OnNoCardsPressed() {
   if (!IsNoMoreCardsShowing()) return;
   Widget* notice = Part("no_more_cards");
   noticeUp_ = false;
-  Root().Tweens().KillAll(*notice, true);
-  const Vec2 rest = notice->position;
+  Root().Tweens().KillAll(*notice);
   Root()
       .Tweens()
-      .TweenPosition(*notice, {rest.x, kNoticeHiddenY}, kSlideSeconds)
+      .TweenAlpha(*notice, 0.0f, kFadeSeconds)
       .SetIgnoreTimeScale()
-      .OnComplete([this, rest] {
+      .OnComplete([this] {
         if (Widget* n = Part("no_more_cards")) {
           n->SetActive(false);
-          n->position = rest;
+          n->alpha = 1.0f;
         }
       });
   ShowNext();

@@ -37,6 +37,7 @@ class UIGatchaViewControllerQix : public UIViewControllerQix {
   static constexpr float kRevealStagger = 0.3f;
   static constexpr float kHoldAfterRevealSeconds = 1.0f;
   static constexpr float kSlideSeconds = 0.4f;
+  static constexpr float kFadeSeconds = 0.3f;
 
   explicit UIGatchaViewControllerQix(engine::ui::UiRoot& root, std::string_view layout = "ui/gatcha");
 

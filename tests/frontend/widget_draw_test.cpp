@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/check_box.h"
+#include "engine/ui/label.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/ui_root.h"
 #include "frontend/widget_draw.h"
@@ -49,6 +50,24 @@ TEST_F(ControlDrawTest, ASliderFillsToItsValueAndABoxTicksWhileOn) {
     const auto& thumb = list.screen[c.value > 0.0f ? 2 : 1].sprite;
     EXPECT_NEAR(thumb.position.x + thumb.size.x * 0.5f, list.screen[0].sprite.position.x + track * c.value, 0.5f);
   }
+}
+
+// A label of several lines draws each line, top to bottom, the block centred on the label.
+TEST_F(ControlDrawTest, ALabelOfSeveralLinesDrawsOneLineUnderAnother) {
+  slider->SetActive(false);
+  box->SetActive(false);
+  auto& label = root.Top().Add<engine::ui::Label>("label");
+  label.size = {600.0f, 200.0f};
+  label.SetText("one\ntwo\nthree");
+  const frontend::DrawList list = Draw();
+  ASSERT_EQ(list.screen.size(), 3u);
+  const char* lines[] = {"one", "two", "three"};
+  for (std::size_t i = 0; i < 3; ++i) {
+    ASSERT_TRUE(list.screen[i].isText);
+    EXPECT_EQ(list.screen[i].text.text, lines[i]);
+  }
+  EXPECT_GT(list.screen[0].text.position.y, list.screen[1].text.position.y) << "the first line on top";
+  EXPECT_NEAR(list.screen[1].text.position.y, 360.0f, 0.5f) << "the middle line where one line would sit";
 }
 
 }  // namespace
