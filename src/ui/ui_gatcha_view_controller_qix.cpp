@@ -1,8 +1,6 @@
 #include "ui/ui_gatcha_view_controller_qix.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <limits>
 #include <optional>
 
 #include "common/kx.h"
@@ -161,7 +159,8 @@ void UIGatchaViewControllerQix::appear() {
     notice->SetActive(false);
   }
   noticeUp_ = false;
-  Hide("next");
+  // Without a free opening the way on shows from the start.
+  SetShown("next", availableCards == 0);
   if (gatchaCounter == 0) {
     // The first visit ever explains the cards before dealing them.
     for (GatchaCard& card : cards) SetActive(card.root.Get(), false);
@@ -173,6 +172,7 @@ void UIGatchaViewControllerQix::appear() {
 }
 
 void UIGatchaViewControllerQix::Reset() {
+  if (!IsLoaded()) return;
   Root().Tweens().KillAll(*Screen());
   currentPrice = startingPrice;
   totalCardsFlipped = 0;

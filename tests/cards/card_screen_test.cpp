@@ -2,6 +2,7 @@
 #include <string>
 
 #include "cards_fixture.h"
+#include "engine/random.h"
 #include "localisation/localization.h"
 #include "profile/game_profile.h"
 
@@ -151,6 +152,31 @@ TEST_F(CardsTest, TheNoMoreCardsNoticeFollowsAPrizeSoTheScreenCanBeLeft) {
   ASSERT_TRUE(g->ui->Click("gatcha/next"));
   g->Seconds(3.0f);
   EXPECT_FALSE(g->cards->IsShowing());
+}
+
+// The cards draw from the screen's own source: the game's source is where the visit found
+// it, so the runs after a visit are the runs they would have been.
+TEST_F(CardsTest, AVisitDrawsNothingFromTheGamesRandomSource) {
+  engine::PlayerPrefs::SetInt("gatchaCounter", 1);
+  engine::PlayerPrefs::SetInt("noCardsDisplayed", 1);
+  auto g = StartRun();
+  g->Frames(60);
+  Player().numberChanceTokens = 2;
+  Player().coinCount = 2000;
+  g->Runner().Kill(DeathTypes::Fall, 0.0f);
+  for (int i = 0; i < 600 && !g->session->Hud().IsResurrectMenuShowing(); ++i) g->Frames(1);
+  const engine::GameRandom before = engine::GameRandom::Shared();
+  ASSERT_TRUE(g->ui->Click("hud/resurrect_menu/decline"));
+  ASSERT_TRUE(g->cards->IsShowing());
+  // The interface alone from here: the world does not step.
+  g->ui->AdvanceFor(1.0f);
+  for (const int card : {0, 1, 2}) {
+    ASSERT_TRUE(g->Press(card));
+    g->ui->AdvanceFor(1.2f);
+  }
+  ASSERT_EQ(g->cards->totalCardsFlipped, 3);
+  engine::GameRandom expected = before;
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(engine::GameRandom::Shared().NextUInt(), expected.NextUInt());
 }
 
 }  // namespace
