@@ -105,12 +105,16 @@ class ObjectiveStatsTest : public BindingTest {
     window.Driver().Player()->Kill(DeathTypes::Fall, 0.0f);
     for (int i = 0; i < 600 && !window.Hud().IsResurrectMenuShowing(); ++i) seconds(1.0f / 60.0f);
     ASSERT_TRUE(ui.Click("hud/resurrect_menu/decline"));
-    if (ui.IsShown("gatcha/instructions/ok")) ASSERT_TRUE(ui.Click("gatcha/instructions/ok"));
+    if (ui.IsShown("gatcha/instructions/ok")) {
+      ASSERT_TRUE(ui.Click("gatcha/instructions/ok"));
+    }
     seconds(1.0f);
     for (int card = 0; card < 2; ++card) {
       ASSERT_TRUE(ui.Click("gatcha/" + UIGatchaViewControllerQix::CardPath(card)));
       seconds(1.5f);
-      if (ui.IsShown("gatcha/no_more_cards/ok")) ASSERT_TRUE(ui.Click("gatcha/no_more_cards/ok"));
+      if (ui.IsShown("gatcha/no_more_cards/ok")) {
+        ASSERT_TRUE(ui.Click("gatcha/no_more_cards/ok"));
+      }
       seconds(0.5f);
     }
     for (const auto& [name, value] : game::HeadlessSession::RunStatistics()) reported_[std::string(name)] += value;
