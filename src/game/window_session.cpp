@@ -7,6 +7,7 @@
 #include "run/game_controller.h"
 #include "run/game_player.h"
 #include "run/run_pickups.h"
+#include "ui/ui_character_list.h"
 #include "ui/ui_in_game_view_controller_qix.h"
 #include "ui/ui_manager_qix.h"
 #include "ui/ui_okay_dialog_qix.h"
@@ -41,6 +42,7 @@ void WindowSession::StartUp() {
 void WindowSession::Start() {
   StartUp();
   driver_.Start();
+  UICharacterList::SetUpRunnerForActiveCharacter();
   BindHud();
   CreateScreens();
   screens_->ShowInGame();
@@ -50,6 +52,7 @@ void WindowSession::Start() {
 void WindowSession::StartOnHub(int screenHeight) {
   StartUp();
   driver_.StartPreRun();
+  UICharacterList::SetUpRunnerForActiveCharacter();
   BindHud();
   CreateScreens();
   // The start-up prompts end on the hub.
