@@ -34,6 +34,7 @@
 #include "ui/ui_in_game_view_controller_qix.h"
 #include "ui/ui_main_menu_view_controller_qix.h"
 #include "ui/ui_manager_qix.h"
+#include "ui/ui_okay_dialog_qix.h"
 
 namespace {
 
@@ -56,12 +57,22 @@ void OpenMenuButton(UIManagerQix& screens, const char* button) {
   if (screens.mainVC) screens.mainVC->OnButtonClick(button);
 }
 
+// A page of the store or the characters as a player sees it once its one-time hint is read.
+void OpenPastHint(UIManagerQix& screens, const char* button) {
+  OpenMenuButton(screens, button);
+  if (screens.okayDialog && screens.okayDialog->IsOpen()) screens.okayDialog->Close();
+}
+
 constexpr NamedScreen kScreens[] = {
     {"hub", true, false, 0, nullptr},
     {"gift", false, false, 0, nullptr},
     {"leave", true, false, 30, [](UIManagerQix& s) { s.Root().PressBack(); }},
     {"main_menu", true, false, 30, [](UIManagerQix& s) { s.ShowMainMenu(); }},
     {"store", true, false, 30, [](UIManagerQix& s) { OpenMenuButton(s, "UpgradesButton"); }},
+    {"store_powers", true, false, 30, [](UIManagerQix& s) { OpenPastHint(s, "UpgradesButton"); }},
+    {"store_artifacts", true, false, 30, [](UIManagerQix& s) { OpenPastHint(s, "AbilitiesButton"); }},
+    {"store_consumables", true, false, 30, [](UIManagerQix& s) { OpenPastHint(s, "UtilitiesButton"); }},
+    {"characters", true, false, 30, [](UIManagerQix& s) { OpenPastHint(s, "CharactersButton"); }},
     {"settings", true, false, 30, [](UIManagerQix& s) { OpenMenuButton(s, "SettingsButton"); }},
     {"stats", true, false, 30, [](UIManagerQix& s) { OpenMenuButton(s, "StatsButton"); }},
     {"world", true, false, 30, [](UIManagerQix& s) { OpenMenuButton(s, "WorldofQixButton"); }},

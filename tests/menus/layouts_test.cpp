@@ -90,7 +90,9 @@ TEST_F(MenusTest, EveryScreenFindsThePartsItDrives) {
       "settings/main/quality_medium", "settings/main/quality_high", "settings/main/language_button/name",
       "stats/single_run/LabelHighScore#", "stats/lifetime/LabelTotalGems#", "stats/multiplier/value",
       "world/environments/list/cell0/status", "objectives/current/list/slot0/title",
-      "objectives/current/daily/activity/collect", "objectives/current/countdown"};
+      "objectives/current/daily/activity/collect", "objectives/current/countdown", "inventory/title",
+      "inventory/tabs/Tab0", "inventory/tabs/Tab2", "inventory/powers/scroll/grid", "inventory/artifacts/scroll/grid",
+      "inventory/consumables/scroll/grid", "world/characters/scroll/grid"};
   for (const std::string& part : parts) EXPECT_NE(g->session->Ui().Find(part), nullptr) << part;
 }
 
