@@ -12,6 +12,12 @@
 #include "objectives/objectives_manager.h"
 #include "pickups/bonus_buttons.h"
 #include "pickups/pickup_inventory.h"
+#include "engine/ui/ui_test_driver.h"
+#include "game/window_session.h"
+#include "pickups/artifact_store.h"
+#include "ui/store_cell_data.h"
+#include "ui/ui_inventory_view_controller_qix.h"
+#include "ui/ui_manager_qix.h"
 
 namespace {
 
@@ -24,7 +30,6 @@ struct NotYetFed {
 constexpr NotYetFed kNotYetFed[] = {
     {ObjectiveType::FastTraveled, "a fast-travel ticket, which only the store sells"},
     {ObjectiveType::PaidDestinyCard, "the card-flip screen"},
-    {ObjectiveType::UnlockArtifacts, "buying artifacts in the store"},
 };
 
 bool IsActivityType(ObjectiveType type) {
@@ -89,8 +94,9 @@ class ObjectiveStatsTest : public BindingTest {
 
 // A new player, taking the tunnel branch of every set junction, plays two plain runs and one
 // that changes set; then, holding head starts earned earlier and a few gems,
-// three more runs, each under one of the daily activities. Every statistic a shipped objective
-// watches is reported by that play, apart from the rows above. The seeds are few: the first
+// three more runs, each under one of the daily activities, and last a modifier bought in the
+// store. Every statistic a shipped objective watches is reported by that play, apart from the
+// rows above. The seeds are few: the first
 // two runs meet a magnet and a gem within their two kilometres (the track lays each about once
 // in 25 km), so a change to the track may ask for other seeds; the failure names the statistic.
 TEST_F(ObjectiveStatsTest, EveryStatisticShippedObjectivesWatchIsReportedByHeadlessPlay) {
@@ -120,6 +126,24 @@ TEST_F(ObjectiveStatsTest, EveryStatisticShippedObjectivesWatchIsReportedByHeadl
     SCOPED_TRACE(invocation.seed);
     if (invocation.maxDistance == 0.0f) EXPECT_TRUE(results[0].report.ended);
     Record(results);
+  }
+
+  // Last, so the runs play as they did: a visit to the store buys a modifier's first level.
+  {
+    EndProcess();
+    engine::PlayerPrefs::SetString("menuTutorials", "0,1,2,3,4");
+    game::WindowSession window(Options(1), false);
+    window.StartOnHub(720);
+    Player().coinCount = std::max(Player().coinCount, ArtifactStore::GetArtifactProtoData(0)->GetCost(1));
+    window.Screens().ShowScreen(*window.Screens().inventoryVC);
+    window.Screens().inventoryVC->SwitchToPanel(UIInventoryViewControllerQix::kArtifactsPage);
+    window.StepFrame(1.0f / 60.0f);
+    const ArtifactProtoData& first = *ArtifactStore::GetArtifactProtoData(0);
+    engine::ui::UiTestDriver ui(window.Ui());
+    ASSERT_TRUE(ui.Click("inventory/artifacts/scroll/grid/" + StoreCellData::CellName(first._sortPriority, first._title) + "/buy"));
+    reported_[std::string(EnumName(ObjectiveType::UnlockArtifacts))] +=
+        ObjectivesDataUpdater::GetGenericStat(ObjectiveType::UnlockArtifacts);
+    window.Quit();
   }
 
   const std::set<ObjectiveType> watched = WatchedByShippedCatalogues();
