@@ -7,7 +7,6 @@
 #include "run/game_controller.h"
 #include "run/game_player.h"
 #include "run/run_pickups.h"
-#include "ui/ui_character_list.h"
 #include "ui/ui_in_game_view_controller_qix.h"
 #include "ui/ui_manager_qix.h"
 #include "ui/ui_okay_dialog_qix.h"
@@ -42,7 +41,6 @@ void WindowSession::StartUp() {
 void WindowSession::Start() {
   StartUp();
   driver_.Start();
-  UICharacterList::SetUpRunnerForActiveCharacter();
   BindHud();
   CreateScreens();
   screens_->ShowInGame();
@@ -52,7 +50,6 @@ void WindowSession::Start() {
 void WindowSession::StartOnHub(int screenHeight) {
   StartUp();
   driver_.StartPreRun();
-  UICharacterList::SetUpRunnerForActiveCharacter();
   BindHud();
   CreateScreens();
   // The start-up prompts end on the hub.

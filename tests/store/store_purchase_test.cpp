@@ -199,3 +199,21 @@ TEST_F(StorePurchaseTest, APowerBoughtFromTheMainMenuIsInTheSavedProfile) {
 }
 
 }  // namespace
+
+namespace {
+
+// The run, headless or in the window, is played by the profile's active character.
+TEST_F(StorePurchaseTest, TheRunnerIsSetUpAsTheActiveCharacterWhenTheWorldIsBuilt) {
+  game::GameSession session;
+  session.StartUp();
+  Player().activePlayerCharacter = 1;
+  game::HeadlessDriver driver(Options(3, 60));
+  driver.AttachSession(&session);
+  driver.Start();
+  EXPECT_EQ(driver.Player()->characterPosition, 1);
+  EXPECT_FLOAT_EQ(driver.Player()->characterColliderRadius, GameProfile::SharedInstance()->Characters[1].colliderRadius);
+  driver.PlayOn(60);
+  session.Quit();
+}
+
+}  // namespace
