@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/text_format.h"
+#include "engine/ui/button.h"
 #include "localisation/localization.h"
 #include "ui/menu_tutorials.h"
 #include "ui/ui_artifacts_list.h"
@@ -16,6 +17,12 @@ namespace {
 constexpr std::string_view kPanels[UIInventoryViewControllerQix::kPageCount] = {"powers", "artifacts",
                                                                                "consumables"};
 
+// The page shown has its tab lit; the others wait in the plain tab look.
+constexpr std::string_view kLitTab = "btn_green";
+constexpr std::string_view kPlainTab = "btn_tab";
+
+std::string TabPath(int page) { return "tabs/Tab" + engine::ToText(page); }
+
 std::string GridPath(int page) { return std::string(kPanels[page]) + "/scroll/grid"; }
 
 bool IsPage(int page) { return page >= 0 && page < UIInventoryViewControllerQix::kPageCount; }
@@ -28,7 +35,7 @@ UIInventoryViewControllerQix::UIInventoryViewControllerQix(engine::ui::UiRoot& r
       artifacts_(std::make_unique<UIArtifactsList>(*this, Part(GridPath(kArtifactsPage)))),
       consumables_(std::make_unique<UIConsumablesList>(*this, Part(GridPath(kConsumablesPage)))) {
   for (int page = 0; page < kPageCount; ++page) {
-    Connect("tabs/Tab" + engine::ToText(page), [this, page] { SwitchToPanel(page); });
+    Connect(TabPath(page), [this, page] { SwitchToPanel(page); });
   }
   // The cells write their own texts; a new language rewrites them.
   languageListener_ = Localization::SharedInstance().onLanguageChanged.Connect([this] {
@@ -57,7 +64,10 @@ void UIInventoryViewControllerQix::appear() {
 
 void UIInventoryViewControllerQix::SwitchToPanel(int page) {
   page_ = IsPage(page) ? page : kPowersPage;
-  for (int other = 0; other < kPageCount; ++other) SetShown(kPanels[other], other == page_);
+  for (int other = 0; other < kPageCount; ++other) {
+    SetShown(kPanels[other], other == page_);
+    if (auto* tab = Part<engine::ui::Button>(TabPath(other))) tab->normalSprite = other == page_ ? kLitTab : kPlainTab;
+  }
   Refresh();
   // Each page has its one-time hint.
   UIManagerQix* manager = UIManagerQix::SharedInstance;

@@ -199,3 +199,28 @@ TEST_F(StoreCellsTest, CellsFollowTheirPrioritiesAsNumbersWithTiesByIdWhateverTh
 }
 
 }  // namespace
+
+namespace {
+
+// Each main-menu button opens its page; the page's tab is the lit one and only its panel shows.
+TEST_F(StoreCellsTest, EachStoreButtonOpensItsPageWithItsTabLit) {
+  const char* buttons[] = {"UpgradesButton", "AbilitiesButton", "UtilitiesButton"};
+  const char* panels[] = {"inventory/powers", "inventory/artifacts", "inventory/consumables"};
+  auto s = OpenOnHub();
+  for (int page = 0; page < 3; ++page) {
+    SCOPED_TRACE(buttons[page]);
+    s->Screens().ShowIdolMenu();
+    Seconds(*s, 1.2f);  // the hub's panel comes in again
+    OpenStoreFrom(*s, buttons[page]);
+    EXPECT_EQ(s->Screens().inventoryVC->Page(), page);
+    EXPECT_EQ(ui_->Text("inventory/title"), Words("Ttl_Store"));
+    for (int other = 0; other < 3; ++other) {
+      EXPECT_EQ(ui_->IsShown(panels[other]), other == page);
+      const auto* tab = s->Ui().Find<engine::ui::Button>("inventory/tabs/Tab" + std::to_string(other));
+      ASSERT_NE(tab, nullptr);
+      EXPECT_EQ(tab->normalSprite == "btn_green", other == page);
+    }
+  }
+}
+
+}  // namespace
