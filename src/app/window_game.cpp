@@ -37,6 +37,7 @@
 #include "ui/ui_in_game_view_controller_qix.h"
 #include "ui/ui_main_menu_view_controller_qix.h"
 #include "ui/ui_manager_qix.h"
+#include "ui/ui_okay_dialog_qix.h"
 
 namespace {
 
@@ -59,6 +60,7 @@ void OpenMenuButton(UIManagerQix& screens, const char* button) {
   if (screens.mainVC) screens.mainVC->OnButtonClick(button);
 }
 
+<<<<<<< HEAD
 // The card-flip screen after the picture's run: the scratch player holds two tokens and some
 // coins and has opened cards before (no instructions, no notice in the way).
 void HoldChanceTokens(UIManagerQix&) {
@@ -90,6 +92,12 @@ void OpenThreeCards(UIManagerQix& screens) {
                   &screens.Root().Top())
       .SetLoops(-1)
       .SetIgnoreTimeScale();
+=======
+// A page of the store or the characters as a player sees it once its one-time hint is read.
+void OpenPastHint(UIManagerQix& screens, const char* button) {
+  OpenMenuButton(screens, button);
+  if (screens.okayDialog && screens.okayDialog->IsOpen()) screens.okayDialog->Close();
+>>>>>>> store
 }
 
 constexpr NamedScreen kScreens[] = {
@@ -98,6 +106,10 @@ constexpr NamedScreen kScreens[] = {
     {"leave", true, false, 30, [](UIManagerQix& s) { s.Root().PressBack(); }},
     {"main_menu", true, false, 30, [](UIManagerQix& s) { s.ShowMainMenu(); }},
     {"store", true, false, 30, [](UIManagerQix& s) { OpenMenuButton(s, "UpgradesButton"); }},
+    {"store_powers", true, false, 30, [](UIManagerQix& s) { OpenPastHint(s, "UpgradesButton"); }},
+    {"store_artifacts", true, false, 30, [](UIManagerQix& s) { OpenPastHint(s, "AbilitiesButton"); }},
+    {"store_consumables", true, false, 30, [](UIManagerQix& s) { OpenPastHint(s, "UtilitiesButton"); }},
+    {"characters", true, false, 30, [](UIManagerQix& s) { OpenPastHint(s, "CharactersButton"); }},
     {"settings", true, false, 30, [](UIManagerQix& s) { OpenMenuButton(s, "SettingsButton"); }},
     {"stats", true, false, 30, [](UIManagerQix& s) { OpenMenuButton(s, "StatsButton"); }},
     {"world", true, false, 30, [](UIManagerQix& s) { OpenMenuButton(s, "WorldofQixButton"); }},

@@ -35,6 +35,11 @@ constexpr PictureColour kPictures[] = {
     {"storeItemPoof", {0.7f, 0.42f, 1.0f, 1.0f}},
     {"storeItemHypnosis", {0.35f, 0.6f, 1.0f, 1.0f}},
     {"storeItem", {1.0f, 0.62f, 0.2f, 1.0f}},
+    // The store's modifiers, characters and level marks.
+    {"modifier", {0.45f, 0.8f, 0.55f, 1.0f}},
+    {"charIcon", {0.95f, 0.72f, 0.55f, 1.0f}},
+    {"rank_on", {1.0f, 0.8f, 0.2f, 1.0f}},
+    {"rank_off", {0.2f, 0.24f, 0.34f, 0.9f}},
     {"icon_map", {0.5f, 0.8f, 0.45f, 1.0f}},
     {"meter_back", {0.05f, 0.08f, 0.13f, 0.62f}},
     {"meter_fill", {1.0f, 1.0f, 1.0f, 0.9f}},

@@ -33,6 +33,7 @@
 #include "track/spawn_enemy_from_piece.h"
 #include "track/track_builder.h"
 #include "track/track_piece_attatchment.h"
+#include "ui/ui_character_list.h"
 
 namespace game {
 
@@ -193,6 +194,8 @@ void HeadlessDriver::BuildWorld() {
   c.InputController = &w.input;
   c.Hud = &w.hud;
   p.Hud = &w.hud;
+  // The runner plays as the profile's active character.
+  UICharacterList::SetUpRunnerForActiveCharacter();
   w.camera.Bind(c, p);
   w.audio.Bind(c, p);
   if (!options_.tutorial) w.prefs.SetInt("ShowTutorial", 2);

@@ -77,6 +77,7 @@ RunnerContacts::~RunnerContacts() {
 void RunnerContacts::Follow() {
   const float height = runner_.IsSliding ? kSlideHeight : kBodyHeight;
   bodyCollider_->height = height;
+  bodyCollider_->radius = kBodyRadius * runner_.characterColliderRadius;
   body_->transform().SetPosition(runner_.position + engine::kUp * (kBodyLift + height * 0.5f));
   foot_->transform().SetPosition(runner_.position - engine::kUp * kFootDepth);
 }

@@ -341,3 +341,9 @@ void GamePlayer::StepPaceCounters(float dt) {
     turnCount = obstacleCount = 0;
   }
 }
+
+void GamePlayer::SetUpCharacter(int position, float colliderRadius) {
+  characterPosition = position;
+  // A size of nothing (or less) would let the runner pass through everything.
+  characterColliderRadius = colliderRadius > 0.0f ? colliderRadius : 1.0f;
+}

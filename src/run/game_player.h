@@ -218,6 +218,13 @@ class GamePlayer {
   int lastCollidedLayer = -1;
   float colliderCenterHeight = 0.6f;
 
+  // ---- the character ----
+  // The character the runner plays (its position in the profile's list) and its collider's
+  // size against the standard one; set up at start and when another character is chosen.
+  int characterPosition = -1;
+  float characterColliderRadius = 1.0f;
+  void SetUpCharacter(int position, float colliderRadius);
+
   // effects
   float boostDistanceLeft = 0.0f;
   bool IsMegaBoost = false;

@@ -15,8 +15,8 @@ namespace {
 
 void ShowStore(UIManagerQix& m, int page) {
   if (!m.inventoryVC) return;
+  m.inventoryVC->LoadThisPageNextTime(page);
   m.ShowScreen(*m.inventoryVC);
-  m.inventoryVC->ShowPage(page);
 }
 
 void ShowObjectives(UIManagerQix& m, int page) {

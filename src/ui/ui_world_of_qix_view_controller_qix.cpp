@@ -6,7 +6,9 @@
 #include "engine/ui/button.h"
 #include "profile/game_profile.h"
 #include "track/environment_set_manager.h"
+#include "localisation/localization.h"
 #include "ui/layout_cells.h"
+#include "ui/ui_character_list.h"
 #include "ui/ui_manager_qix.h"
 
 namespace {
@@ -28,11 +30,15 @@ std::string CellName(std::string_view prefix, int index) { return std::string(pr
 }  // namespace
 
 UIWorldOfQixViewControllerQix::UIWorldOfQixViewControllerQix(engine::ui::UiRoot& root, std::string_view layout)
-    : UIMenuScreenQix(root, "UIWorldOfQixViewControllerQix", layout) {
+    : UIMenuScreenQix(root, "UIWorldOfQixViewControllerQix", layout),
+      characters_(std::make_unique<UICharacterList>(*this, Part("characters/scroll/grid"), root)) {
   Wire();
+  languageListener_ = Localization::SharedInstance().onLanguageChanged.Connect([this] { characters_->RefreshAllCells(); });
 }
 
-UIWorldOfQixViewControllerQix::~UIWorldOfQixViewControllerQix() = default;
+UIWorldOfQixViewControllerQix::~UIWorldOfQixViewControllerQix() {
+  Localization::SharedInstance().onLanguageChanged.Disconnect(languageListener_);
+}
 
 void UIWorldOfQixViewControllerQix::Wire() {
   if (!IsLoaded()) return;
@@ -82,23 +88,7 @@ void UIWorldOfQixViewControllerQix::FillEnvironments() {
   }
 }
 
-void UIWorldOfQixViewControllerQix::FillCharacters() {
-  engine::ui::Widget* list = Part("characters/list");
-  GameProfile* profile = GameProfile::SharedInstance();
-  if (list == nullptr || profile == nullptr) return;
-  LayoutCells::Clear(*list);
-  // Read-only: the characters in the store's order, owned or not.
-  int row = 0;
-  for (const int id : profile->CharacterOrder) {
-    if (id < 0 || static_cast<std::size_t>(id) >= profile->Characters.size()) continue;
-    const CharacterStats& character = profile->Characters[static_cast<std::size_t>(id)];
-    const std::string name = CellName("char", row++);
-    if (LayoutCells::Add(*list, kCellLayout, name) == nullptr) return;
-    const std::string path = "characters/list/" + name;
-    SetText(path + "/title", character.displayName);
-    SetKey(path + "/status", character.unlocked ? "Lbl_Owned" : "Lbl_NotOwned");
-  }
-}
+void UIWorldOfQixViewControllerQix::FillCharacters() { characters_->Refresh(); }
 
 void UIWorldOfQixViewControllerQix::OnEnvironmentCellPressed(int index) {
   // The first cell asks for the high-resolution art, the second for the environments; both

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "ui/ui_menu_screen_qix.h"
 
+class UICharacterList;
+
 // The world screen: the environment sets, installed or to download (tab 0), and the characters
-// (tab 1).
+// to buy or to choose (tab 1).
 class UIWorldOfQixViewControllerQix : public UIMenuScreenQix {
  public:
   enum Tab { kEnvironmentsTab = 0, kCharactersTab = 1 };
@@ -19,6 +22,7 @@ class UIWorldOfQixViewControllerQix : public UIMenuScreenQix {
 
   // Rebuilds both lists from the environment index and the profile's characters.
   void RefreshLists();
+  UICharacterList& Characters() { return *characters_; }
 
  private:
   void Wire();
@@ -27,4 +31,6 @@ class UIWorldOfQixViewControllerQix : public UIMenuScreenQix {
   void OnEnvironmentCellPressed(int index);
 
   int tab_ = kEnvironmentsTab;
+  std::unique_ptr<UICharacterList> characters_;
+  std::uint32_t languageListener_ = 0;
 };

@@ -18,6 +18,10 @@
 #include "run/game_player.h"
 #include "ui/ui_gatcha_view_controller_qix.h"
 #include "ui/ui_in_game_view_controller_qix.h"
+#include "pickups/artifact_store.h"
+#include "ui/store_cell_data.h"
+#include "ui/ui_inventory_view_controller_qix.h"
+#include "ui/ui_manager_qix.h"
 
 namespace {
 
@@ -29,7 +33,6 @@ struct NotYetFed {
 };
 constexpr NotYetFed kNotYetFed[] = {
     {ObjectiveType::FastTraveled, "a fast-travel ticket, which only the store sells"},
-    {ObjectiveType::UnlockArtifacts, "buying artifacts in the store"},
 };
 
 bool IsActivityType(ObjectiveType type) {
@@ -126,9 +129,9 @@ class ObjectiveStatsTest : public BindingTest {
 
 // A new player, taking the tunnel branch of every set junction, plays two plain runs and one
 // that changes set; then, holding head starts earned earlier and a few gems,
-// three more runs, each under one of the daily activities, and a run in the window whose cards
-// are opened. Every statistic a shipped objective watches is reported by that play, apart from
-// the rows above. The seeds are few: the first
+// three more runs, each under one of the daily activities, a run in the window whose cards
+// are opened, and last a modifier bought in the store. Every statistic a shipped objective
+// watches is reported by that play, apart from the rows above. The seeds are few: the first
 // two runs meet a magnet and a gem within their two kilometres (the track lays each about once
 // in 25 km), so a change to the track may ask for other seeds; the failure names the statistic.
 TEST_F(ObjectiveStatsTest, EveryStatisticShippedObjectivesWatchIsReportedByHeadlessPlay) {
@@ -161,6 +164,24 @@ TEST_F(ObjectiveStatsTest, EveryStatisticShippedObjectivesWatchIsReportedByHeadl
   }
 
   PlayWindowRunWithCards();
+
+  // Last, so the runs play as they did: a visit to the store buys a modifier's first level.
+  {
+    EndProcess();
+    engine::PlayerPrefs::SetString("menuTutorials", "0,1,2,3,4");
+    game::WindowSession window(Options(1), false);
+    window.StartOnHub(720);
+    Player().coinCount = std::max(Player().coinCount, ArtifactStore::GetArtifactProtoData(0)->GetCost(1));
+    window.Screens().ShowScreen(*window.Screens().inventoryVC);
+    window.Screens().inventoryVC->SwitchToPanel(UIInventoryViewControllerQix::kArtifactsPage);
+    window.StepFrame(1.0f / 60.0f);
+    const ArtifactProtoData& first = *ArtifactStore::GetArtifactProtoData(0);
+    engine::ui::UiTestDriver ui(window.Ui());
+    ASSERT_TRUE(ui.Click("inventory/artifacts/scroll/grid/" + StoreCellData::CellName(first._sortPriority, first._title) + "/buy"));
+    reported_[std::string(EnumName(ObjectiveType::UnlockArtifacts))] +=
+        ObjectivesDataUpdater::GetGenericStat(ObjectiveType::UnlockArtifacts);
+    window.Quit();
+  }
 
   const std::set<ObjectiveType> watched = WatchedByShippedCatalogues();
   ASSERT_GT(watched.size(), 20u);

@@ -20,7 +20,7 @@ namespace {
 // a layout fault a player would see.
 TEST(MenuLayouts, LoadWithoutWarnings) {
   for (const char* layout : {"ui/settings", "ui/stats", "ui/world", "ui/world_cell", "ui/objectives",
-                             "ui/objective_cell"}) {
+                             "ui/objective_cell", "ui/inventory", "ui/store_cell"}) {
     LogCapture log;
     engine::ui::LayoutLoader loader;
     UILocalize::RegisterWith(loader);
@@ -45,7 +45,7 @@ TEST(MenuLayouts, UseOnlyKeysTheLoaderReads) {
       {"button", {"sprite", "hoverSprite", "pressedSprite", "disabledSprite"}},
       {"checkbox", {"group", "optionCanBeNone", "sprite", "value"}},
       {"slider", {"direction", "steps", "sprite", "value"}},
-      {"grid", {"cell", "maxPerLine", "arrangement", "hideInactive"}},
+      {"grid", {"cell", "maxPerLine", "arrangement", "hideInactive", "orderByName"}},
       {"scrollview", {"movement", "content"}},
   };
   std::function<void(const engine::Json&, const std::string&)> check = [&](const engine::Json& node,
@@ -63,7 +63,7 @@ TEST(MenuLayouts, UseOnlyKeysTheLoaderReads) {
     }
   };
   for (const char* layout : {"ui/settings", "ui/stats", "ui/world", "ui/world_cell", "ui/objectives",
-                             "ui/objective_cell"}) {
+                             "ui/objective_cell", "ui/inventory", "ui/store_cell"}) {
     const auto text = engine::Resources::Shared().LoadText(layout);
     ASSERT_TRUE(text) << layout;
     const auto json = engine::ParseJson(*text);
@@ -90,7 +90,9 @@ TEST_F(MenusTest, EveryScreenFindsThePartsItDrives) {
       "settings/main/quality_medium", "settings/main/quality_high", "settings/main/language_button/name",
       "stats/single_run/LabelHighScore#", "stats/lifetime/LabelTotalGems#", "stats/multiplier/value",
       "world/environments/list/cell0/status", "objectives/current/list/slot0/title",
-      "objectives/current/daily/activity/collect", "objectives/current/countdown"};
+      "objectives/current/daily/activity/collect", "objectives/current/countdown", "inventory/title",
+      "inventory/tabs/Tab0", "inventory/tabs/Tab2", "inventory/powers/scroll/grid", "inventory/artifacts/scroll/grid",
+      "inventory/consumables/scroll/grid", "world/characters/scroll/grid"};
   for (const std::string& part : parts) EXPECT_NE(g->session->Ui().Find(part), nullptr) << part;
 }
 

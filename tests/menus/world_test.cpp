@@ -8,6 +8,7 @@
 #include "profile/game_profile.h"
 #include "track/environment_set_manager.h"
 #include "track/environment_set_presence.h"
+#include "ui/store_cell_data.h"
 
 namespace {
 
@@ -67,18 +68,25 @@ TEST_F(WorldTest, TheFirstTwoCellsRunTheDownloadPromptsAndTheOthersDoNot) {
   }
 }
 
-TEST_F(WorldTest, TheCharactersTabListsTheCharactersOwnedOrNot) {
+TEST_F(WorldTest, TheCharactersTabListsTheCharactersInTheirOrderOwnedOrNot) {
   auto g = Open();
   g->world->ShowTab(UIWorldOfQixViewControllerQix::kCharactersTab);
+  g->Frames(1);  // the list lays its cells out
   EXPECT_FALSE(g->ui->IsShown("world/environments"));
   const GameProfile& profile = *GameProfile::SharedInstance();
   ASSERT_FALSE(profile.CharacterOrder.empty());
-  for (std::size_t row = 0; row < profile.CharacterOrder.size(); ++row) {
-    const CharacterStats& character = profile.Characters[static_cast<std::size_t>(profile.CharacterOrder[row])];
-    const std::string cell = "world/characters/list/char" + engine::ToText(row);
+  float above = 1.0e9f;
+  for (const int id : profile.CharacterOrder) {
+    const CharacterStats& character = profile.Characters[static_cast<std::size_t>(id)];
+    const std::string cell =
+        "world/characters/scroll/grid/" + StoreCellData::CellName(character.SortPriority, character.displayName);
+    SCOPED_TRACE(cell);
     EXPECT_EQ(g->ui->Text(cell + "/title"), character.displayName);
-    EXPECT_EQ(g->ui->Text(cell + "/status"),
-              Localization::SharedInstance().Get(character.unlocked ? "Lbl_Owned" : "Lbl_NotOwned"));
+    EXPECT_EQ(g->ui->IsShown(cell + "/CostLabel"), !character.unlocked) << "a price until bought";
+    const engine::ui::Widget* widget = g->session->Ui().Find(cell);
+    ASSERT_NE(widget, nullptr);
+    EXPECT_LT(widget->WorldRect().max.y, above) << "in the profile's order of characters";
+    above = widget->WorldRect().max.y;
   }
   ASSERT_TRUE(g->ui->Click("world/tabs/environments"));
   EXPECT_TRUE(g->ui->IsShown("world/environments"));

@@ -210,7 +210,8 @@ const MenuButtonCase kMenuButtons[] = {
     {"MoreGamesButton", [](UIManagerQix& m) -> UIViewControllerQix* { return m.mainVC.get(); }, -1},
 };
 
-constexpr const char* kStoreTitles[] = {"Upgrades", "Modifiers", "Utilities"};
+// The store's pages and the panel each shows.
+constexpr const char* kStorePanels[] = {"inventory/powers", "inventory/artifacts", "inventory/consumables"};
 
 class CountingAdverts : public AdvertChoice {
  public:
@@ -219,7 +220,12 @@ class CountingAdverts : public AdvertChoice {
 };
 
 TEST_F(ScreenFlowTest, EveryMainMenuButtonShowsItsTargetThenAsksTheAdverts) {
-  auto s = OpenReturning();
+  // The store's one-time hints were seen on an earlier day.
+  auto s = OpenOnHub([] {
+    engine::PlayerPrefs::SetInt("FT", 1);
+    engine::PlayerPrefs::SetString("menuTutorials", "0,1,2,3,4");
+  });
+  HubIn(*s);
   engine::ui::UiTestDriver ui(s->Ui());
   UIManagerQix& m = s->Screens();
   CountingAdverts adverts;
@@ -235,7 +241,8 @@ TEST_F(ScreenFlowTest, EveryMainMenuButtonShowsItsTargetThenAsksTheAdverts) {
     EXPECT_TRUE(m.PaperVC->IsShowing());
     if (c.storePage >= 0) {
       EXPECT_EQ(m.inventoryVC->Page(), c.storePage);
-      EXPECT_EQ(ui.Text("inventory/title"), kStoreTitles[c.storePage]);
+      EXPECT_EQ(ui.Text("inventory/title"), "Store");
+      for (int page = 0; page < 3; ++page) EXPECT_EQ(ui.IsShown(kStorePanels[page]), page == c.storePage);
     }
     EXPECT_FALSE(m.okayDialog->IsOpen()) << "with a connection, more games shows nothing";
     ASSERT_FALSE(adverts.asked.empty());

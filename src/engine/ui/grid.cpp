@@ -12,7 +12,9 @@ void Grid::Reposition() {
     if (child->IsDestroyed() || (hideInactive && !child->ActiveSelf())) continue;
     cells.push_back(child.get());
   }
-  std::stable_sort(cells.begin(), cells.end(), [](const Widget* a, const Widget* b) { return a->Name() < b->Name(); });
+  if (orderByName) {
+    std::stable_sort(cells.begin(), cells.end(), [](const Widget* a, const Widget* b) { return a->Name() < b->Name(); });
+  }
   for (std::size_t i = 0; i < cells.size(); ++i) {
     const int index = static_cast<int>(i);
     const int line = maxPerLine > 0 ? index / maxPerLine : 0;

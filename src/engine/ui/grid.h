@@ -7,7 +7,8 @@
 namespace engine::ui {
 
 // Lays its children out in cells, ordered by their names ("Cell_00000003_..." before
-// "Cell_00000010_..."), starting at its top-left corner. The layout is recomputed by
+// "Cell_00000010_...") or, when `orderByName` is off, in the order they were added, starting
+// at its top-left corner. The layout is recomputed by
 // Reposition, and by the interface root's next update after the children changed.
 class Grid : public Widget {
  public:
@@ -21,6 +22,9 @@ class Grid : public Widget {
   int maxPerLine = 0;
   // Inactive children keep no cell.
   bool hideInactive = true;
+  // Off for lists that put their cells in order themselves: names written from signed
+  // numbers ("Cell_-0000002_...") do not sort as the numbers do.
+  bool orderByName = true;
 
   void Reposition();
   bool NeedsReposition() const { return dirty_; }

@@ -333,6 +333,7 @@ std::unique_ptr<Widget> MakeGrid(const std::string& name, const Fields& fields) 
   grid->maxPerLine = std::max(0, fields.Integer("maxPerLine", 0));
   grid->arrangement = fields.Choice("arrangement", kArrangements, grid->arrangement);
   grid->hideInactive = fields.Bool("hideInactive", true);
+  grid->orderByName = fields.Bool("orderByName", true);
   return grid;
 }
 
