@@ -60,7 +60,6 @@ void OpenMenuButton(UIManagerQix& screens, const char* button) {
   if (screens.mainVC) screens.mainVC->OnButtonClick(button);
 }
 
-<<<<<<< HEAD
 // The card-flip screen after the picture's run: the scratch player holds two tokens and some
 // coins and has opened cards before (no instructions, no notice in the way).
 void HoldChanceTokens(UIManagerQix&) {
@@ -92,12 +91,12 @@ void OpenThreeCards(UIManagerQix& screens) {
                   &screens.Root().Top())
       .SetLoops(-1)
       .SetIgnoreTimeScale();
-=======
+}
+
 // A page of the store or the characters as a player sees it once its one-time hint is read.
 void OpenPastHint(UIManagerQix& screens, const char* button) {
   OpenMenuButton(screens, button);
   if (screens.okayDialog && screens.okayDialog->IsOpen()) screens.okayDialog->Close();
->>>>>>> store
 }
 
 constexpr NamedScreen kScreens[] = {
