@@ -62,11 +62,13 @@ class GameCamera {
   CameraNode* FocusTarget = nullptr;
   const CameraRunner* PlayerTarget = nullptr;
 
-  // Authored offsets: a little above and behind the runner, looking down the track.
-  float RunFollowHeight = 2.4f;
-  float RunFollowDistance = 4.2f;
-  float RunFocusHeight = 1.7f;
-  float RunFocusDistance = 6.0f;
+  // Authored offsets: above and behind the runner, looking well down the track. Far enough
+  // back that a jump's peak (arms up) stays under the HUD's top labels, and the focus low
+  // and far enough ahead that the next hazard shows in time.
+  float RunFollowHeight = 2.8f;
+  float RunFollowDistance = 5.2f;
+  float RunFocusHeight = 1.4f;
+  float RunFocusDistance = 8.0f;
   float BalloonFocusHeight = 1.5f;
   float BalloonFocusDistance = 6.0f;
   float BalloonFollowDistance = 4.0f;
