@@ -35,6 +35,14 @@ struct FogSettings {
   glm::vec4 color{0.5f, 0.5f, 0.5f, 1.0f};
 };
 
+// The land the track runs over, out to the horizon: a level plane under the track, drawn
+// behind the world with the sky, hazed and fogged with distance.
+struct GroundSettings {
+  bool shown = false;
+  float height = 0.0f;
+  glm::vec4 color{0.4f, 0.5f, 0.3f, 1.0f};
+};
+
 // Where the eye is and what the world around it looks like this frame.
 struct ViewSettings {
   glm::vec3 cameraPosition{0.0f, 2.0f, -5.0f};
@@ -50,6 +58,7 @@ struct ViewSettings {
   glm::vec4 skyTintColor{1.0f};
   float skyTintValue = 0.0f;   // 0 the plain sky, 1 fully the tint colour
   float brightness = 4.0f;     // the world's "_AMultiplier"; 4 is full daylight, 0 black
+  GroundSettings ground;
 };
 
 // A flat rectangle on the screen, in pixels from the bottom left (y up).

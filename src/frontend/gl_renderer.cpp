@@ -80,14 +80,27 @@ void main() {
 const char* kSkyFragment = R"(#version 330 core
 in vec2 vNdc;
 uniform mat4 uInvViewProj;
+uniform vec3 uEye;
 uniform vec4 uTop;
 uniform vec4 uHorizon;
 uniform vec4 uTintColor;
 uniform float uTintValue;
 uniform int uFogOn;
+uniform int uFogMode;
+uniform float uFogDensity;
+uniform float uFogStart;
+uniform float uFogEnd;
 uniform vec4 uFogColor;
 uniform float uBrightness;
+uniform int uGroundOn;
+uniform float uGroundHeight;
+uniform vec4 uGroundColor;
 out vec4 fragColor;
+// Fields of slightly different shades, so the ground shows how fast it passes.
+float FieldShade(vec2 at) {
+  vec2 cell = floor(at / 9.0);
+  return fract(sin(dot(cell, vec2(12.9898, 78.233))) * 43758.5453);
+}
 void main() {
   vec4 nearPoint = uInvViewProj * vec4(vNdc, -1.0, 1.0);
   vec4 farPoint = uInvViewProj * vec4(vNdc, 1.0, 1.0);
@@ -95,6 +108,21 @@ void main() {
   float up = clamp(dir.y * 2.2, 0.0, 1.0);
   vec3 horizon = uFogOn != 0 ? mix(uHorizon.rgb, uFogColor.rgb, 0.7) : uHorizon.rgb;
   vec3 color = mix(horizon, uTop.rgb, sqrt(up));
+  float below = uEye.y - uGroundHeight;
+  if (uGroundOn != 0 && dir.y < -0.0005 && below > 0.0) {
+    float d = below / -dir.y;
+    vec3 hit = uEye + dir * d;
+    vec3 ground = uGroundColor.rgb * (0.93 + 0.09 * FieldShade(hit.xz));
+    float keep = exp(-d / 260.0);
+    if (uFogOn != 0) {
+      if (uFogMode == 0) keep *= clamp((uFogEnd - d) / max(uFogEnd - uFogStart, 0.0001), 0.0, 1.0);
+      else if (uFogMode == 1) keep *= exp(-uFogDensity * d);
+      else keep *= exp(-(uFogDensity * d) * (uFogDensity * d));
+    }
+    // A soft seam where the ground meets the sky, rather than a hard line.
+    float seam = smoothstep(0.0, 0.012, -dir.y);
+    color = mix(color, mix(horizon, ground, keep), seam);
+  }
   color = mix(color, uTintColor.rgb, clamp(uTintValue, 0.0, 1.0));
   fragColor = vec4(color * uBrightness, 1.0);
 }
@@ -197,7 +225,8 @@ bool GlRenderer::Init(const std::string& fontFile) {
             w("uFogColor"), w("uBrightness")};
   auto s = [&](const char* n) { return glGetUniformLocation(skyProgram_, n); };
   sky_ = {s("uInvViewProj"), s("uTop"), s("uHorizon"), s("uTintColor"), s("uTintValue"), s("uFogOn"),
-          s("uFogColor"), s("uBrightness")};
+          s("uFogColor"), s("uBrightness"), s("uEye"), s("uFogMode"), s("uFogDensity"), s("uFogStart"),
+          s("uFogEnd"), s("uGroundOn"), s("uGroundHeight"), s("uGroundColor")};
   auto o = [&](const char* n) { return glGetUniformLocation(overlayProgram_, n); };
   overlay_ = {o("uScreen"), o("uRect"), o("uColor"), o("uUseTexture"), o("uTexture")};
 
@@ -262,6 +291,14 @@ void GlRenderer::DrawSky(const DrawList& list, const glm::mat4& viewProj) {
   glUniform1i(sky_.fogOn, v.fog.enabled ? 1 : 0);
   glUniform4fv(sky_.fogColor, 1, glm::value_ptr(v.fog.color));
   glUniform1f(sky_.brightness, BrightnessScale(v.brightness));
+  glUniform3fv(sky_.eye, 1, glm::value_ptr(v.cameraPosition));
+  glUniform1i(sky_.fogMode, static_cast<int>(v.fog.kind));
+  glUniform1f(sky_.fogDensity, v.fog.density);
+  glUniform1f(sky_.fogStart, v.fog.start);
+  glUniform1f(sky_.fogEnd, v.fog.end);
+  glUniform1i(sky_.groundOn, v.ground.shown ? 1 : 0);
+  glUniform1f(sky_.groundHeight, v.ground.height);
+  glUniform4fv(sky_.groundColor, 1, glm::value_ptr(v.ground.color));
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++drawCalls_;

@@ -12,7 +12,7 @@ namespace frontend {
 
 class TextCache;
 
-// Draws a DrawList with OpenGL 3.3 core: a sky, the lit and fogged primitives (opaque first,
+// Draws a DrawList with OpenGL 3.3 core: a sky with the ground to its horizon, the lit and fogged primitives (opaque first,
 // then the faded ones back to front), then sprites and text in screen pixels.
 // Needs a current context; every GL object is created in Init and freed with the renderer.
 class GlRenderer {
@@ -61,6 +61,7 @@ class GlRenderer {
   } world_{};
   struct SkyUniforms {
     int invViewProj, top, horizon, tintColor, tintValue, fogOn, fogColor, brightness;
+    int eye, fogMode, fogDensity, fogStart, fogEnd, groundOn, groundHeight, groundColor;
   } sky_{};
   struct OverlayUniforms {
     int screen, rect, color, useTexture, sampler;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "frontend/death_view.h"
 #include "frontend/draw_list.h"
 #include "frontend/runner_figure.h"
 #include "frontend/view_math.h"
@@ -57,18 +58,23 @@ class RunFramingTest : public ::testing::Test {
 
   GamePlayer& Runner() { return *session->Driver().Player(); }
 
-  // The runner's figure as the window draws it, projected to window pixels (y up).
+  // The runner's figure as the window draws it, projected to window pixels (y up), seen
+  // from the chase camera or from the given eye.
   ScreenBox RunnerOnScreen() {
     const QixGameCamera& camera = *session->Driver().Camera();
+    return RunnerOnScreen(camera.CacheTransform.position, camera.CacheTransform.rotation);
+  }
+  ScreenBox RunnerOnScreen(glm::vec3 eye, glm::quat rotation) {
     const glm::mat4 viewProj =
         frontend::ProjectionMatrix(kFieldOfView, static_cast<float>(kWidth) / kHeight, 0.3f, 400.0f) *
-        frontend::ViewMatrix(camera.CacheTransform.position, camera.CacheTransform.rotation);
+        frontend::ViewMatrix(eye, rotation);
     GamePlayer& p = Runner();
     frontend::RunnerPose pose;
     pose.position = p.position;
     pose.yawDegrees = glm::degrees(std::atan2(p.facing.x, p.facing.z));
     pose.jumping = p.IsJumping;
     pose.sliding = p.IsSliding;
+    pose.dead = p.IsDead;
     std::vector<frontend::MeshDraw> parts;
     frontend::RunnerFigure::Append(pose, {}, parts);
     ScreenBox box;
@@ -151,6 +157,36 @@ TEST_F(RunFramingTest, NoHudPictureOrTextCoversTheRunnerNorDoesTheCountdown) {
     }
   }
   EXPECT_GT(countdownFrames, 0) << "the countdown was seen";
+}
+
+TEST_F(RunFramingTest, AfterADeathTheViewTurnsToTheRunner) {
+  struct Case {
+    const char* what;
+    DeathTypes death;
+    float drop;  // metres the runner sinks (into water) after dying
+  };
+  const Case cases[] = {{"a crash into a fence", DeathTypes::Fence, 0.0f}, {"a fall into water", DeathTypes::WaterFall, 4.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Play(1);
+    for (int frame = 0; frame < 400; ++frame) session->StepFrame(kDt);
+    Runner().Kill(c.death, 0.0f);
+    frontend::DeathView view;
+    for (int frame = 0; frame < 90; ++frame) {
+      session->StepFrame(kDt);
+      Runner().position.y -= c.drop / 90.0f;
+      const QixGameCamera& camera = *session->Driver().Camera();
+      view.Follow(camera.CacheTransform.position, camera.CacheTransform.rotation, Runner().position, kDt);
+    }
+    ASSERT_TRUE(Runner().IsDead);
+    const ScreenBox box = RunnerOnScreen(view.Eye(), view.Rotation());
+    const glm::vec2 centre = (box.min + box.max) * 0.5f;
+    EXPECT_GT(centre.x, kWidth * 0.25f);
+    EXPECT_LT(centre.x, kWidth * 0.75f);
+    EXPECT_GT(centre.y, kHeight * 0.2f);
+    EXPECT_LT(centre.y, kHeight * 0.8f);
+    EXPECT_GT(view.Eye().y, session->Driver().Camera()->CacheTransform.position.y) << "the view rises over the scene";
+  }
 }
 
 }  // namespace
