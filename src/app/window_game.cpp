@@ -11,12 +11,14 @@
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/input/input.h"
+#include "engine/log.h"
 #include "engine/openal_audio_device.h"
 #include "engine/render_state.h"
 #include "frontend/death_view.h"
 #include "frontend/frontend_app.h"
 #include "frontend/game_window.h"
 #include "frontend/ground_view.h"
+#include "frontend/icon_atlas.h"
 #include "frontend/runner_figure.h"
 #include "frontend/scene_collector.h"
 #include "frontend/widget_draw.h"
@@ -90,6 +92,11 @@ class WindowGame : public frontend::FrameSource {
 
   void Begin() {
     engine::Engine::Shared().Reset();
+    // Without the atlas the HUD still works, in flat colours.
+    std::string iconProblem;
+    if (!icons_.LoadFromResources(&iconProblem)) {
+      engine::LogSink::Write(engine::LogLevel::Warning, "[Frontend] HUD icons not loaded: " + iconProblem);
+    }
     SetUpLook();
     cameraObject_ = &engine::Engine::Shared().scene().CreateObject("Main Camera");
     cameraObject_->SetTag("MainCamera");
@@ -137,6 +144,7 @@ class WindowGame : public frontend::FrameSource {
     ground_.Apply(list.view);
     DrawRunner(list);
     mapping_ = frontend::ScreenMapping::For(width, height);
+    list.icons = icons_.Empty() ? nullptr : &icons_;
     session_.Ui().CollectDrawList(widgetItems_);
     frontend::AppendWidgets(widgetItems_, mapping_, list);
   }
@@ -302,6 +310,7 @@ class WindowGame : public frontend::FrameSource {
   std::unique_ptr<game::Autopilot> pilot_;
   frontend::SceneCollector collector_;
   engine::GameObject* cameraObject_ = nullptr;
+  frontend::IconAtlas icons_;
   frontend::GroundView ground_;
   frontend::DeathView deathView_;
   float trackHeight_ = 0.0f;

@@ -10,6 +10,8 @@
 
 namespace frontend {
 
+class IconAtlas;
+
 // The primitive meshes the generated piece models and the runner figure are built from.
 enum class MeshKind : std::uint8_t { Box, Ramp, Plane, Cylinder, Count };
 
@@ -61,11 +63,14 @@ struct ViewSettings {
   GroundSettings ground;
 };
 
-// A flat rectangle on the screen, in pixels from the bottom left (y up).
+// A flat rectangle on the screen, in pixels from the bottom left (y up), or with `icon` a
+// cell of the icon atlas (texture coordinates left, bottom, right, top) tinted by `color`.
 struct SpriteDraw {
   glm::vec2 position{0.0f};  // bottom-left corner
   glm::vec2 size{0.0f};
   glm::vec4 color{1.0f};
+  bool icon = false;
+  glm::vec4 uv{0.0f, 1.0f, 1.0f, 0.0f};
 };
 
 enum class TextAlign : std::uint8_t { Left, Centre, Right };
@@ -98,6 +103,8 @@ struct DrawList {
   std::vector<SpriteDraw> sprites;  // drawn before the texts
   std::vector<TextDraw> texts;
   std::vector<ScreenDraw> screen;  // the widget tree, after the sprites and texts
+  // The pictures the icon sprites are cut from; the renderer uploads it when it changes.
+  const IconAtlas* icons = nullptr;
 
   // Keeps the capacity, so a frame after the first allocates nothing.
   void Clear() {

@@ -11,6 +11,7 @@
 
 #include "engine/log.h"
 #include "engine/text_format.h"
+#include "frontend/icon_atlas.h"
 #include "frontend/mesh_library.h"
 #include "frontend/text_cache.h"
 #include "frontend/view_math.h"
@@ -132,10 +133,11 @@ const char* kOverlayVertex = R"(#version 330 core
 layout(location = 0) in vec2 aCorner;
 uniform vec2 uScreen;
 uniform vec4 uRect;
+uniform vec4 uUvRect;
 out vec2 vUv;
 void main() {
   vec2 pixel = uRect.xy + aCorner * uRect.zw;
-  vUv = aCorner;
+  vUv = mix(uUvRect.xy, uUvRect.zw, aCorner);
   gl_Position = vec4(pixel / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
@@ -197,6 +199,7 @@ GlRenderer::GlRenderer() = default;
 
 GlRenderer::~GlRenderer() {
   text_.reset();
+  glDeleteTextures(1, &iconTexture_);
   for (Mesh& mesh : meshes_) {
     glDeleteBuffers(1, &mesh.vbo);
     glDeleteVertexArrays(1, &mesh.vao);
@@ -228,7 +231,7 @@ bool GlRenderer::Init(const std::string& fontFile) {
           s("uFogColor"), s("uBrightness"), s("uEye"), s("uFogMode"), s("uFogDensity"), s("uFogStart"),
           s("uFogEnd"), s("uGroundOn"), s("uGroundHeight"), s("uGroundColor")};
   auto o = [&](const char* n) { return glGetUniformLocation(overlayProgram_, n); };
-  overlay_ = {o("uScreen"), o("uRect"), o("uColor"), o("uUseTexture"), o("uTexture")};
+  overlay_ = {o("uScreen"), o("uRect"), o("uColor"), o("uUseTexture"), o("uTexture"), o("uUvRect")};
 
   for (int k = 0; k < static_cast<int>(MeshKind::Count); ++k) {
     std::vector<MeshVertex> vertices = MeshLibrary::Build(static_cast<MeshKind>(k));
@@ -369,19 +372,44 @@ void GlRenderer::DrawOverlay(const DrawList& list, int width, int height) {
   glUniform1i(overlay_.sampler, 0);
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(quadVao_);
-  for (const SpriteDraw& sprite : list.sprites) {
-    if (sprite.color.a > 0.0f) DrawQuad(sprite.position, sprite.size, sprite.color, 0, width, height);
-  }
+  UploadIcons(list.icons);
+  for (const SpriteDraw& sprite : list.sprites) DrawSprite(sprite, width, height);
   for (const TextDraw& text : list.texts) DrawText(text, width, height);
   for (const ScreenDraw& item : list.screen) {
     if (item.isText) {
       DrawText(item.text, width, height);
-    } else if (item.sprite.color.a > 0.0f) {
-      DrawQuad(item.sprite.position, item.sprite.size, item.sprite.color, 0, width, height);
+    } else {
+      DrawSprite(item.sprite, width, height);
     }
   }
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::UploadIcons(const IconAtlas* icons) {
+  if (icons == uploadedIcons_) return;
+  uploadedIcons_ = icons;
+  if (icons == nullptr || icons->Picture().width <= 0) return;
+  if (iconTexture_ == 0) glGenTextures(1, &iconTexture_);
+  glBindTexture(GL_TEXTURE_2D, iconTexture_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  const RgbaImage& picture = icons->Picture();
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture.width, picture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               picture.pixels.data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+void GlRenderer::DrawSprite(const SpriteDraw& sprite, int width, int height) {
+  if (sprite.color.a <= 0.0f) return;
+  if (sprite.icon && iconTexture_ != 0) {
+    DrawQuad(sprite.position, sprite.size, sprite.color, iconTexture_, width, height, sprite.uv);
+    return;
+  }
+  DrawQuad(sprite.position, sprite.size, sprite.color, 0, width, height);
 }
 
 void GlRenderer::DrawText(const TextDraw& text, int width, int height) {
@@ -396,8 +424,10 @@ void GlRenderer::DrawText(const TextDraw& text, int width, int height) {
   DrawQuad(glm::round(at), size, text.color, entry->texture, width, height);
 }
 
-void GlRenderer::DrawQuad(glm::vec2 position, glm::vec2 size, glm::vec4 color, unsigned texture, int, int) {
+void GlRenderer::DrawQuad(glm::vec2 position, glm::vec2 size, glm::vec4 color, unsigned texture, int, int,
+                          glm::vec4 uv) {
   glUniform4f(overlay_.rect, position.x, position.y, size.x, size.y);
+  glUniform4fv(overlay_.uvRect, 1, glm::value_ptr(uv));
   glUniform4fv(overlay_.color, 1, glm::value_ptr(color));
   glUniform1i(overlay_.useTexture, texture ? 1 : 0);
   glBindTexture(GL_TEXTURE_2D, texture);
