@@ -141,7 +141,7 @@ constexpr HazardLook kSlideLook{"hazard_slide", {0.98f, 0.78f, 0.08f}, {0.12f, 0
 constexpr HazardLook kJumpOrSlideLook{"hazard_jump_or_slide", {1.0f, 0.5f, 0.08f}, {0.96f, 0.94f, 0.9f}};
 constexpr HazardLook kStumbleLook{"hazard_stumble", {0.36f, 0.2f, 0.09f}, {0.55f, 0.34f, 0.16f}};
 constexpr HazardLook kAvoidLook{"hazard_avoid", {0.62f, 0.16f, 0.52f}, {0.96f, 0.94f, 0.9f}};
-constexpr HazardLook kTurnLook{"hazard_turn", {0.98f, 0.82f, 0.1f}, {0.1f, 0.1f, 0.12f}};
+constexpr HazardLook kTurnLook{"hazard_turn", {0.96f, 0.96f, 0.98f}, {0.1f, 0.3f, 0.75f}};
 constexpr float kWater[3] = {0.18f, 0.42f, 0.72f};
 constexpr float kTrunk[3] = {0.38f, 0.25f, 0.14f};
 
