@@ -79,7 +79,13 @@ Json PathGroup(const char* group, const std::vector<PiecePathNode>& nodes, const
   return parent;
 }
 
-// A ground strip along each segment of a route, so curves and hills are covered too.
+// The hole a gap piece leaves in its ground, centred on its middle: the water below shows
+// through it, so the gap to jump is seen before it is reached.
+constexpr float kGapHalfLength = 2.0f;
+
+// A ground strip along each segment of a route, so curves and hills are covered too. On a gap
+// piece the strips stop at the hole. The mesh budget counts a strip per segment whose middle
+// lies off the gap, however it is cut, so the track a seed grows stays the same.
 void AddGround(Json& root, const std::vector<PiecePathNode>& nodes, const SetLook& look, bool gapInMiddle,
                MeshCount& count, const std::string& prefix) {
   const float mid = PathLength(nodes) * 0.5f;
@@ -89,20 +95,41 @@ void AddGround(Json& root, const std::vector<PiecePathNode>& nodes, const SetLoo
     const auto& b = nodes[i];
     const float dx = b.x - a.x, dy = b.y - a.y, dz = b.z - a.z;
     const float segment = std::sqrt(dx * dx + dy * dy + dz * dz);
-    const bool inGap = gapInMiddle && std::fabs(travelled + segment * 0.5f - mid) < 2.5f;
+    const bool counted = !(gapInMiddle && std::fabs(travelled + segment * 0.5f - mid) < 2.5f);
+    const float from = travelled;
     travelled += segment;
-    if (inGap) continue;
+    // The parts of the segment outside the hole, as (start, end) along it.
+    std::vector<std::pair<float, float>> parts;
+    if (!gapInMiddle || from >= mid + kGapHalfLength || from + segment <= mid - kGapHalfLength) {
+      parts.push_back({0.0f, segment});
+    } else {
+      if (mid - kGapHalfLength > from) parts.push_back({0.0f, mid - kGapHalfLength - from});
+      if (mid + kGapHalfLength < from + segment) parts.push_back({mid + kGapHalfLength - from, segment});
+    }
+    MeshCount uncounted;
+    if (counted && parts.empty()) {
+      Renderer("", look.ground, "box", Vec(0, 0, 0), Vec(0, 0, 0), count);
+      Renderer("", look.decal, "plane", Vec(0, 0, 0), Vec(0, 0, 0), count);
+    }
+    if (parts.empty()) continue;
     const float yaw = std::atan2(dx, dz) * 180.0f / 3.14159265f;
     const float pitch = -std::atan2(dy, std::hypot(dx, dz)) * 180.0f / 3.14159265f;
     Json strip = Node(prefix + "ground_" + std::to_string(i), Vec((a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2));
     strip["rotation"] = Vec(pitch, yaw, 0);
-    strip["components"].push_back(Renderer(std::string(look.material) + "_ground", look.ground, "box",
-                                           Vec(4.0f, 0.2f, segment + 0.05f), Vec(0, -0.1f, 0), count));
-    root["children"].push_back(strip);
     Json decal = Node(prefix + "decals_road_" + std::to_string(i), strip["position"]);
     decal["rotation"] = strip["rotation"];
-    decal["components"].push_back(Renderer(std::string(look.material) + "_decals", look.decal, "plane",
-                                           Vec(1.6f, 0.0f, segment), Vec(0, 0.01f, 0), count));
+    const bool whole = parts.size() == 1 && parts[0].first == 0.0f && parts[0].second == segment;
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+      MeshCount& tally = counted && k == 0 ? count : uncounted;
+      const float length = parts[k].second - parts[k].first;
+      const float centre = (parts[k].first + parts[k].second) * 0.5f - segment * 0.5f;
+      strip["components"].push_back(Renderer(std::string(look.material) + "_ground", look.ground, "box",
+                                             Vec(4.0f, 0.2f, length + (whole ? 0.05f : 0.0f)),
+                                             Vec(0, -0.1f, centre), tally));
+      decal["components"].push_back(Renderer(std::string(look.material) + "_decals", look.decal, "plane",
+                                             Vec(1.6f, 0.0f, length), Vec(0, 0.01f, centre), tally));
+    }
+    root["children"].push_back(strip);
     root["children"].push_back(decal);
   }
 }
@@ -404,7 +431,8 @@ void AddObstacles(Json& root, const TrackPieceTypeDefinition& d, const PieceShap
   if (d.IsGap) {
     Json gap = Collider("water_gap", "waterCollider", "Untagged", 0, Vec(0, -0.6f, 0), Vec(4.0f, 0.4f, 4.0f), look,
                         look.decal, count, false);
-    gap["children"].push_back(Dress("water", "hazard_water", kWater, "plane", Vec(4.2f, 0.0f, 5.0f), Vec(0, -0.45f, 0)));
+    gap["children"].push_back(Dress("water", "hazard_water", kWater, "plane",
+                                    Vec(4.2f, 0.0f, 2.0f * kGapHalfLength + 0.2f), Vec(0, -1.1f, 0)));
     place(gap, 0.5f);
   }
   if (d.IsAnimated && !d.IsJumpOver && !d.IsSlideUnder) {

@@ -76,6 +76,10 @@ constexpr NamedScreen kScreens[] = {
        s.inGameVC->OnPause();
        s.OnHomeClicked();
      }},
+    // The runner trips mid-run, so the picture shows the chasers closing in.
+    {"stumble", true, true, 80, [](UIManagerQix&) {
+       if (GamePlayer::SharedInstance != nullptr) GamePlayer::SharedInstance->Stumble(0.0f, false);
+     }},
 };
 
 const NamedScreen* FindScreen(const std::string& name) {
