@@ -12,6 +12,7 @@
 #include "frontend/view_math.h"
 #include "frontend/widget_draw.h"
 #include "game/autopilot.h"
+#include "game/chase_camera_link.h"
 #include "game/window_session.h"
 #include "run/game_controller.h"
 #include "run/game_player.h"
@@ -64,10 +65,19 @@ class RunFramingTest : public ::testing::Test {
     const QixGameCamera& camera = *session->Driver().Camera();
     return RunnerOnScreen(camera.CacheTransform.position, camera.CacheTransform.rotation);
   }
+  static glm::mat4 ViewProjection(glm::vec3 eye, glm::quat rotation) {
+    return frontend::ProjectionMatrix(kFieldOfView, static_cast<float>(kWidth) / kHeight, 0.3f, 400.0f) *
+           frontend::ViewMatrix(eye, rotation);
+  }
+  // A point of the world in window pixels (y up), seen from the chase camera.
+  glm::vec2 OnScreen(glm::vec3 point) {
+    const QixGameCamera& camera = *session->Driver().Camera();
+    const glm::vec4 clip = ViewProjection(camera.CacheTransform.position, camera.CacheTransform.rotation) *
+                           glm::vec4(point, 1.0f);
+    return (glm::vec2(clip) / clip.w * 0.5f + 0.5f) * glm::vec2(kWidth, kHeight);
+  }
   ScreenBox RunnerOnScreen(glm::vec3 eye, glm::quat rotation) {
-    const glm::mat4 viewProj =
-        frontend::ProjectionMatrix(kFieldOfView, static_cast<float>(kWidth) / kHeight, 0.3f, 400.0f) *
-        frontend::ViewMatrix(eye, rotation);
+    const glm::mat4 viewProj = ViewProjection(eye, rotation);
     GamePlayer& p = Runner();
     frontend::RunnerPose pose;
     pose.position = p.position;
@@ -123,6 +133,23 @@ TEST_F(RunFramingTest, TheRunnerStaysInViewBelowTheTopLabelsThroughJumpsAndSlide
       ASSERT_GT(box.min.y, 0.0f) << "frame " << frame;
       ASSERT_GT(box.min.x, 0.0f) << "frame " << frame;
       ASSERT_LT(box.max.x, static_cast<float>(kWidth)) << "frame " << frame;
+      if (!Runner().IsJumping) continue;
+      // The path ahead stays in view while the runner is in the air: the road 10 and 20 m
+      // on shows on the screen somewhere across its width, beside or past the runner's figure.
+      const glm::vec3 ground = session->Driver().CameraLink()->RunnerView().pathPoint;
+      const glm::vec3 facing = Runner().facing;
+      const glm::vec3 right{facing.z, 0.0f, -facing.x};
+      for (float metres : {10.0f, 20.0f}) {
+        bool seen = false;
+        for (float side : {-1.6f, 0.0f, 1.6f}) {
+          const glm::vec2 ahead = OnScreen(ground + facing * metres + right * side);
+          const bool onScreen = ahead.x > 0.0f && ahead.x < kWidth && ahead.y > 0.0f && ahead.y < kTopBand;
+          const bool hidden =
+              ahead.x > box.min.x && ahead.x < box.max.x && ahead.y > box.min.y && ahead.y < box.max.y;
+          seen = seen || (onScreen && !hidden);
+        }
+        EXPECT_TRUE(seen) << "frame " << frame << ": the road " << metres << " m ahead is out of view";
+      }
     }
     EXPECT_GT(jumpFrames, 0) << "the run had jumps to look at";
     EXPECT_GT(slideFrames, 0) << "the run had slides to look at";
