@@ -79,7 +79,13 @@ Json PathGroup(const char* group, const std::vector<PiecePathNode>& nodes, const
   return parent;
 }
 
-// A ground strip along each segment of a route, so curves and hills are covered too.
+// The hole a gap piece leaves in its ground, centred on its middle: the water below shows
+// through it, so the gap to jump is seen before it is reached.
+constexpr float kGapHalfLength = 2.0f;
+
+// A ground strip along each segment of a route, so curves and hills are covered too. On a gap
+// piece the strips stop at the hole. The mesh budget counts a strip per segment whose middle
+// lies off the gap, however it is cut, so the track a seed grows stays the same.
 void AddGround(Json& root, const std::vector<PiecePathNode>& nodes, const SetLook& look, bool gapInMiddle,
                MeshCount& count, const std::string& prefix) {
   const float mid = PathLength(nodes) * 0.5f;
@@ -89,20 +95,41 @@ void AddGround(Json& root, const std::vector<PiecePathNode>& nodes, const SetLoo
     const auto& b = nodes[i];
     const float dx = b.x - a.x, dy = b.y - a.y, dz = b.z - a.z;
     const float segment = std::sqrt(dx * dx + dy * dy + dz * dz);
-    const bool inGap = gapInMiddle && std::fabs(travelled + segment * 0.5f - mid) < 2.5f;
+    const bool counted = !(gapInMiddle && std::fabs(travelled + segment * 0.5f - mid) < 2.5f);
+    const float from = travelled;
     travelled += segment;
-    if (inGap) continue;
+    // The parts of the segment outside the hole, as (start, end) along it.
+    std::vector<std::pair<float, float>> parts;
+    if (!gapInMiddle || from >= mid + kGapHalfLength || from + segment <= mid - kGapHalfLength) {
+      parts.push_back({0.0f, segment});
+    } else {
+      if (mid - kGapHalfLength > from) parts.push_back({0.0f, mid - kGapHalfLength - from});
+      if (mid + kGapHalfLength < from + segment) parts.push_back({mid + kGapHalfLength - from, segment});
+    }
+    MeshCount uncounted;
+    if (counted && parts.empty()) {
+      Renderer("", look.ground, "box", Vec(0, 0, 0), Vec(0, 0, 0), count);
+      Renderer("", look.decal, "plane", Vec(0, 0, 0), Vec(0, 0, 0), count);
+    }
+    if (parts.empty()) continue;
     const float yaw = std::atan2(dx, dz) * 180.0f / 3.14159265f;
     const float pitch = -std::atan2(dy, std::hypot(dx, dz)) * 180.0f / 3.14159265f;
     Json strip = Node(prefix + "ground_" + std::to_string(i), Vec((a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2));
     strip["rotation"] = Vec(pitch, yaw, 0);
-    strip["components"].push_back(Renderer(std::string(look.material) + "_ground", look.ground, "box",
-                                           Vec(4.0f, 0.2f, segment + 0.05f), Vec(0, -0.1f, 0), count));
-    root["children"].push_back(strip);
     Json decal = Node(prefix + "decals_road_" + std::to_string(i), strip["position"]);
     decal["rotation"] = strip["rotation"];
-    decal["components"].push_back(Renderer(std::string(look.material) + "_decals", look.decal, "plane",
-                                           Vec(1.6f, 0.0f, segment), Vec(0, 0.01f, 0), count));
+    const bool whole = parts.size() == 1 && parts[0].first == 0.0f && parts[0].second == segment;
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+      MeshCount& tally = counted && k == 0 ? count : uncounted;
+      const float length = parts[k].second - parts[k].first;
+      const float centre = (parts[k].first + parts[k].second) * 0.5f - segment * 0.5f;
+      strip["components"].push_back(Renderer(std::string(look.material) + "_ground", look.ground, "box",
+                                             Vec(4.0f, 0.2f, length + (whole ? 0.05f : 0.0f)),
+                                             Vec(0, -0.1f, centre), tally));
+      decal["components"].push_back(Renderer(std::string(look.material) + "_decals", look.decal, "plane",
+                                             Vec(1.6f, 0.0f, length), Vec(0, 0.01f, centre), tally));
+    }
+    root["children"].push_back(strip);
     root["children"].push_back(decal);
   }
 }
@@ -115,13 +142,80 @@ const char* ObstacleTag(const TrackPieceTypeDefinition& d, int variation) {
 }
 
 Json Collider(const std::string& name, const char* layer, const char* tag, float z, Json centre, Json size,
-              const SetLook& look, const float colour[3], MeshCount& count, bool visible = true) {
+              const SetLook& look, const float colour[3], MeshCount& count, bool visible = true,
+              const char* material = nullptr) {
   Json node = Node(name, Vec(0, 0, z), 0.0f, layer, tag);
   node["components"].push_back(Box(centre, size));
   if (visible)
-    node["components"].push_back(
-        Renderer(std::string(look.material) + "_extra1", colour, "box", size, centre, count));
+    node["components"].push_back(Renderer(material ? std::string(material) : std::string(look.material) + "_extra1",
+                                          colour, "box", size, centre, count));
   return node;
+}
+
+// --- hazard dressing ---
+// What the runner must jump, slide under, step over or avoid wears its own colours and parts,
+// unlike the set's scenery, so it reads from the distance a swipe needs. The dressing is drawn
+// only: the piece's mesh budget (which decides how far ahead track is grown) counts the
+// piece's body, so dressing a piece never changes the track a seed grows.
+struct HazardLook {
+  const char* material;
+  float colour[3];
+  float trim[3];  // posts and stripes
+};
+
+constexpr HazardLook kJumpLook{"hazard_jump", {0.86f, 0.16f, 0.12f}, {0.96f, 0.94f, 0.9f}};
+constexpr HazardLook kSlideLook{"hazard_slide", {0.98f, 0.78f, 0.08f}, {0.12f, 0.12f, 0.14f}};
+constexpr HazardLook kJumpOrSlideLook{"hazard_jump_or_slide", {1.0f, 0.5f, 0.08f}, {0.96f, 0.94f, 0.9f}};
+constexpr HazardLook kStumbleLook{"hazard_stumble", {0.36f, 0.2f, 0.09f}, {0.55f, 0.34f, 0.16f}};
+constexpr HazardLook kAvoidLook{"hazard_avoid", {0.62f, 0.16f, 0.52f}, {0.96f, 0.94f, 0.9f}};
+constexpr HazardLook kTurnLook{"hazard_turn", {0.96f, 0.96f, 0.98f}, {0.1f, 0.3f, 0.75f}};
+constexpr float kWater[3] = {0.18f, 0.42f, 0.72f};
+constexpr float kTrunk[3] = {0.38f, 0.25f, 0.14f};
+
+Json Dress(const std::string& name, const char* material, const float colour[3], const char* shape, Json size,
+           Json offset, Json rotation = Vec(0, 0, 0)) {
+  MeshCount uncounted;
+  Json node = Node(name, Vec(0, 0, 0));
+  node["rotation"] = rotation;
+  node["components"].push_back(Renderer(material, colour, shape, size, offset, uncounted));
+  return node;
+}
+
+// Posts from the ground up to a bar's top at both ends, outside the runner's lanes, and a
+// stripe along the bar's top: a bar across the path that plainly stands on its own.
+void AddPostsAndStripe(Json& collider, const HazardLook& look, float top, float barHeight) {
+  for (float x : {-1.85f, 1.85f})
+    collider["children"].push_back(Dress(x < 0 ? "post_left" : "post_right", look.material, look.trim, "box",
+                                         Vec(0.22f, top + 0.1f, 0.22f), Vec(x, (top + 0.1f) * 0.5f, 0)));
+  collider["children"].push_back(Dress("stripe", look.material, look.trim, "box", Vec(3.42f, barHeight * 0.22f, 0.62f),
+                                       Vec(0, top - barHeight * 0.5f, 0)));
+}
+
+enum class TurnWay { Left, Right, Both };
+
+// A chevron board past a corner, pointing the way (or, at a junction, both ways) the path turns.
+Json TurnBoard(float z, TurnWay way) {
+  Json board = Node("turn_board", Vec(0, 0, z));
+  board["children"].push_back(Dress("board", kTurnLook.material, kTurnLook.trim, "box", Vec(4.2f, 1.3f, 0.15f),
+                                    Vec(0, 1.25f, 0)));
+  for (int i = 0; i < 3; ++i) {
+    if (way == TurnWay::Both && i == 1) continue;
+    const bool left = way == TurnWay::Left || (way == TurnWay::Both && i == 0);
+    const float lean = left ? 35.0f : -35.0f;
+    const float x = (static_cast<float>(i) - 1.0f) * 1.2f;
+    for (int half = 0; half < 2; ++half) {
+      const float y = half == 0 ? 1.5f : 1.0f;
+      const float roll = half == 0 ? lean : -lean;
+      Json chevron = Dress("chevron_" + std::to_string(i * 2 + half), kTurnLook.material, kTurnLook.colour, "box",
+                           Vec(0.7f, 0.2f, 0.05f), Vec(0, 0, 0), Vec(0, 0, roll));
+      chevron["position"] = Vec(x, y, -0.1f);
+      board["children"].push_back(chevron);
+    }
+  }
+  for (float x : {-1.9f, 1.9f})
+    board["children"].push_back(
+        Dress("leg", kTurnLook.material, kTurnLook.trim, "box", Vec(0.15f, 0.7f, 0.15f), Vec(x, 0.3f, 0)));
+  return board;
 }
 
 // --- enemies ---
@@ -310,30 +404,43 @@ void AddObstacles(Json& root, const TrackPieceTypeDefinition& d, const PieceShap
   // A piece that may be jumped or slid carries one bar at chest height: a slide passes under
   // it and a jump over it. A low bar and a high bar one after the other would ask for a jump
   // and a slide a few metres apart, which a jump lasting a second never leaves room for.
+  auto bar = [&](const char* name, const char* barTag, float centre, float height, const HazardLook& hazard) {
+    Json node = Collider(name, "obstacleColliders", barTag, 0, Vec(0, centre, 0), Vec(3.4f, height, 0.6f), look,
+                         hazard.colour, count, true, hazard.material);
+    AddPostsAndStripe(node, hazard, centre + height * 0.5f, height);
+    return node;
+  };
   if (d.IsJumpOver && d.IsSlideUnder)
-    place(Collider("obstacle_jump_or_slide", "obstacleColliders", high, 0, Vec(0, 1.2f, 0), Vec(3.4f, 0.6f, 0.6f),
-                   look, look.extra, count),
-          0.5f);
+    place(bar("obstacle_jump_or_slide", high, 1.2f, 0.6f, kJumpOrSlideLook), 0.5f);
   else if (d.IsJumpOver)
-    place(Collider("obstacle_jump", "obstacleColliders", tag, 0, Vec(0, 0.4f, 0), Vec(3.4f, 0.8f, 0.6f), look,
-                   look.extra, count),
-          0.5f);
+    place(bar("obstacle_jump", tag, 0.4f, 0.8f, kJumpLook), 0.5f);
   else if (d.IsSlideUnder)
-    place(Collider("obstacle_slide", "obstacleColliders", high, 0, Vec(0, 1.7f, 0), Vec(3.4f, 1.2f, 0.6f), look,
-                   look.extra, count),
-          0.5f);
-  if (d.IsStumble)
-    place(Collider("stumble_roots", "stumbleColliders", "Untagged", 0, Vec(0, 0.15f, 0), Vec(3.4f, 0.3f, 0.8f),
-                   look, look.decal, count),
-          d.IsJumpOver ? 0.6f : 0.5f);
-  if (d.IsGap)
-    place(Collider("water_gap", "waterCollider", "Untagged", 0, Vec(0, -0.6f, 0), Vec(4.0f, 0.4f, 4.0f), look,
-                   look.decal, count, false),
-          0.5f);
-  if (d.IsAnimated && !d.IsJumpOver && !d.IsSlideUnder)
-    place(Collider("obstacle_animated", "obstacleColliders", "impact_Fall", 0, Vec(0, 1.0f, 0),
-                   Vec(3.4f, 2.0f, 0.6f), look, look.extra, count),
-          0.5f);
+    place(bar("obstacle_slide", high, 1.7f, 1.2f, kSlideLook), 0.5f);
+  if (d.IsStumble) {
+    Json roots = Collider("stumble_roots", "stumbleColliders", "Untagged", 0, Vec(0, 0.15f, 0), Vec(3.4f, 0.3f, 0.8f),
+                          look, kStumbleLook.colour, count, true, kStumbleLook.material);
+    // Knotted roots lying across the path.
+    for (int i = 0; i < 3; ++i)
+      roots["children"].push_back(Dress("root_" + std::to_string(i), kStumbleLook.material, kStumbleLook.trim,
+                                        "cylinder", Vec(0.22f, 3.6f, 0.22f),
+                                        Vec(0, 0, 0), Vec(0, 10.0f * static_cast<float>(i - 1), 90.0f)));
+    for (std::size_t i = 0; i < roots["children"].size(); ++i)
+      roots["children"][i]["position"] = Vec(0, 0.3f, -0.3f + 0.3f * static_cast<float>(i));
+    place(roots, d.IsJumpOver ? 0.6f : 0.5f);
+  }
+  if (d.IsGap) {
+    Json gap = Collider("water_gap", "waterCollider", "Untagged", 0, Vec(0, -0.6f, 0), Vec(4.0f, 0.4f, 4.0f), look,
+                        look.decal, count, false);
+    gap["children"].push_back(Dress("water", "hazard_water", kWater, "plane",
+                                    Vec(4.2f, 0.0f, 2.0f * kGapHalfLength + 0.2f), Vec(0, -1.1f, 0)));
+    place(gap, 0.5f);
+  }
+  if (d.IsAnimated && !d.IsJumpOver && !d.IsSlideUnder) {
+    Json wall = Collider("obstacle_animated", "obstacleColliders", "impact_Fall", 0, Vec(0, 1.0f, 0),
+                         Vec(3.4f, 2.0f, 0.6f), look, kAvoidLook.colour, count, true, kAvoidLook.material);
+    AddPostsAndStripe(wall, kAvoidLook, 2.0f, 2.0f);
+    place(wall, 0.5f);
+  }
   if (d.IsLedge()) {
     // The drop beside the ledge: running off it is a fall.
     const float x = d.IsLedgeLeft ? 1.9f : -1.9f;
@@ -360,6 +467,10 @@ void AddTurnColliders(Json& root, const PieceShape& shape, const SetLook& look, 
   root["children"].push_back(Collider("turncollider_ahead", "turncolliders", "Untagged", 0,
                                       Vec(0, 0.5f, shape.length + 3.0f), Vec(8.0f, 2.0f, 1.0f), look, look.decal,
                                       count, false));
+  const TurnWay way = shape.shapeClass == PieceShapeClass::Junction ? TurnWay::Both
+                      : shape.exitYaw < 0                            ? TurnWay::Left
+                                                                     : TurnWay::Right;
+  root["children"].push_back(TurnBoard(shape.length + 3.6f, way));
   if (shape.shapeClass == PieceShapeClass::Turn) {
     const float away = shape.exitYaw < 0 ? 5.0f : -5.0f;
     root["children"].push_back(Collider("turncollider_side", "turncolliders", "Untagged", 0,
@@ -436,9 +547,12 @@ Json BuildModel(const std::string& name, const TrackPieceTypeDefinition& d, int 
   AddTurnColliders(root, shape, look, count);
   AddSpecialChildren(root, d, look, count);
   Json scenery = Node("extra1_scenery", Vec(d.IsSlightLeft ? 4.0f : -4.0f, 0, shape.length * 0.5f));
+  // A tree: the counted crown and a trunk under it, so scenery never looks like a bar.
+  const float crown = 2.5f + static_cast<float>(variation);
   scenery["components"].push_back(Renderer(std::string(look.material) + "_extra1", look.extra, "box",
-                                           Vec(1.0f, 2.5f + static_cast<float>(variation), 1.0f),
-                                           Vec(0, 1.25f, 0), count));
+                                           Vec(1.4f, crown, 1.4f), Vec(0, 1.2f + crown * 0.5f, 0), count));
+  scenery["children"].push_back(Dress("trunk", "scenery_trunk", kTrunk, "cylinder", Vec(0.35f, 1.3f, 0.35f),
+                                      Vec(0, 0.65f, 0)));
   root["children"].push_back(scenery);
   root["components"].push_back(PieceData(shape, count));
   return root;

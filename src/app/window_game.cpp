@@ -11,14 +11,19 @@
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/input/input.h"
+#include "engine/log.h"
 #include "engine/openal_audio_device.h"
 #include "engine/render_state.h"
+#include "frontend/death_view.h"
 #include "frontend/frontend_app.h"
 #include "frontend/game_window.h"
+#include "frontend/ground_view.h"
+#include "frontend/icon_atlas.h"
 #include "frontend/runner_figure.h"
 #include "frontend/scene_collector.h"
 #include "frontend/widget_draw.h"
 #include "game/autopilot.h"
+#include "game/chase_camera_link.h"
 #include "game/data_folder_check.h"
 #include "game/headless_driver.h"
 #include "game/stop_signal.h"
@@ -120,6 +125,10 @@ constexpr NamedScreen kScreens[] = {
        s.inGameVC->OnPause();
        s.OnHomeClicked();
      }},
+    // The runner trips mid-run, so the picture shows the chasers closing in.
+    {"stumble", true, true, 80, [](UIManagerQix&) {
+       if (GamePlayer::SharedInstance != nullptr) GamePlayer::SharedInstance->Stumble(0.0f, false);
+     }},
 };
 
 const NamedScreen* FindScreen(const std::string& name) {
@@ -136,6 +145,11 @@ class WindowGame : public frontend::FrameSource {
 
   void Begin() {
     engine::Engine::Shared().Reset();
+    // Without the atlas the HUD still works, in flat colours.
+    std::string iconProblem;
+    if (!icons_.LoadFromResources(&iconProblem)) {
+      engine::LogSink::Write(engine::LogLevel::Warning, "[Frontend] HUD icons not loaded: " + iconProblem);
+    }
     SetUpLook();
     cameraObject_ = &engine::Engine::Shared().scene().CreateObject("Main Camera");
     cameraObject_->SetTag("MainCamera");
@@ -158,6 +172,8 @@ class WindowGame : public frontend::FrameSource {
     host_->SetFrame(static_cast<float>(kStep), 1.0f, 96.0f);
     pcInput_.init(host_.get());
     hud_ = &session_.Hud();
+    trackHeight_ = p.position.y;
+    ground_.Follow(trackHeight_, 0.0f);
     ShowFromChaseCamera();
     // A picture of a run presses play by itself; the autopilot plays it.
     const bool picture = !window_.screenshotPath.empty();
@@ -178,8 +194,10 @@ class WindowGame : public frontend::FrameSource {
 
   void Fill(frontend::DrawList& list, int width, int height) override {
     collector_.Collect(engine::Engine::Shared(), list);
+    ground_.Apply(list.view);
     DrawRunner(list);
     mapping_ = frontend::ScreenMapping::For(width, height);
+    list.icons = icons_.Empty() ? nullptr : &icons_;
     session_.Ui().CollectDrawList(widgetItems_);
     frontend::AppendWidgets(widgetItems_, mapping_, list);
   }
@@ -286,13 +304,25 @@ class WindowGame : public frontend::FrameSource {
     GamePlayer& p = *session_.Driver().Player();
     host_->SetFrame(static_cast<float>(kStep) * c.TimeScale, c.TimeScale, 96.0f);
     session_.StepFrame(static_cast<float>(kStep));
+    const CameraRunner& seen = session_.Driver().CameraLink()->RunnerView();
+    if (seen.onPiece) trackHeight_ = seen.pathPoint.y;
+    ground_.Follow(trackHeight_, static_cast<float>(kStep));
     ShowFromChaseCamera();
     runPhase_ += static_cast<float>(kStep) * p.getRunVelocity() * 0.9f;
   }
 
+  // A dead runner is looked at from where the camera held (see frontend::DeathView).
   void ShowFromChaseCamera() {
     const QixGameCamera& camera = *session_.Driver().Camera();
-    cameraObject_->transform().SetPositionAndRotation(camera.CacheTransform.position, camera.CacheTransform.rotation);
+    const GamePlayer& p = *session_.Driver().Player();
+    if (!p.IsDead) {
+      deathView_.Release();
+      cameraObject_->transform().SetPositionAndRotation(camera.CacheTransform.position, camera.CacheTransform.rotation);
+      return;
+    }
+    deathView_.Follow(camera.CacheTransform.position, camera.CacheTransform.rotation, p.position,
+                      static_cast<float>(kStep));
+    cameraObject_->transform().SetPositionAndRotation(deathView_.Eye(), deathView_.Rotation());
   }
 
   // The runner is drawn from its pose; the pack, the items and the enemies are in the scene.
@@ -308,6 +338,8 @@ class WindowGame : public frontend::FrameSource {
     pose.dead = p.IsDead;
     pose.lean = std::clamp(p.PlayerXOffset - p.PreviousPlayerXOffset, -0.05f, 0.05f) * 20.0f;
     frontend::RunnerFigure::Append(pose, {}, list.meshes);
+    frontend::MeshDraw shadow;
+    if (frontend::GroundView::Shadow(p.position, trackHeight_, shadow)) list.meshes.push_back(shadow);
   }
 
   // The window is heard: OpenAL, or silence with one warning without a sound device. It
@@ -331,6 +363,10 @@ class WindowGame : public frontend::FrameSource {
   std::unique_ptr<game::Autopilot> pilot_;
   frontend::SceneCollector collector_;
   engine::GameObject* cameraObject_ = nullptr;
+  frontend::IconAtlas icons_;
+  frontend::GroundView ground_;
+  frontend::DeathView deathView_;
+  float trackHeight_ = 0.0f;
   double accumulator_ = 0.0;
   float runPhase_ = 0.0f;
 };

@@ -10,6 +10,8 @@
 
 namespace frontend {
 
+class IconAtlas;
+
 // The primitive meshes the generated piece models and the runner figure are built from.
 enum class MeshKind : std::uint8_t { Box, Ramp, Plane, Cylinder, Count };
 
@@ -35,6 +37,14 @@ struct FogSettings {
   glm::vec4 color{0.5f, 0.5f, 0.5f, 1.0f};
 };
 
+// The land the track runs over, out to the horizon: a level plane under the track, drawn
+// behind the world with the sky, hazed and fogged with distance.
+struct GroundSettings {
+  bool shown = false;
+  float height = 0.0f;
+  glm::vec4 color{0.4f, 0.5f, 0.3f, 1.0f};
+};
+
 // Where the eye is and what the world around it looks like this frame.
 struct ViewSettings {
   glm::vec3 cameraPosition{0.0f, 2.0f, -5.0f};
@@ -50,13 +60,17 @@ struct ViewSettings {
   glm::vec4 skyTintColor{1.0f};
   float skyTintValue = 0.0f;   // 0 the plain sky, 1 fully the tint colour
   float brightness = 4.0f;     // the world's "_AMultiplier"; 4 is full daylight, 0 black
+  GroundSettings ground;
 };
 
-// A flat rectangle on the screen, in pixels from the bottom left (y up).
+// A flat rectangle on the screen, in pixels from the bottom left (y up), or with `icon` a
+// cell of the icon atlas (texture coordinates left, bottom, right, top) tinted by `color`.
 struct SpriteDraw {
   glm::vec2 position{0.0f};  // bottom-left corner
   glm::vec2 size{0.0f};
   glm::vec4 color{1.0f};
+  bool icon = false;
+  glm::vec4 uv{0.0f, 1.0f, 1.0f, 0.0f};
 };
 
 enum class TextAlign : std::uint8_t { Left, Centre, Right };
@@ -89,6 +103,8 @@ struct DrawList {
   std::vector<SpriteDraw> sprites;  // drawn before the texts
   std::vector<TextDraw> texts;
   std::vector<ScreenDraw> screen;  // the widget tree, after the sprites and texts
+  // The pictures the icon sprites are cut from; the renderer uploads it when it changes.
+  const IconAtlas* icons = nullptr;
 
   // Keeps the capacity, so a frame after the first allocates nothing.
   void Clear() {

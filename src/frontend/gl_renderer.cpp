@@ -11,6 +11,7 @@
 
 #include "engine/log.h"
 #include "engine/text_format.h"
+#include "frontend/icon_atlas.h"
 #include "frontend/mesh_library.h"
 #include "frontend/text_cache.h"
 #include "frontend/view_math.h"
@@ -80,14 +81,27 @@ void main() {
 const char* kSkyFragment = R"(#version 330 core
 in vec2 vNdc;
 uniform mat4 uInvViewProj;
+uniform vec3 uEye;
 uniform vec4 uTop;
 uniform vec4 uHorizon;
 uniform vec4 uTintColor;
 uniform float uTintValue;
 uniform int uFogOn;
+uniform int uFogMode;
+uniform float uFogDensity;
+uniform float uFogStart;
+uniform float uFogEnd;
 uniform vec4 uFogColor;
 uniform float uBrightness;
+uniform int uGroundOn;
+uniform float uGroundHeight;
+uniform vec4 uGroundColor;
 out vec4 fragColor;
+// Fields of slightly different shades, so the ground shows how fast it passes.
+float FieldShade(vec2 at) {
+  vec2 cell = floor(at / 9.0);
+  return fract(sin(dot(cell, vec2(12.9898, 78.233))) * 43758.5453);
+}
 void main() {
   vec4 nearPoint = uInvViewProj * vec4(vNdc, -1.0, 1.0);
   vec4 farPoint = uInvViewProj * vec4(vNdc, 1.0, 1.0);
@@ -95,6 +109,21 @@ void main() {
   float up = clamp(dir.y * 2.2, 0.0, 1.0);
   vec3 horizon = uFogOn != 0 ? mix(uHorizon.rgb, uFogColor.rgb, 0.7) : uHorizon.rgb;
   vec3 color = mix(horizon, uTop.rgb, sqrt(up));
+  float below = uEye.y - uGroundHeight;
+  if (uGroundOn != 0 && dir.y < -0.0005 && below > 0.0) {
+    float d = below / -dir.y;
+    vec3 hit = uEye + dir * d;
+    vec3 ground = uGroundColor.rgb * (0.93 + 0.09 * FieldShade(hit.xz));
+    float keep = exp(-d / 260.0);
+    if (uFogOn != 0) {
+      if (uFogMode == 0) keep *= clamp((uFogEnd - d) / max(uFogEnd - uFogStart, 0.0001), 0.0, 1.0);
+      else if (uFogMode == 1) keep *= exp(-uFogDensity * d);
+      else keep *= exp(-(uFogDensity * d) * (uFogDensity * d));
+    }
+    // A soft seam where the ground meets the sky, rather than a hard line.
+    float seam = smoothstep(0.0, 0.012, -dir.y);
+    color = mix(color, mix(horizon, ground, keep), seam);
+  }
   color = mix(color, uTintColor.rgb, clamp(uTintValue, 0.0, 1.0));
   fragColor = vec4(color * uBrightness, 1.0);
 }
@@ -104,10 +133,11 @@ const char* kOverlayVertex = R"(#version 330 core
 layout(location = 0) in vec2 aCorner;
 uniform vec2 uScreen;
 uniform vec4 uRect;
+uniform vec4 uUvRect;
 out vec2 vUv;
 void main() {
   vec2 pixel = uRect.xy + aCorner * uRect.zw;
-  vUv = aCorner;
+  vUv = mix(uUvRect.xy, uUvRect.zw, aCorner);
   gl_Position = vec4(pixel / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
@@ -169,6 +199,7 @@ GlRenderer::GlRenderer() = default;
 
 GlRenderer::~GlRenderer() {
   text_.reset();
+  glDeleteTextures(1, &iconTexture_);
   for (Mesh& mesh : meshes_) {
     glDeleteBuffers(1, &mesh.vbo);
     glDeleteVertexArrays(1, &mesh.vao);
@@ -197,9 +228,10 @@ bool GlRenderer::Init(const std::string& fontFile) {
             w("uFogColor"), w("uBrightness")};
   auto s = [&](const char* n) { return glGetUniformLocation(skyProgram_, n); };
   sky_ = {s("uInvViewProj"), s("uTop"), s("uHorizon"), s("uTintColor"), s("uTintValue"), s("uFogOn"),
-          s("uFogColor"), s("uBrightness")};
+          s("uFogColor"), s("uBrightness"), s("uEye"), s("uFogMode"), s("uFogDensity"), s("uFogStart"),
+          s("uFogEnd"), s("uGroundOn"), s("uGroundHeight"), s("uGroundColor")};
   auto o = [&](const char* n) { return glGetUniformLocation(overlayProgram_, n); };
-  overlay_ = {o("uScreen"), o("uRect"), o("uColor"), o("uUseTexture"), o("uTexture")};
+  overlay_ = {o("uScreen"), o("uRect"), o("uColor"), o("uUseTexture"), o("uTexture"), o("uUvRect")};
 
   for (int k = 0; k < static_cast<int>(MeshKind::Count); ++k) {
     std::vector<MeshVertex> vertices = MeshLibrary::Build(static_cast<MeshKind>(k));
@@ -262,6 +294,14 @@ void GlRenderer::DrawSky(const DrawList& list, const glm::mat4& viewProj) {
   glUniform1i(sky_.fogOn, v.fog.enabled ? 1 : 0);
   glUniform4fv(sky_.fogColor, 1, glm::value_ptr(v.fog.color));
   glUniform1f(sky_.brightness, BrightnessScale(v.brightness));
+  glUniform3fv(sky_.eye, 1, glm::value_ptr(v.cameraPosition));
+  glUniform1i(sky_.fogMode, static_cast<int>(v.fog.kind));
+  glUniform1f(sky_.fogDensity, v.fog.density);
+  glUniform1f(sky_.fogStart, v.fog.start);
+  glUniform1f(sky_.fogEnd, v.fog.end);
+  glUniform1i(sky_.groundOn, v.ground.shown ? 1 : 0);
+  glUniform1f(sky_.groundHeight, v.ground.height);
+  glUniform4fv(sky_.groundColor, 1, glm::value_ptr(v.ground.color));
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++drawCalls_;
@@ -332,19 +372,44 @@ void GlRenderer::DrawOverlay(const DrawList& list, int width, int height) {
   glUniform1i(overlay_.sampler, 0);
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(quadVao_);
-  for (const SpriteDraw& sprite : list.sprites) {
-    if (sprite.color.a > 0.0f) DrawQuad(sprite.position, sprite.size, sprite.color, 0, width, height);
-  }
+  UploadIcons(list.icons);
+  for (const SpriteDraw& sprite : list.sprites) DrawSprite(sprite, width, height);
   for (const TextDraw& text : list.texts) DrawText(text, width, height);
   for (const ScreenDraw& item : list.screen) {
     if (item.isText) {
       DrawText(item.text, width, height);
-    } else if (item.sprite.color.a > 0.0f) {
-      DrawQuad(item.sprite.position, item.sprite.size, item.sprite.color, 0, width, height);
+    } else {
+      DrawSprite(item.sprite, width, height);
     }
   }
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::UploadIcons(const IconAtlas* icons) {
+  if (icons == uploadedIcons_) return;
+  uploadedIcons_ = icons;
+  if (icons == nullptr || icons->Picture().width <= 0) return;
+  if (iconTexture_ == 0) glGenTextures(1, &iconTexture_);
+  glBindTexture(GL_TEXTURE_2D, iconTexture_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  const RgbaImage& picture = icons->Picture();
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture.width, picture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               picture.pixels.data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+void GlRenderer::DrawSprite(const SpriteDraw& sprite, int width, int height) {
+  if (sprite.color.a <= 0.0f) return;
+  if (sprite.icon && iconTexture_ != 0) {
+    DrawQuad(sprite.position, sprite.size, sprite.color, iconTexture_, width, height, sprite.uv);
+    return;
+  }
+  DrawQuad(sprite.position, sprite.size, sprite.color, 0, width, height);
 }
 
 void GlRenderer::DrawText(const TextDraw& text, int width, int height) {
@@ -359,8 +424,10 @@ void GlRenderer::DrawText(const TextDraw& text, int width, int height) {
   DrawQuad(glm::round(at), size, text.color, entry->texture, width, height);
 }
 
-void GlRenderer::DrawQuad(glm::vec2 position, glm::vec2 size, glm::vec4 color, unsigned texture, int, int) {
+void GlRenderer::DrawQuad(glm::vec2 position, glm::vec2 size, glm::vec4 color, unsigned texture, int, int,
+                          glm::vec4 uv) {
   glUniform4f(overlay_.rect, position.x, position.y, size.x, size.y);
+  glUniform4fv(overlay_.uvRect, 1, glm::value_ptr(uv));
   glUniform4fv(overlay_.color, 1, glm::value_ptr(color));
   glUniform1i(overlay_.useTexture, texture ? 1 : 0);
   glBindTexture(GL_TEXTURE_2D, texture);

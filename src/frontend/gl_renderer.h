@@ -10,9 +10,10 @@
 
 namespace frontend {
 
+class IconAtlas;
 class TextCache;
 
-// Draws a DrawList with OpenGL 3.3 core: a sky, the lit and fogged primitives (opaque first,
+// Draws a DrawList with OpenGL 3.3 core: a sky with the ground to its horizon, the lit and fogged primitives (opaque first,
 // then the faded ones back to front), then sprites and text in screen pixels.
 // Needs a current context; every GL object is created in Init and freed with the renderer.
 class GlRenderer {
@@ -41,7 +42,11 @@ class GlRenderer {
   void DrawOverlay(const DrawList& list, int width, int height);
   void DrawMesh(const MeshDraw& draw);
   void DrawText(const TextDraw& text, int width, int height);
-  void DrawQuad(glm::vec2 position, glm::vec2 size, glm::vec4 color, unsigned texture, int width, int height);
+  void DrawSprite(const SpriteDraw& sprite, int width, int height);
+  // Texture coordinates left, bottom, right, top; the whole texture by default.
+  void DrawQuad(glm::vec2 position, glm::vec2 size, glm::vec4 color, unsigned texture, int width, int height,
+                glm::vec4 uv = {0.0f, 0.0f, 1.0f, 1.0f});
+  void UploadIcons(const IconAtlas* icons);
 
   unsigned worldProgram_ = 0;
   unsigned skyProgram_ = 0;
@@ -52,6 +57,8 @@ class GlRenderer {
   std::array<Mesh, static_cast<std::size_t>(MeshKind::Count)> meshes_{};
   std::vector<const MeshDraw*> faded_;
   std::unique_ptr<TextCache> text_;
+  unsigned iconTexture_ = 0;
+  const IconAtlas* uploadedIcons_ = nullptr;
   int drawCalls_ = 0;
 
   // Uniform locations, looked up once.
@@ -61,9 +68,10 @@ class GlRenderer {
   } world_{};
   struct SkyUniforms {
     int invViewProj, top, horizon, tintColor, tintValue, fogOn, fogColor, brightness;
+    int eye, fogMode, fogDensity, fogStart, fogEnd, groundOn, groundHeight, groundColor;
   } sky_{};
   struct OverlayUniforms {
-    int screen, rect, color, useTexture, sampler;
+    int screen, rect, color, useTexture, sampler, uvRect;
   } overlay_{};
 };
 

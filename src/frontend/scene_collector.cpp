@@ -7,6 +7,7 @@
 #include "engine/mesh_renderer.h"
 #include "engine/render_settings.h"
 #include "engine/render_state.h"
+#include "frontend/ground_view.h"
 
 namespace frontend {
 namespace {
@@ -37,6 +38,9 @@ void CollectView(engine::Engine& engine, ViewSettings& view) {
     view.skyTintColor = sky->GetColor("_Color", view.skyTintColor);
     view.skyTintValue = sky->GetFloat("_TintValue", view.skyTintValue);
   }
+  const engine::Material* sky = render.FindMaterial(SceneCollector::kSkyMaterial);
+  const glm::vec4 grass = GroundView::GrassUnder(view.skyHorizon);
+  view.ground.color = sky != nullptr ? sky->GetColor("_GroundColor", grass) : grass;
 }
 
 }  // namespace

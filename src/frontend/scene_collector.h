@@ -13,7 +13,8 @@ class MeshRenderer;
 namespace frontend {
 
 // Reads what the engine's scene holds into a draw list: the main camera, fog and ambient
-// light, the global brightness "_AMultiplier", the sky material's tint, and every mesh
+// light, the global brightness "_AMultiplier", the sky material's colours and tint, the
+// land's colour (the sky's "_GroundColor", else grass under its horizon), and every mesh
 // renderer the engine reports visible, coloured by its material ("_Color", and "_Alpha"
 // for the fade materials; "_Emission" lets a material glow past the sun's shading).
 class SceneCollector {

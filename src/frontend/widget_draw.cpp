@@ -9,6 +9,7 @@
 #include "engine/ui/progress_bar.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/sprite.h"
+#include "frontend/icon_atlas.h"
 
 namespace frontend {
 namespace {
@@ -95,8 +96,43 @@ void AddRect(Rect rect, glm::vec4 colour, const DrawItem& item, const ScreenMapp
   list.screen.push_back(std::move(draw));
 }
 
+// The part `shown` of a picture laid over `whole`, cut from the atlas cell `uv` to match, so
+// a clipped or partly filled icon shows its own part rather than a squeezed whole.
+void AddIcon(Rect whole, Rect shown, const glm::vec4& uv, glm::vec4 colour, const DrawItem& item,
+             const ScreenMapping& mapping, DrawList& list) {
+  shown = Clip(item, shown);
+  const glm::vec2 size = shown.Size();
+  const glm::vec2 wholeSize = whole.Size();
+  if (size.x <= 0.0f || size.y <= 0.0f || wholeSize.x <= 0.0f || wholeSize.y <= 0.0f || colour.a <= 0.0f) return;
+  const glm::vec2 from = (shown.min - whole.min) / wholeSize;
+  const glm::vec2 to = (shown.max - whole.min) / wholeSize;
+  ScreenDraw draw;
+  draw.sprite.position = mapping.ToPixels(shown.min);
+  draw.sprite.size = size * mapping.scale;
+  draw.sprite.color = colour;
+  draw.sprite.icon = true;
+  draw.sprite.uv = {glm::mix(uv.x, uv.z, from.x), glm::mix(uv.y, uv.w, from.y), glm::mix(uv.x, uv.z, to.x),
+                    glm::mix(uv.y, uv.w, to.y)};
+  list.screen.push_back(std::move(draw));
+}
+
+// A pressed icon darkens and a disabled one fades, as the flat pictures do.
+glm::vec4 IconTint(std::string_view name) {
+  if (EndsWith(name, "_pressed")) return {0.7f, 0.7f, 0.7f, 1.0f};
+  if (EndsWith(name, "_disabled")) return {0.6f, 0.6f, 0.6f, 0.6f};
+  return glm::vec4(1.0f);
+}
+
+const glm::vec4* IconOf(std::string_view name, const DrawList& list) {
+  return list.icons != nullptr ? list.icons->Find(name) : nullptr;
+}
+
 void AddPicture(std::string_view name, Rect rect, const DrawItem& item, const ScreenMapping& mapping, DrawList& list) {
   if (name.empty()) return;
+  if (const glm::vec4* uv = IconOf(name, list)) {
+    AddIcon(rect, rect, *uv, IconTint(name) * item.color, item, mapping, list);
+    return;
+  }
   AddRect(rect, SpriteColour(name) * item.color, item, mapping, list);
 }
 
@@ -120,9 +156,15 @@ Rect Filled(Rect rect, engine::ui::FillDirection direction, bool invert, float a
 
 void AddSprite(const engine::ui::Sprite& sprite, const DrawItem& item, const ScreenMapping& mapping, DrawList& list) {
   if (sprite.spriteName.empty()) return;
-  glm::vec4 colour = SpriteColour(sprite.spriteName) * item.color;
+  const glm::vec4* uv = IconOf(sprite.spriteName, list);
+  glm::vec4 colour = (uv != nullptr ? IconTint(sprite.spriteName) : SpriteColour(sprite.spriteName)) * item.color;
   if (sprite.fillDirection == engine::ui::FillDirection::Radial360) colour.a *= sprite.FillAmount();
-  AddRect(Filled(item.rect, sprite.fillDirection, sprite.fillInvert, sprite.FillAmount()), colour, item, mapping, list);
+  const Rect shown = Filled(item.rect, sprite.fillDirection, sprite.fillInvert, sprite.FillAmount());
+  if (uv != nullptr) {
+    AddIcon(item.rect, shown, *uv, colour, item, mapping, list);
+    return;
+  }
+  AddRect(shown, colour, item, mapping, list);
 }
 
 void AddButton(const engine::ui::Button& button, const DrawItem& item, const ScreenMapping& mapping, DrawList& list) {

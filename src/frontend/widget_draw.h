@@ -43,7 +43,8 @@ class WidgetPointer : public PointerSink {
 // by name, with "_pressed" darker and "_disabled" greyed.
 glm::vec4 SpriteColour(std::string_view spriteName);
 
-// Appends the widget tree's items, back to front, to the list's screen layer.
+// Appends the widget tree's items, back to front, to the list's screen layer. Pictures the
+// list's icon atlas has are drawn as its icons; the others keep their flat colours.
 void AppendWidgets(const std::vector<engine::ui::DrawItem>& items, const ScreenMapping& mapping, DrawList& list);
 
 }  // namespace frontend

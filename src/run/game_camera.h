@@ -62,11 +62,13 @@ class GameCamera {
   CameraNode* FocusTarget = nullptr;
   const CameraRunner* PlayerTarget = nullptr;
 
-  // Authored offsets: a little above and behind the runner, looking down the track.
-  float RunFollowHeight = 2.4f;
-  float RunFollowDistance = 4.2f;
-  float RunFocusHeight = 1.7f;
-  float RunFocusDistance = 6.0f;
+  // Authored offsets: above and behind the runner, looking down the track at a shallow
+  // pitch. Far enough back and aimed high enough that a jump's peak (2.5 m, arms up) stays
+  // under the HUD's top labels, with the track ahead in view to the next hazards.
+  float RunFollowHeight = 1.6f;
+  float RunFollowDistance = 7.3f;
+  float RunFocusHeight = 2.0f;
+  float RunFocusDistance = 7.5f;
   float BalloonFocusHeight = 1.5f;
   float BalloonFocusDistance = 6.0f;
   float BalloonFollowDistance = 4.0f;

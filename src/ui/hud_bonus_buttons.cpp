@@ -22,21 +22,27 @@ struct ButtonLook {
   const char* name;
   const char* caption;
   void (BonusButtons::*action)();
+  const char* icon;  // the picture over the caption
 };
 
 // In the bar's order: the modifiers first, then the consumables; the table's order is the
 // enumeration's, so a button's look is found by its value.
 constexpr ButtonLook kLooks[HudBonusButtons::kButtonCount] = {
-    {BonusButton::DoubleCoins, "double_coins", "Coins x2", &BonusButtons::TriggerTripleCoins},
-    {BonusButton::Discount, "discount", "Bargain", &BonusButtons::TriggerDiscount},
-    {BonusButton::PowerDuration, "power_duration", "Power+", &BonusButtons::TriggerPowerDuration},
-    {BonusButton::CoinMeterSpeed, "coin_meter_speed", "Meter+", &BonusButtons::TriggerCoinMeterSpeed},
-    {BonusButton::Luck, "luck", "Luck", &BonusButtons::TriggerLuck},
-    {BonusButton::HeadStart, "head_start", "Head start", &BonusButtons::UseHeadStart},
-    {BonusButton::BigHeadStart, "big_head_start", "Mega start", &BonusButtons::UseBigHeadStart},
-    {BonusButton::BonusMultiplier, "bonus_multiplier", "Score x", &BonusButtons::UseBonusMultiplier},
-    {BonusButton::StumbleProof, "stumble_proof", "No stumble", &BonusButtons::UseStumbleProof},
-    {BonusButton::ThirdEye, "third_eye", "Third eye", &BonusButtons::UseThirdEye},
+    {BonusButton::DoubleCoins, "double_coins", "Coins x2", &BonusButtons::TriggerTripleCoins, "bonus_double_coins"},
+    {BonusButton::Discount, "discount", "Bargain", &BonusButtons::TriggerDiscount, "bonus_discount"},
+    {BonusButton::PowerDuration, "power_duration", "Power+", &BonusButtons::TriggerPowerDuration,
+     "bonus_power_duration"},
+    {BonusButton::CoinMeterSpeed, "coin_meter_speed", "Meter+", &BonusButtons::TriggerCoinMeterSpeed,
+     "bonus_coin_meter_speed"},
+    {BonusButton::Luck, "luck", "Luck", &BonusButtons::TriggerLuck, "bonus_luck"},
+    {BonusButton::HeadStart, "head_start", "Head start", &BonusButtons::UseHeadStart, "storeItemHeadStart"},
+    {BonusButton::BigHeadStart, "big_head_start", "Mega start", &BonusButtons::UseBigHeadStart,
+     "storeItemMegaHeadStart"},
+    {BonusButton::BonusMultiplier, "bonus_multiplier", "Score x", &BonusButtons::UseBonusMultiplier,
+     "storeItemMultiplier"},
+    {BonusButton::StumbleProof, "stumble_proof", "No stumble", &BonusButtons::UseStumbleProof,
+     "storeItemStumbleProof"},
+    {BonusButton::ThirdEye, "third_eye", "Third eye", &BonusButtons::UseThirdEye, "storeItemThirdEye"},
 };
 
 constexpr const char* kGemCell = "Cell_00000000_gems";
@@ -95,8 +101,13 @@ void HudBonusButtons::Build(Widget& grid) {
     button.normalSprite = "btn_bonus";
     button.pressedSprite = "btn_bonus_pressed";
     button.disabledSprite = "btn_bonus_disabled";
-    AddLabel(button, "caption", look.caption, 16, {0.0f, 14.0f});
-    AddLabel(button, "count", "x0", 22, {0.0f, -18.0f});
+    auto& icon = button.Add<Sprite>("icon");
+    icon.spriteName = look.icon;
+    icon.SetAnchor({0.5f, 0.5f});
+    icon.size = {38.0f, 38.0f};
+    icon.position = {-22.0f, 12.0f};
+    AddLabel(button, "count", "x0", 20, {26.0f, 12.0f}).size = {50.0f, 28.0f};
+    AddLabel(button, "caption", look.caption, 15, {0.0f, -24.0f});
     const BonusButton which = look.button;
     button.onClick.Connect([this, which](Button&) { Press(which); });
     button.SetActive(false);

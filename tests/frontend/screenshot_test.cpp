@@ -73,4 +73,44 @@ TEST(WindowScreenshot, ShowsSkyAboveAndTrackInTheLowerHalf) {
   fs::remove_all(dir);
 }
 
+bool Gold(const std::uint8_t* p) { return p[0] > 190 && p[1] > 120 && p[2] < 110; }
+
+// A run's picture: the land reaches the horizon beside the track (no pale void), and the
+// score panel's coin is a round picture (gold in the middle, the panel in its corners).
+TEST(WindowScreenshot, ShowsLandBesideTheTrackAndARoundCoinIcon) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("ambertrail_land_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  fs::path shot = dir / "run.png";
+  std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24' '") +
+                        AMBERTRAIL_EXECUTABLE + "' --data-dir '" + (dir / "data").string() +
+                        "' --size 640 --frames 420 --screenshot '" + shot.string() + "' > '" +
+                        (dir / "log.txt").string() + "' 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << "see " << (dir / "log.txt");
+  frontend::RgbaImage image;
+  std::string error;
+  ASSERT_TRUE(frontend::ReadPng(shot, image, &error)) << error;
+  ASSERT_EQ(image.width, 640);
+
+  // Right of the track, below the horizon and clear of the HUD.
+  int land = 0;
+  int looked = 0;
+  for (int y = image.height * 6 / 10; y < image.height * 9 / 10; ++y) {
+    for (int x = image.width * 62 / 100; x < image.width * 75 / 100; ++x) {
+      const std::uint8_t* p = image.At(x, y);
+      ++looked;
+      if (p[2] + 25 < p[1]) ++land;
+    }
+  }
+  EXPECT_GT(land, looked * 8 / 10) << "land, not sky, lies beside the track";
+
+  // The coin icon's box at half the interface's scale: 36 virtual pixels from (934, 76).
+  const int left = 467, top = 38, size = 18;
+  // The face between the star in the middle and the rim.
+  EXPECT_TRUE(Gold(image.At(left + size / 2 - 5, top + size / 2 + 1))) << "the coin's face";
+  EXPECT_FALSE(Gold(image.At(left + 1, top + 1))) << "the corner shows the panel, not a square";
+  EXPECT_FALSE(Gold(image.At(left + size - 2, top + size - 2)));
+  fs::remove_all(dir);
+}
+
 }  // namespace
