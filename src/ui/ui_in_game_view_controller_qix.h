@@ -16,6 +16,8 @@
 #include "ui/hud_bonus_buttons.h"
 #include "ui/hud_bonus_item_view.h"
 #include "ui/pause_menu.h"
+#include "ui/resurrect_menu.h"
+#include "run/save_me_payment.h"
 
 class GameController;
 class GamePlayer;
@@ -53,8 +55,16 @@ class UIInGameViewControllerQix : public RunHud {
   void Bind(GameController& controller, GamePlayer& player);
   void Unbind();
 
-  // Pays the save-me price in gems; false when the player cannot afford it.
-  std::function<bool(int gems)> PayForSaveMe;
+  // Pays the save-me price in gems (saved); not paid when the player cannot afford it.
+  std::function<SaveMePayment(int gems)> PayForSaveMe;
+  // Gives back a payment whose save-me found no safe spot.
+  std::function<void(const SaveMePayment&)> RefundSaveMe;
+  // Saves the profile (a save-me by video pays nothing but is saved all the same).
+  std::function<void()> SaveProfile;
+  // The runner's death kind as it dies (the post-run portrait).
+  std::function<void(int deathType)> onDeathPortrait;
+  // The HUD's own results panel ends a run; off while the post-run screen takes the results.
+  bool RunOverPanelInUse = true;
   // The price the offer shows and asks; without it the run's own price.
   std::function<int()> SaveMePrice;
   // A new run started from the run-over panel (the window resets its camera).
@@ -80,8 +90,9 @@ class UIInGameViewControllerQix : public RunHud {
   void DeclineSaveMe();
   void RunAgain();
   void LeaveRunOverForMenus();
-  // The run's results with the way into the next run (until the post-run screens exist).
-  void ShowRunOver() { OnPostRunOpened(); }
+  // The HUD's own results panel with the way into the next run (a HUD without the post-run
+  // screen, or one whose layout is missing).
+  void ShowRunOver();
   // A run started from the menus: the HUD starts over as for a new run.
   void PrepareForRun();
   void SetCountDownNumber(int n);
@@ -94,6 +105,7 @@ class UIInGameViewControllerQix : public RunHud {
   // The pause menu's objectives part.
   PauseMenu& PauseObjectives() { return *pauseMenu_; }
   bool IsResurrectMenuShowing() const;
+  ResurrectMenu& Resurrect() { return *resurrectMenu_; }
   bool IsRunOverShowing() const;
   CoinMeter& Meter() { return *meter_; }
   HudBonusButtons& BonusBar() { return *bonus_; }
@@ -108,7 +120,8 @@ class UIInGameViewControllerQix : public RunHud {
   void EnableBonusButtons(bool on) override;
   void ShowPauseScreen() override { OnPause(); }
   void OpenResurrectMenu() override;
-  void SetDeathPortrait(int deathType) override {}
+  void SetDeathPortrait(int deathType) override;
+  int LastDeathType() const { return lastDeathType_; }
   void SetPowerProgress(float fraction) override { meter_->SetPowerProgress(fraction); }
   void AnimateCoinMeter(float seconds, float endValue) override { meter_->AnimateCoinMeter(seconds, endValue); }
   void ShowPowerReady() override;
@@ -154,6 +167,7 @@ class UIInGameViewControllerQix : public RunHud {
   void Refresh(float dt, float unscaledDt);
 
  private:
+  friend class ResurrectMenu;
   enum class Hint { Turn, Jump, Slide, Tilt, Avoid, Env, Meter, Balloon, Companion, Count };
   struct HintPanel : TutorialPanel {
     engine::ui::WidgetRef widget;
@@ -183,7 +197,6 @@ class UIInGameViewControllerQix : public RunHud {
   void OnPostRunOpened();
   float MeterFraction() const;
   bool PowerInUse() const;
-  int CurrentSaveMePrice() const;
   void EnableBarForRunningRun();
   float RealDistance() const;
   void FollowBonusButtonsWithEnvProgress();
@@ -194,6 +207,8 @@ class UIInGameViewControllerQix : public RunHud {
   std::unique_ptr<HudBonusButtons> bonus_;
   std::unique_ptr<HudBonusItemView> itemView_;
   std::unique_ptr<PauseMenu> pauseMenu_;
+  std::unique_ptr<ResurrectMenu> resurrectMenu_;
+  int lastDeathType_ = -1;
   std::unique_ptr<HudEnvChangeBanner> banner_;
   std::unique_ptr<HudEnvProgress> progress_;
   bool bonusButtonsShown_ = false;

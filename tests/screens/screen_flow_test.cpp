@@ -10,7 +10,7 @@
 #include "run/game_player.h"
 #include "game/placed_run_track.h"
 #include "screens_fixture.h"
-#include "ui/advert_choice.h"
+#include "ui/no_adverts.h"
 #include "ui/ui_confirm_dialog_qix.h"
 #include "ui/ui_idol_menu_view_controller_qix.h"
 #include "ui/ui_in_game_view_controller_qix.h"
@@ -212,7 +212,8 @@ const MenuButtonCase kMenuButtons[] = {
 
 constexpr const char* kStoreTitles[] = {"Upgrades", "Modifiers", "Utilities"};
 
-class CountingAdverts : public AdvertChoice {
+// Counts the menus' asks; no rewarded video is ever ready.
+class CountingAdverts : public NoAdverts {
  public:
   void AfterMenuButton(std::string_view name) override { asked.emplace_back(name); }
   std::vector<std::string> asked;
