@@ -82,7 +82,7 @@ engine::Routine ObjectivesRoot::DoObjectivesPresentation(const RunFoldReport& re
     if (row.objectiveId < 0) continue;
     const std::string bar = SlotPath(slot, "bar");
     TweenBar(bar, Fraction(row.progressAfter, row.target));
-    co_await engine::WaitUntil([this, bar] { return !IsTweening(bar); });
+    while (IsTweening(bar)) co_await engine::NextFrame();
     SetText(SlotPath(slot, "progress"), engine::Format("{0}/{1}", std::min(row.progressAfter, row.target), row.target));
     if (!row.completed) continue;
     SetShown(SlotPath(slot, "tick"), true);
@@ -104,17 +104,17 @@ engine::Routine ObjectivesRoot::DoObjectivesPresentation(const RunFoldReport& re
     const std::string base = engine::Format("slots/slot_{0}", slot);
     if (engine::ui::Widget* cell = Part(base)) {
       Root().Tweens().TweenPosition(*cell, {-kSlideDistance, cell->position.y}, kSlideSeconds);
-      co_await engine::WaitUntil([this, base] { return !IsTweening(base); });
+      while (IsTweening(base)) co_await engine::NextFrame();
       FillRefilled(slot, row);
       cell->position.x = kSlideDistance;
       Root().Tweens().TweenPosition(*cell, {0.0f, cell->position.y}, kSlideSeconds);
-      co_await engine::WaitUntil([this, base] { return !IsTweening(base); });
+      while (IsTweening(base)) co_await engine::NextFrame();
     }
     for (const RunFoldReward& reward : row.rewards) {
       SetShown("level_popup", true);
       SetText("level_popup/label", RankText(reward.level + 1));
       screen_.ShowRewardPanelDelay(reward, 0.6f);
-      co_await engine::WaitUntil([this] { return !screen_.ShowingRewardPanel; });
+      while (screen_.ShowingRewardPanel) co_await engine::NextFrame();
       SetShown("level_popup", false);
     }
   }

@@ -4,7 +4,6 @@
 #include "engine/player_prefs.h"
 #include "engine/text_format.h"
 #include "engine/ui/button.h"
-#include "engine/ui/label.h"
 #include "run/game_controller.h"
 #include "run/run_audio.h"
 #include "ui/advert_choice.h"
@@ -52,9 +51,7 @@ void ResurrectMenu::enableResurrectMenu() {
   hud_.ShowPauseButton(false);
   hud_.EnableBonusButtons(false);
   hud_.FadePowerGlow();
-  if (auto* cost = dynamic_cast<engine::ui::Label*>(Part("Button/resurrection_cost_label"))) {
-    cost->SetText(engine::Format("{0}", Price()));
-  }
+  hud_.SetText("resurrect_menu/Button/resurrection_cost_label", engine::Format("{0}", Price()));
   if (Widget* video = Part("video_button")) video->SetActive(adverts != nullptr && adverts->IsRewardedVideoReady());
   ShowNotice(false);
   hud_.ShowModal("resurrect_menu", true);

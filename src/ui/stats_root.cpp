@@ -83,13 +83,13 @@ engine::Routine StatsRoot::StartAnimSeq(const RunFoldReport& report) {
     Root().Tweens().TweenScale(*part, {1.0f, 1.0f}, kRowSeconds).SetEase(engine::ui::Ease::OutBack);
     screen_.PlayRowSound();
     const std::string path = row;
-    co_await engine::WaitUntil([this, path] { return !IsTweening(path); });
+    while (IsTweening(path)) co_await engine::NextFrame();
   }
   TweenBar("distance_bar", ratios_.bestRunRatio);
-  co_await engine::WaitUntil([this] { return !IsTweening("distance_bar"); });
+  while (IsTweening("distance_bar")) co_await engine::NextFrame();
   if (ratios_.bestRun) SetShown("best_run_badge", true);
   TweenBar("score_bar", ratios_.bestScoreRatio);
-  co_await engine::WaitUntil([this] { return !IsTweening("score_bar"); });
+  while (IsTweening("score_bar")) co_await engine::NextFrame();
   if (ratios_.bestScore) SetShown("best_score_badge", true);
   screen_.AllAnimEnded();
 }

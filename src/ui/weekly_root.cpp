@@ -69,7 +69,7 @@ engine::Routine WeeklyRoot::Present(const RunFoldReport& report) {
     const RunFoldRow& row = report.weekly[static_cast<std::size_t>(i)];
     const std::string bar = RowPath(i, "bar");
     TweenBar(bar, Fraction(row.progressAfter, row.target));
-    co_await engine::WaitUntil([this, bar] { return !IsTweening(bar); });
+    while (IsTweening(bar)) co_await engine::NextFrame();
     SetText(RowPath(i, "progress"), engine::Format("{0}/{1}", std::min(row.progressAfter, row.target), row.target));
     if (!row.completed) continue;
     SetShown(RowPath(i, "tick"), true);
@@ -77,7 +77,7 @@ engine::Routine WeeklyRoot::Present(const RunFoldReport& report) {
     co_await engine::WaitForSeconds(0.3f);
     for (const RunFoldReward& reward : row.rewards) {
       screen_.ShowRewardPanelDelay(reward, 0.6f);
-      co_await engine::WaitUntil([this] { return !screen_.ShowingRewardPanel; });
+      while (screen_.ShowingRewardPanel) co_await engine::NextFrame();
     }
   }
   co_await engine::WaitForSeconds(kEndWaitSeconds);
