@@ -24,6 +24,7 @@
 #include "game/stop_signal.h"
 #include "game/window_session.h"
 #include "run/game_controller.h"
+#include "run/death_types.h"
 #include "run/game_player.h"
 #include "run/pc_input.h"
 #include "run/qix_game_camera.h"
@@ -34,6 +35,7 @@
 #include "ui/ui_in_game_view_controller_qix.h"
 #include "ui/ui_main_menu_view_controller_qix.h"
 #include "ui/ui_manager_qix.h"
+#include "ui/ui_post_game_view_controller_qix.h"
 
 namespace {
 
@@ -56,6 +58,13 @@ void OpenMenuButton(UIManagerQix& screens, const char* button) {
   if (screens.mainVC) screens.mainVC->OnButtonClick(button);
 }
 
+// The run ends where it is: the runner falls and the save-me offer comes up.
+void EndTheRun(UIManagerQix&) {
+  if (GameController* c = GameController::SharedInstance; c != nullptr && c->Player != nullptr) {
+    c->Player->Kill(DeathTypes::Fall, 0.0f);
+  }
+}
+
 constexpr NamedScreen kScreens[] = {
     {"hub", true, false, 0, nullptr},
     {"gift", false, false, 0, nullptr},
@@ -71,6 +80,10 @@ constexpr NamedScreen kScreens[] = {
        s.inGameVC->OnPause();
        s.OnHomeClicked();
      }},
+    // The save-me offer stays up; the post-run pictures decline it a second after it opens.
+    {"save_me", true, true, 120, EndTheRun},
+    {"postrun_objectives", true, true, 200, EndTheRun},
+    {"postrun_stats", true, true, 900, EndTheRun},
 };
 
 const NamedScreen* FindScreen(const std::string& name) {
@@ -198,6 +211,9 @@ class WindowGame : public frontend::FrameSource {
         hud_->DeclineSaveMe();
       } else if (hud_->IsRunOverShowing()) {
         hud_->RunAgain();
+      } else if (UIPostGameViewControllerQix* post = screens_->postGameVC.get();
+                 post != nullptr && post->IsShowing() && post->IsBottomPanelShown()) {
+        post->OnPlayClicked();
       }
     }
     if (input.GetKeyDown(engine::KeyCode::Backspace) || input.GetKeyDown(engine::KeyCode::Escape)) {
@@ -208,7 +224,7 @@ class WindowGame : public frontend::FrameSource {
     if (autopilot && pilot_) pilot_->Update(frame);
     // A screenshot run says no to the save-me a second after it opens, to show the results.
     offerFrames_ = hud_->IsResurrectMenuShowing() ? offerFrames_ + 1 : 0;
-    if (!window_.screenshotPath.empty() && offerFrames_ > 60) hud_->DeclineSaveMe();
+    if (!window_.screenshotPath.empty() && offerFrames_ > 60 && window_.screen != "save_me") hud_->DeclineSaveMe();
     // Whichever the player used last drives the run: keys, or the mouse and fingers.
     if (input.touchCount() > 0) c.InputController = session_.Driver().Input();
     for (engine::KeyCode key : {engine::KeyCode::W, engine::KeyCode::A, engine::KeyCode::S, engine::KeyCode::D,

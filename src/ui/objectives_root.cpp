@@ -77,6 +77,7 @@ void ObjectivesRoot::EnterObjectivesPage(const RunFoldReport& report, bool anima
 
 engine::Routine ObjectivesRoot::DoObjectivesPresentation(const RunFoldReport& report) {
   int rankShown = report.rankBefore;
+  int boxes = static_cast<int>(std::lround(report.rankProgressBefore * kBoxes));
   for (int slot = 0; slot < kSlots && static_cast<std::size_t>(slot) < report.slots.size(); ++slot) {
     const RunFoldRow& row = report.slots[static_cast<std::size_t>(slot)];
     if (row.objectiveId < 0) continue;
@@ -90,16 +91,11 @@ engine::Routine ObjectivesRoot::DoObjectivesPresentation(const RunFoldReport& re
     // One more objective towards the next rank: a box fills, or a new rank starts empty.
     if (row.rankAfter != rankShown) {
       rankShown = row.rankAfter;
-      ShowRank(rankShown, 0.0f);
+      boxes = 0;
     } else {
-      const int earnedInRank = static_cast<int>(std::lround(report.rankProgressBefore * kBoxes));
-      int filled = earnedInRank;
-      for (int before = 0; before <= slot; ++before) {
-        const RunFoldRow& earlier = report.slots[static_cast<std::size_t>(before)];
-        if (earlier.completed && earlier.rankAfter == rankShown && earlier.rankBefore == rankShown) ++filled;
-      }
-      ShowRank(rankShown, static_cast<float>(std::min(filled, kBoxes)) / kBoxes);
+      boxes = std::min(boxes + 1, kBoxes);
     }
+    ShowRank(rankShown, static_cast<float>(boxes) / kBoxes);
     co_await engine::WaitForSeconds(0.4f);
     const std::string base = engine::Format("slots/slot_{0}", slot);
     if (engine::ui::Widget* cell = Part(base)) {

@@ -1,7 +1,5 @@
 #include "ui/stats_root.h"
 
-#include <ctime>
-
 #include "engine/text_format.h"
 #include "engine/ui/ui_root.h"
 #include "objectives/run_fold_report.h"
@@ -11,7 +9,7 @@
 using engine::ui::Widget;
 
 StatsRoot::StatsRoot(UIPostGameViewControllerQix& screen, Widget* page)
-    : PostGamePage(screen, page), tips_(static_cast<std::uint32_t>(std::time(nullptr))) {}
+    : PostGamePage(screen, page) {}
 
 StatsRoot::Ratios StatsRoot::ComputeRatios(int distance, int score, int bestDistanceBefore, int bestScoreBefore) {
   Ratios r;
@@ -36,7 +34,11 @@ std::string_view StatsRoot::PortraitFor(int deathType) {
   return "stunned";
 }
 
-void StatsRoot::SetDeathPortrait(int deathType) { SetSprite("portrait", std::string(PortraitFor(deathType))); }
+void StatsRoot::SetDeathPortrait(int deathType) {
+  const std::string portrait(PortraitFor(deathType));
+  SetSprite("portrait", portrait);
+  SetKey("portrait/caption", "Lbl_Portrait_" + portrait);
+}
 
 void StatsRoot::EnterStatsPage(const RunFoldReport& report) {
   SetText("distance/value", engine::ToText(report.distance) + " " + Words("Lbl_MeterAb"));
@@ -46,6 +48,8 @@ void StatsRoot::EnterStatsPage(const RunFoldReport& report) {
   SetText("multiplier/value", engine::ToText(report.multiplier) + "x");
   SetShown("AdditionalMultiplier", false);
   SetDeathPortrait(report.deathType);
+  // The run picks its tip: the same run shows the same tip, and the game's source is untouched.
+  tips_.Seed(static_cast<std::uint32_t>(report.distance) * 7919u + static_cast<std::uint32_t>(report.score));
   SetKey("tip", "Lbl_Tips_" + engine::ToText(tips_.Range(1, kTipCount + 1)));
   ratios_ = ComputeRatios(report.distance, report.score, report.bestDistanceBefore, report.bestScoreBefore);
 }

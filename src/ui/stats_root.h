@@ -42,7 +42,7 @@ class StatsRoot : public PostGamePage {
  private:
   static constexpr const char* kRows[] = {"distance", "coins", "gems", "multiplier"};
 
-  // The tips come from their own source: the game's seeded one stays the runs' alone.
+  // The tips come from their own source, seeded by the run: the game's source stays the runs' alone.
   engine::GameRandom tips_;
   Ratios ratios_;
 };

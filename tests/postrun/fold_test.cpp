@@ -76,7 +76,14 @@ TEST_F(FoldTest, RankThreeToFourPaysLevelThreeOnce) {
   EXPECT_FALSE(fold.slots[2].completed);
   EXPECT_EQ(PickupInventory::GetConsumableCount(player, headStart), headStartsBefore + 1);
 
-  // The pages show the reward and pay nothing more.
+  // The pages show the reward and pay nothing more; a tap closes its pop-up.
+  ASSERT_TRUE(g->ui->Click("post_game/speed_up_button"));
+  ASSERT_TRUE(g->FramesUntil([&] { return g->ui->IsShown("post_game/reward_panel"); }, 2000));
+  EXPECT_TRUE(g->Post().ShowingRewardPanel);
+  EXPECT_EQ(g->ui->Text("post_game/reward_panel/text"), "You earned 1!");
+  EXPECT_EQ(g->ui->Text("post_game/objectives_page/level_popup/label"), "Level 4");
+  ASSERT_TRUE(g->ui->Click("post_game/reward_panel/button"));
+  EXPECT_FALSE(g->Post().ShowingRewardPanel);
   ASSERT_TRUE(postrun::RunPagesToTheEnd(*g->session, *g->ui));
   EXPECT_EQ(PickupInventory::GetConsumableCount(player, headStart), headStartsBefore + 1);
   EXPECT_EQ(player.objectivesEarned.size(), 9u);

@@ -2,6 +2,8 @@
 
 #include "engine/ui/ui_root.h"
 #include "localisation/localization.h"
+#include "screens/scripted_content.h"
+#include "ui/ui_download_dialog_qix.h"
 #include "profile/game_profile.h"
 #include "ui/stats_root.h"
 #include "ui/ui_inventory_view_controller_qix.h"
@@ -125,6 +127,42 @@ TEST_F(PostRunTest, LeavingTheScreenRestoresTheTimeScale) {
     g.reset();
     EndProcess();
   }
+}
+
+// Play while an environment is on its way shows the download's prompt and keeps the screen;
+// once the prompt is closed, play starts the run.
+TEST_F(PostRunTest, PlayDuringAnEnvironmentDownloadPromptsFirst) {
+  ScriptedContent content;
+  auto g = std::make_unique<Game>();
+  g->session = std::make_unique<game::WindowSession>(Options(3), false);
+  g->session->UseContentDelivery(&content);
+  g->session->Start();
+  g->ui = std::make_unique<engine::ui::UiTestDriver>(g->session->Ui());
+  UIManagerQix& m = g->session->Screens();
+  g->Frames(60);
+  ASSERT_TRUE(g->DieAndReachOffer());
+  ASSERT_TRUE(g->ui->Click("hud/resurrect_menu/decline"));
+  ASSERT_TRUE(postrun::RunPagesToTheEnd(*g->session, *g->ui));
+  content.allSetsAvailable = false;
+  content.StartDownload(ContentDeliveryStatus::Download::Environments, [](bool) {});
+  ASSERT_TRUE(g->ui->Click("post_game/bottom_panel/play_button"));
+  g->Frames(2);
+  EXPECT_TRUE(g->Post().IsShowing()) << "the screen stays";
+  EXPECT_FALSE(m.IsInGameShowing());
+  EXPECT_TRUE(m.IsPromptSequenceInProgress());
+  EXPECT_TRUE(m.downloadDialog->IsOpen());
+
+  // The download ends; the dialog following it is closed by the player.
+  content.Finish(true);
+  content.allSetsAvailable = true;
+  ASSERT_TRUE(g->ui->PressBack());
+  g->Frames(2);
+  EXPECT_FALSE(m.downloadDialog->IsOpen());
+  EXPECT_TRUE(g->Post().IsShowing());
+  ASSERT_TRUE(g->ui->Click("post_game/bottom_panel/play_button"));
+  g->Frames(2);
+  EXPECT_TRUE(m.IsInGameShowing());
+  EXPECT_FALSE(g->Runner().IsDead);
 }
 
 }  // namespace
