@@ -1,5 +1,7 @@
 #include "post_run_fixture.h"
 
+#include "game/headless_driver.h"
+
 #include <vector>
 
 #include "objectives/objective_proto_data.h"
@@ -142,6 +144,61 @@ TEST_F(FoldTest, WeeklyChallengesNeverCountTowardsTheRank) {
   EXPECT_EQ(std::count(player.objectivesEarned.begin(), player.objectivesEarned.end(), 20001), 0);
   EXPECT_EQ(player.specialCurrencyCount - gemsBefore - fold.gems, 7);
   ObjectivesContext::Shared().challenges.weekly = nullptr;
+}
+
+// The decline banks the coins; the records wait for the fold, so what the cards add to the
+// run (a score bonus) counts, and the run counts once however often the fold is asked for.
+TEST_F(FoldTest, TheRecordsFoldAfterTheCardsAndOnce) {
+  game::GameSession session;
+  session.StartUp();
+  session.LetScreensFold(true);
+  PlayerStats& player = session.Profile().Player();
+  const int coinsBefore = player.coinCount;
+  game::HeadlessDriver driver(Options(3, 4000));
+  driver.AttachSession(&session);
+  driver.Start();
+  const game::HeadlessReport report = driver.PlayOn(4000);
+  ASSERT_TRUE(report.ended);
+  EXPECT_EQ(player.coinCount, coinsBefore + report.coins) << "banked at the decline";
+  EXPECT_EQ(player.lifetimePlays, 0) << "the records wait for the fold";
+  ASSERT_TRUE(session.IsFoldPending());
+
+  const int bonus = 5000;
+  driver.Player()->Score += bonus;  // as the cards' score bonus would
+  const int score = driver.Player()->Score;
+  session.FoldRun();
+  const int coinsFolded = player.coinCount;
+  const std::size_t earnedFolded = player.objectivesEarned.size();
+  session.FoldRun();
+  EXPECT_EQ(player.lifetimePlays, 1);
+  EXPECT_EQ(player.bestScore, score);
+  EXPECT_EQ(session.LastFold().score, score);
+  EXPECT_EQ(player.coinCount, coinsFolded) << "a second fold pays nothing";
+  EXPECT_EQ(player.objectivesEarned.size(), earnedFolded);
+  driver.AttachSession(nullptr);
+  session.Quit();
+}
+
+// A run banked but never folded (the game closed on the cards) is folded as the session quits.
+TEST_F(FoldTest, QuittingFoldsABankedRun) {
+  {
+    game::GameSession session;
+    session.StartUp();
+    session.LetScreensFold(true);
+    game::HeadlessDriver driver(Options(3, 4000));
+    driver.AttachSession(&session);
+    driver.Start();
+    ASSERT_TRUE(driver.PlayOn(4000).ended);
+    ASSERT_TRUE(session.IsFoldPending());
+    session.Quit();
+    driver.AttachSession(nullptr);
+  }
+  EndProcess();
+  game::GameSession next;
+  next.StartUp(game::GameSession::Mode::Inspect);
+  EXPECT_EQ(Player().lifetimePlays, 1);
+  EXPECT_GT(Player().lifetimeDistance, 0);
+  next.Quit();
 }
 
 TEST(StatsRatios, AgainstTheBestsBeforeTheRun) {
