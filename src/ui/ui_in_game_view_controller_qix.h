@@ -23,9 +23,10 @@ class GameController;
 class GamePlayer;
 
 // The in-run HUD: score and currency bars, the coin meter and power button, the countdown,
-// the pause button and pause menu, the save-me offer, the tutorial hints, the new-location
-// banner, the bar of a change of set on its way, and a run-over panel with a button to run
-// again. The run drives it through RunHud; the HUD calls the run
+// the pause button and pause menu, the save-me offer (ResurrectMenu), the tutorial hints, the
+// new-location banner, the bar of a change of set on its way, and, for a HUD without the
+// post-run screen, a run-over panel with a button to run again. The run drives it through
+// RunHud; the HUD calls the run
 // controller to pause, un-pause, use the power, resurrect and restart. Its labels speak the
 // current language (Localization) and follow a switch.
 class UIInGameViewControllerQix : public RunHud {
