@@ -101,6 +101,39 @@ TEST_F(FoldTest, RankThreeToFourPaysLevelThreeOnce) {
   next.Quit();
 }
 
+// The rank reached at the end of the pages is stored; reaching rank 4 offers the downloads
+// again (every second rank from 2), reaching rank 5 does not.
+TEST_F(FoldTest, ARankReachedEverySecondLevelOffersTheDownloads) {
+  const struct {
+    int earnedBefore;
+    int rankAfter;
+    bool prompts;
+  } cases[] = {{8, 4, true}, {11, 5, false}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.rankAfter);
+    auto g = Open();
+    PlayerStats& player = Player();
+    player.objectivesEarned.clear();
+    for (int i = 0; i < k.earnedBefore; ++i) player.objectivesEarned.push_back(101 + i);
+    PutInSlot(player, 0, 1);
+    PutInSlot(player, 1, 2);
+    PutInSlot(player, 2, 3);
+    UIManagerQix& m = g->session->Screens();
+    m.lastPromptedLevel = k.rankAfter - 1;
+    g->Frames(240);
+    ASSERT_TRUE(g->DieAndReachOffer());
+    ASSERT_TRUE(g->ui->Click("hud/resurrect_menu/decline"));
+    ASSERT_EQ(g->session->Session().LastFold().rankAfter, k.rankAfter);
+    const int sequences = m.showCounter;
+    ASSERT_TRUE(postrun::RunPagesToTheEnd(*g->session, *g->ui));
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("LastPromptedLevel", -1), k.rankAfter);
+    EXPECT_EQ(m.lastPromptedLevel, k.rankAfter);
+    EXPECT_EQ(m.showCounter - sequences, k.prompts ? 1 : 0);
+    g.reset();
+    EndProcess();
+  }
+}
+
 // Weekly challenges completed in the run are recorded for the run and paid once while
 // unclaimed; their ids never join the earned objectives the rank is counted from.
 TEST_F(FoldTest, WeeklyChallengesNeverCountTowardsTheRank) {
