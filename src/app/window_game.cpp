@@ -29,6 +29,7 @@
 #include "game/stop_signal.h"
 #include "game/window_session.h"
 #include "run/game_controller.h"
+#include "run/death_types.h"
 #include "run/game_player.h"
 #include "run/pc_input.h"
 #include "run/qix_game_camera.h"
@@ -43,6 +44,7 @@
 #include "ui/ui_main_menu_view_controller_qix.h"
 #include "ui/ui_manager_qix.h"
 #include "ui/ui_okay_dialog_qix.h"
+#include "ui/ui_post_game_view_controller_qix.h"
 
 namespace {
 
@@ -104,6 +106,13 @@ void OpenPastHint(UIManagerQix& screens, const char* button) {
   if (screens.okayDialog && screens.okayDialog->IsOpen()) screens.okayDialog->Close();
 }
 
+// The run ends where it is: the runner falls and the save-me offer comes up.
+void EndTheRun(UIManagerQix&) {
+  if (GameController* c = GameController::SharedInstance; c != nullptr && c->Player != nullptr) {
+    c->Player->Kill(DeathTypes::Fall, 0.0f);
+  }
+}
+
 constexpr NamedScreen kScreens[] = {
     {"hub", true, false, 0, nullptr},
     {"gift", false, false, 0, nullptr},
@@ -129,6 +138,10 @@ constexpr NamedScreen kScreens[] = {
     {"stumble", true, true, 80, [](UIManagerQix&) {
        if (GamePlayer::SharedInstance != nullptr) GamePlayer::SharedInstance->Stumble(0.0f, false);
      }},
+    // The save-me offer stays up; the post-run pictures decline it a second after it opens.
+    {"save_me", true, true, 120, EndTheRun},
+    {"postrun_objectives", true, true, 200, EndTheRun},
+    {"postrun_stats", true, true, 900, EndTheRun},
 };
 
 const NamedScreen* FindScreen(const std::string& name) {
@@ -265,6 +278,9 @@ class WindowGame : public frontend::FrameSource {
         hud_->DeclineSaveMe();
       } else if (hud_->IsRunOverShowing()) {
         hud_->RunAgain();
+      } else if (UIPostGameViewControllerQix* post = screens_->postGameVC.get();
+                 post != nullptr && post->IsShowing() && post->IsBottomPanelShown()) {
+        post->OnPlayClicked();
       }
     }
     if (input.GetKeyDown(engine::KeyCode::Backspace) || input.GetKeyDown(engine::KeyCode::Escape)) {
@@ -275,7 +291,7 @@ class WindowGame : public frontend::FrameSource {
     if (autopilot && pilot_) pilot_->Update(frame);
     // A screenshot run says no to the save-me a second after it opens, to show the results.
     offerFrames_ = hud_->IsResurrectMenuShowing() ? offerFrames_ + 1 : 0;
-    if (!window_.screenshotPath.empty() && offerFrames_ > 60) hud_->DeclineSaveMe();
+    if (!window_.screenshotPath.empty() && offerFrames_ > 60 && window_.screen != "save_me") hud_->DeclineSaveMe();
     // Whichever the player used last drives the run: keys, or the mouse and fingers.
     if (input.touchCount() > 0) c.InputController = session_.Driver().Input();
     for (engine::KeyCode key : {engine::KeyCode::W, engine::KeyCode::A, engine::KeyCode::S, engine::KeyCode::D,

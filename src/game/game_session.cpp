@@ -1,5 +1,6 @@
 #include "game/game_session.h"
 
+#include <algorithm>
 #include <ostream>
 
 #include "common/kx.h"
@@ -13,6 +14,7 @@
 #include "pickups/pickup_objectives_link.h"
 #include "profile/app_counters.h"
 #include "profile/game_profile.h"
+#include "profile/player_stats.h"
 #include "profile/profile_hooks.h"
 #include "common/safe_math.h"
 #include "run/game_controller.h"
@@ -137,30 +139,48 @@ void GameSession::OnRunStarted() {
   postRunDone_ = false;
   // The tokens picked up count afresh each run; the tokens held stay.
   Profile().Player().numberChanceTokensThisRun = 0;
+  folded_ = false;
   PlayerObjectives::ClearObjectivesEarnedDuringRun();
   // Hook point: the artifacts gemmed for the last run are un-gemmed here (and the profile
   // saved) once artifacts exist.
 }
 
-bool GameSession::PayForSaveMe() {
+SaveMePayment GameSession::PayForSaveMe() {
   GameProfile& profile = Profile();
   PlayerStats& player = profile.Player();
   GamePlayer* runner = runHooks_.Player();
+  SaveMePayment payment;
   if (runner == nullptr || !player.CanAffordResurrect()) {
     KX::LOG("save-me declined: not enough gems");
-    return false;
+    return payment;
   }
   const int cost = profile.GetResurrectionCost();
   const int banked = player.specialCurrencyCount;
+  payment.paid = true;
+  payment.price = cost;
   if (banked < cost) {
     // The banked gems run out first; the rest comes out of the gems picked up this run.
+    payment.fromBank = std::max(banked, 0);
+    payment.fromRun = cost - payment.fromBank;
     player.specialCurrencyCount = 0;
-    runner->GemCountTotal += banked - cost;
+    runner->GemCountTotal -= payment.fromRun;
   } else {
+    payment.fromBank = cost;
     player.specialCurrencyCount = banked - cost;
   }
   profile.Serialize();
-  return true;
+  return payment;
+}
+
+void GameSession::RefundSaveMe(const SaveMePayment& payment) {
+  if (!payment.paid) return;
+  PlayerStats& player = Profile().Player();
+  player.specialCurrencyCount = SafeMath::SaturatingAdd(player.specialCurrencyCount, payment.fromBank);
+  if (GamePlayer* runner = runHooks_.Player()) {
+    runner->GemCountTotal = SafeMath::SaturatingAdd(runner->GemCountTotal, payment.fromRun);
+  }
+  KX::WARN("save-me found no safe spot: {0} gems given back", payment.price);
+  Profile().Serialize();
 }
 
 void GameSession::OnPostRunOpened() {
@@ -168,14 +188,42 @@ void GameSession::OnPostRunOpened() {
   GamePlayer* runner = runHooks_.Player();
   if (postRunDone_ || controller == nullptr || runner == nullptr) return;
   postRunDone_ = true;
+  folded_ = false;
   GameProfile& profile = Profile();
   profile.UpdateCoinsPostSession(runner->CoinCountTotal, false);
-  // Hook point: the card-flip screen takes the chance tokens here once it exists.
-  // Hook point: the weekly-challenge page completes and pays challenges here once they exist.
-  PlayerObjectives::CompleteSlotsAfterRun();
+  profile.Serialize();
+  controller->MenusEntered();
+  if (!screensFold_) FoldRun();
+}
+
+void GameSession::FoldRun() {
+  GameController* controller = runHooks_.Controller();
+  GamePlayer* runner = runHooks_.Player();
+  if (!IsFoldPending() || controller == nullptr || runner == nullptr) return;
+  folded_ = true;
+  GameProfile& profile = Profile();
+  PlayerStats& player = profile.Player();
+  report_ = RunFoldReport{};
+  report_.bestDistanceBefore = player.bestDistanceScore;
+  report_.bestScoreBefore = player.bestScore;
+  report_.rankBefore = player.GetCurrentRank();
+  report_.rankProgressBefore = player.GetCurrentRankProgress();
+  report_.distance = SafeMath::TruncateToInt(controller->DistanceTraveled);
+  report_.score = runner->Score;
+  report_.coins = runner->CoinCountTotal;
+  report_.gems = runner->GemCountTotal;
+  report_.multiplier =
+      SafeMath::SaturatingAdd(profile.GetPermanentScoreMultiplier(), profile.GetTemporaryScoreMultiplier());
+  report_.deathType = static_cast<int>(runner->DeathType);
+  if (const ObjectiveList* weekly = ObjectivesContext::Shared().challenges.weekly) {
+    PlayerObjectives::CompleteWeeklyChallengesAfterRun(*weekly, &report_.weekly);
+  }
+  PlayerObjectives::CompleteSlotsAfterRun(&report_.slots);
   controller->UpdateAndSaveRecords();
   ObjectivesDataUpdater::objectivesQueue().clear();
-  controller->MenusEntered();
+  report_.rankAfter = player.GetCurrentRank();
+  report_.rankProgressAfter = player.GetCurrentRankProgress();
+  report_.folded = true;
 }
 
 void GameSession::OnApplicationPause(bool paused) {
@@ -189,6 +237,8 @@ void GameSession::OnApplicationPause(bool paused) {
 
 void GameSession::Quit() {
   if (!started_ || quit_) return;
+  // A finished run the screens had not folded yet is folded before the last save.
+  FoldRun();
   quit_ = true;
   bool saved = true;
   if (GameProfile* profile = GameProfile::SharedInstance(); profile != nullptr && !profile->FlushPendingSave()) {

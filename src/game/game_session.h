@@ -9,6 +9,8 @@
 #include "game/run_prefs_adapter.h"
 #include "game/run_profile_adapter.h"
 #include "game/run_stats_adapter.h"
+#include "objectives/run_fold_report.h"
+#include "run/save_me_payment.h"
 
 class GameController;
 class GamePlayer;
@@ -47,12 +49,23 @@ class GameSession {
 
   // After the run controller started a run (play pressed).
   void OnRunStarted();
-  // The save-me's price, paid from the banked gems and then from the run's; false (nothing
-  // paid) when the player cannot afford it.
-  bool PayForSaveMe();
-  // The post-run pages, once per run: the run's coins banked, the objective slots completed
-  // and refilled with their rank rewards, the records folded in and the profile saved.
+  // The save-me's price, paid from the banked gems and then from the run's, and saved; not
+  // paid (nothing taken) when the player cannot afford it.
+  SaveMePayment PayForSaveMe();
+  // A paid save-me found no safe spot: exactly what it took goes back, saved.
+  void RefundSaveMe(const SaveMePayment& payment);
+  // The save-me declined (or a run left), once per run: the run's coins are banked and the
+  // profile saved. Without screens to fold it later the run is folded at once.
   void OnPostRunOpened();
+  // Folds the banked run into the profile, once: the weekly challenges and the objective
+  // slots completed and refilled with their rewards, the records folded in, the achievement
+  // queue cleared, the profile saved. What it did is written to `LastFold`.
+  void FoldRun();
+  // The screens fold the run when the card-flip screen is done (or at once without cards).
+  void LetScreensFold(bool on) { screensFold_ = on; }
+  const RunFoldReport& LastFold() const { return report_; }
+  // The last finished run was banked and is waiting for its fold.
+  bool IsFoldPending() const { return postRunDone_ && !folded_; }
 
   // The application went to the background (true) or came back: the usage counters stop
   // and start counting the time spent.
@@ -80,6 +93,9 @@ class GameSession {
   bool started_ = false;
   bool quit_ = false;
   bool postRunDone_ = false;
+  bool folded_ = false;
+  bool screensFold_ = false;
+  RunFoldReport report_;
   bool finalSaveFailed_ = false;
   AppHooksAdapter appHooks_;
   RunHooksAdapter runHooks_;

@@ -204,12 +204,17 @@ void HeadlessDriver::BuildWorld() {
   c.StartUpAccelerationX = engine::Input::Shared().acceleration().x;
 
   c.onSaveMeOffered = [this, &c, &w] {
-    if (report_.saveMes < options_.buySaveMes && (session_ == nullptr || session_->PayForSaveMe()) &&
-        c.ResurrectAfterPayment()) {
-      report_.saveMes += 1;
-      return;
+    if (report_.saveMes < options_.buySaveMes) {
+      const SaveMePayment payment = session_ != nullptr ? session_->PayForSaveMe() : SaveMePayment{true};
+      if (payment.paid && c.ResurrectFromSaveMe(true)) {
+        report_.saveMes += 1;
+        return;
+      }
+      if (session_ != nullptr) session_->RefundSaveMe(payment);
     }
     c.DeclineSaveMe();
+    // With a session the decline banks and folds the run; a world alone folds its records here.
+    if (session_ == nullptr) c.UpdateAndSaveRecords();
     report_.ended = true;
     report_.recordsSaved = session_ != nullptr ? session_->LastSaveSucceeded() : w.profile.saved;
   };

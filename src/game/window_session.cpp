@@ -80,6 +80,10 @@ void WindowSession::BindHud() {
     return profile != nullptr ? profile->GetResurrectionCost() : 1;
   };
   hud_->PayForSaveMe = [this](int) { return session_.PayForSaveMe(); };
+  hud_->RefundSaveMe = [this](const SaveMePayment& payment) { session_.RefundSaveMe(payment); };
+  hud_->SaveProfile = [this] { session_.Profile().Serialize(); };
+  // The decline banks the run; the screens fold it after the cards, so their prizes count.
+  session_.LetScreensFold(true);
   hud_->Bind(controller, *driver_.Player());
   if (RunPickups* pickups = driver_.Pickups()) pickups->ItemRunner.HudView = &hud_->ItemView();
   // The session's post-run pages ran before the HUD's panel opens (Bind keeps them first);
@@ -102,6 +106,8 @@ void WindowSession::CreateScreens() {
   screens.CreateScreens(hud_.get());
   screens.onPlayClickedHandler.Connect([this] { driver_.PlayFromPreRun(); });
   screens.onRunLeft.Connect([this] { OnRunLeft(); });
+  screens.foldRun = [this] { session_.FoldRun(); };
+  screens.foldReport = &session_.LastFold();
   screens.onQuitApplication.Connect([this] { quitRequested_ = true; });
   BindContentDialogs();
 }
@@ -119,6 +125,7 @@ void WindowSession::OnRunLeft() {
   // A run left from the pause menu counts as a run ended there: its coins are banked once
   // and the profile saved, then the world waits before its next run.
   session_.OnPostRunOpened();
+  session_.FoldRun();
   driver_.EnterPreRun();
   if (GameController* controller = driver_.Controller()) controller->MenusEntered();
 }
@@ -146,6 +153,8 @@ void WindowSession::OnApplicationPause(bool paused) {
 void WindowSession::Quit() {
   if (quit_) return;
   quit_ = true;
+  // A run the player declined but whose screens never folded it is folded now.
+  session_.FoldRun();
   if (RunPickups* pickups = driver_.Pickups()) pickups->ItemRunner.HudView = nullptr;
   if (hud_) hud_->Unbind();
   // The session's content delivery ends with it; the screens go back to the stand-in.

@@ -10,6 +10,7 @@
 #include "engine/random.h"
 #include "profile/game_profile.h"
 #include "profile/player_stats.h"
+#include "profile/settings.h"
 #include "common/safe_math.h"
 
 namespace {
@@ -233,31 +234,110 @@ std::string PlayerObjectives::AchievementKey(const ObjectiveProtoData& objective
   return ObjectivesContext::Shared().bundleIdentifier + "." + objective._title.value_or("");
 }
 
-bool PlayerObjectives::CompleteSlotAfterRun(int slot) {
+namespace {
+
+int FirstConditionProgress(const ObjectiveProtoData& objective) {
+  const ConditionProtoData* c = objective.FirstCondition();
+  return c != nullptr ? c->_earnedStatValue : 0;
+}
+
+int FirstConditionTarget(const ObjectiveProtoData& objective) {
+  const ConditionProtoData* c = objective.FirstCondition();
+  return c != nullptr ? c->_statValue : 0;
+}
+
+void DescribeRow(const ObjectiveProtoData& objective, RunFoldRow& row) {
+  row.objectiveId = objective._id;
+  row.title = objective._title.value_or("");
+  row.category = std::string(ObjectivesManager::GetIconName(objective._category));
+  row.target = FirstConditionTarget(objective);
+  row.endsAt = objective._endDate.Seconds();
+}
+
+}  // namespace
+
+bool PlayerObjectives::CompleteSlotAfterRun(int slot, RunFoldRow* row) {
   PlayerStats* player = Player();
   if (player == nullptr) return false;
+  RunFoldRow scratch;
+  RunFoldRow& out = row != nullptr ? *row : scratch;
+  out.rankBefore = out.rankAfter = player->GetCurrentRank();
+  if (const ObjectiveRef before = SlotAt(*player, slot)) {
+    DescribeRow(*before, out);
+    out.progressBefore = FirstConditionProgress(*before);
+  }
   UpdateObjectiveStat(slot);
   const ObjectiveRef objective = SlotAt(*player, slot);
+  if (objective) out.progressAfter = FirstConditionProgress(*objective);
   if (!objective || !objective->IsComplete()) return false;
   const int rankBefore = player->GetCurrentRank();
   player->objectivesEarned.push_back(objective->_id);
   player->objectivesEarnedDuringRun.push_back(objective->_title.value_or(""));
   if (objective->_pointValue > 0) ObjectivesDataUpdater::objectivesQueue().push_back(AchievementKey(*objective));
-  if (player->GetCurrentRank() != rankBefore) GrantLevelReward(rankBefore);
-  RefillObjectiveForIndex(slot);
+  out.completed = true;
+  out.rankAfter = player->GetCurrentRank();
+  // Every level finished by this objective pays once, read against the rank just before it.
+  for (int level = rankBefore; level < out.rankAfter; ++level) out.rewards.push_back(GrantLevelReward(level));
+  if (const ObjectiveRef refill = RefillObjectiveForIndex(slot)) {
+    out.refilledId = refill->_id;
+    out.refilledTitle = refill->_title.value_or("");
+    out.refilledCategory = std::string(ObjectivesManager::GetIconName(refill->_category));
+    out.refilledProgress = FirstConditionProgress(*refill);
+    out.refilledTarget = FirstConditionTarget(*refill);
+  }
   return true;
 }
 
-void PlayerObjectives::CompleteSlotsAfterRun() {
-  for (int slot = 0; slot < 3; ++slot) CompleteSlotAfterRun(slot);
+void PlayerObjectives::CompleteSlotsAfterRun(std::vector<RunFoldRow>* rows) {
+  for (int slot = 0; slot < 3; ++slot) {
+    RunFoldRow row;
+    CompleteSlotAfterRun(slot, &row);
+    if (rows != nullptr) rows->push_back(std::move(row));
+  }
   SaveProfile();
 }
 
-void PlayerObjectives::GrantLevelReward(int level) {
+void PlayerObjectives::CompleteWeeklyChallengesAfterRun(const ObjectiveList& weekly, std::vector<RunFoldRow>* rows) {
   PlayerStats* player = Player();
   if (player == nullptr) return;
+  const bool completeAll = Settings::GetBool("complete-all-weeklychallenges", false);
+  auto& context = ObjectivesContext::Shared();
+  constexpr std::size_t kRows = 3;
+  for (std::size_t i = 0; i < weekly.size() && i < kRows; ++i) {
+    ObjectiveProtoData* challenge = weekly[i].get();
+    if (challenge == nullptr) continue;
+    RunFoldRow row;
+    DescribeRow(*challenge, row);
+    row.rankBefore = row.rankAfter = player->GetCurrentRank();
+    row.progressBefore = FirstConditionProgress(*challenge);
+    const bool completeBefore = challenge->IsComplete();
+    UpdateObjectiveStat(challenge, true);
+    row.progressAfter = FirstConditionProgress(*challenge);
+    row.completed = completeAll || challenge->IsComplete();
+    if (row.completed) {
+      // Only a challenge this run completed is news of this run.
+      if (!completeBefore) {
+        player->objectivesEarnedDuringRun.push_back(challenge->_title.value_or(""));
+        if (challenge->_pointValue > 0) ObjectivesDataUpdater::objectivesQueue().push_back(AchievementKey(*challenge));
+      }
+      auto& unclaimed = player->objectivesUnclaimed;
+      if (const auto it = std::find(unclaimed.begin(), unclaimed.end(), challenge->_id); it != unclaimed.end()) {
+        unclaimed.erase(it);
+        GrantChallengeReward(challenge->_rewardType, challenge->_rewardValue);
+        row.rewards.push_back({challenge->_rewardType, challenge->_rewardValue, -1});
+        if (context.clearOneShotEvent) context.clearOneShotEvent(challenge->_id);
+      }
+    }
+    if (rows != nullptr) rows->push_back(std::move(row));
+  }
+}
+
+RunFoldReward PlayerObjectives::GrantLevelReward(int level) {
   const RankRewardType type = ObjectiveLevelManager::GetRankRewardTypeForLevel(level);
   const int value = ObjectiveLevelManager::GetRankRewardQuanityOrItemForLevel(level);
+  const RunFoldReward paid{type, value, level};
+  PlayerStats* player = Player();
+  if (player == nullptr) return paid;
   switch (type) {
     case RankRewardType::Coins: player->coinCount = SafeMath::SaturatingAdd(player->coinCount, value); break;
     case RankRewardType::Gems:
@@ -270,6 +350,26 @@ void PlayerObjectives::GrantLevelReward(int level) {
       } else {
         KX::WARN("No consumable store to pay level {0}'s reward", level);
       }
+      break;
+  }
+  return paid;
+}
+
+void PlayerObjectives::GrantChallengeReward(RankRewardType type, int value) {
+  PlayerStats* player = Player();
+  if (player == nullptr) return;
+  switch (type) {
+    case RankRewardType::Coins: player->coinCount = SafeMath::SaturatingAdd(player->coinCount, value); break;
+    case RankRewardType::Gems:
+      player->specialCurrencyCount = SafeMath::SaturatingAdd(player->specialCurrencyCount, value);
+      break;
+    case RankRewardType::Multipliers:
+      if (GameProfile* profile = GameProfile::SharedInstance()) {
+        profile->ChallengeScoreMultiplier = SafeMath::SaturatingAdd(profile->ChallengeScoreMultiplier, value);
+      }
+      break;
+    default:
+      if (ObjectivesContext::Shared().earnConsumable) ObjectivesContext::Shared().earnConsumable(type, value);
       break;
   }
 }

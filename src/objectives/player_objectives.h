@@ -6,6 +6,7 @@
 
 #include "objectives/objective_proto_data.h"
 #include "objectives/objective_reward_source.h"
+#include "objectives/run_fold_report.h"
 #include "profile/profile_hooks.h"
 
 class PlayerStats;
@@ -49,12 +50,20 @@ class PlayerObjectives {
   static ObjectiveRef GetActiveObjectiveFromIndex(int objectiveIndex);
 
   // After a run, for slots 0, 1 and 2 in order: evaluates the slot, records a completed one,
-  // pays the rank level it finished and refills it. Returns whether the slot was completed.
-  static bool CompleteSlotAfterRun(int slot);
+  // pays every rank level it finished (each once) and refills it. Returns whether the slot was
+  // completed; `row` (when given) receives what happened.
+  static bool CompleteSlotAfterRun(int slot, RunFoldRow* row = nullptr);
   // All three slots, then the profile is saved.
-  static void CompleteSlotsAfterRun();
+  static void CompleteSlotsAfterRun(std::vector<RunFoldRow>* rows = nullptr);
+  // The weekly challenges after a run (the first three): evaluated; a completed one is
+  // recorded for this run (its title once, only when it completed in this run; its id never
+  // joins the earned regular objectives, whose count is the rank) and, while unclaimed, its
+  // reward is paid once. "complete-all-weeklychallenges" treats every row as completed.
+  static void CompleteWeeklyChallengesAfterRun(const ObjectiveList& weekly, std::vector<RunFoldRow>* rows = nullptr);
   // Pays level L's reward (multiplier levels pay through the score multiplier instead).
-  static void GrantLevelReward(int level);
+  static RunFoldReward GrantLevelReward(int level);
+  // Pays a challenge's own reward: coins, gems, the challenge multiplier or consumables.
+  static void GrantChallengeReward(RankRewardType type, int value);
   // The collect control of an objective cell: clears the id's notification and, while the id
   // is unclaimed, takes one entry of it off the unclaimed list, pays the reward of the list
   // the cell shows it from (and only that one) and saves the profile. True when it paid.

@@ -148,8 +148,12 @@ class GameController {
   void LosePower();
   void UsePower();
   bool IsPowerActive() const;
-  // The save-me after its price was paid: true when the run resumes.
+  // The save-me after its price was paid: true when the run resumes; otherwise the run ends.
   bool ResurrectAfterPayment();
+  // The save-me carried out, paid (the price doubles) or by a watched video (it does not): the
+  // runner goes to the next safe spot and the run resumes through the countdown. False when
+  // there is no safe spot; the price is then as it was and nothing else changed.
+  bool ResurrectFromSaveMe(bool paid);
   // Declining the save-me: the post-run pages take the results.
   void DeclineSaveMe();
   void OnTrackChange(RunPiece* previous, RunPiece* current);

@@ -314,26 +314,40 @@ void GameController::RestartTutorialLesson() {
 }
 
 bool GameController::ResurrectAfterPayment() {
+  if (ResurrectFromSaveMe(true)) return true;
+  if (onPostRunOpened) onPostRunOpened();
+  return false;
+}
+
+bool GameController::ResurrectFromSaveMe(bool paid) {
   if (Player == nullptr) return false;
-  ResurrectionCost = RunFormulas::NextResurrectionCost(ResurrectionCost);
+  const int priceBefore = ResurrectionCost;
+  if (paid) ResurrectionCost = RunFormulas::NextResurrectionCost(ResurrectionCost);
   IsResurrecting = true;
-  ResurrectsThisRun += 1;
   if (!Player->MovePlayerToNextSafeSpot()) {
-    if (onPostRunOpened) onPostRunOpened();
+    ResurrectionCost = priceBefore;
+    IsResurrecting = false;
     return false;
   }
+  ResurrectsThisRun += 1;
   Player->Resurrect();
   IsHandlingEndGame = IsGameOver = false;
   gameState = GameState::IN_RUN;
   Player->ResetCoinCountForBonus();
+  // Paused and at once un-paused: the run comes back through its countdown.
   OnPauseClickedUI();
   doUnPause();
   return true;
 }
 
 void GameController::DeclineSaveMe() {
-  if (onPostRunOpened) onPostRunOpened();
-  UpdateAndSaveRecords();
+  // Whoever takes the post-run folds the records, after the card prizes; a controller alone
+  // folds them itself.
+  if (onPostRunOpened) {
+    onPostRunOpened();
+  } else {
+    UpdateAndSaveRecords();
+  }
 }
 
 void GameController::UpdateAndSaveRecords() {

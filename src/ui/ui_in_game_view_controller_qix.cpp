@@ -102,6 +102,7 @@ UIInGameViewControllerQix::UIInGameViewControllerQix(engine::ui::UiRoot& root, s
   itemView_ = std::make_unique<HudBonusItemView>(screen_.Get(), Part("score_bar/gems_label"), *bonus_);
   if (Widget* video = Part("resurrect_menu/video_button")) video->SetActive(false);
   pauseMenu_ = std::make_unique<PauseMenu>(Part("pause_panel"));
+  resurrectMenu_ = std::make_unique<ResurrectMenu>(*this, Part("resurrect_menu"));
   banner_ = std::make_unique<HudEnvChangeBanner>(root_, Part("env_banner"));
   progress_ = std::make_unique<HudEnvProgress>(root_, Part("env_progress_holder/env_progress"));
   Wire();
@@ -166,11 +167,10 @@ void UIInGameViewControllerQix::Wire() {
     }
   });
   Connect("coin_meter/power_button", [this] { OnPowerButton(); });
-  Connect("resurrect_menu/Button", [this] { ContinueWithGems(); });
-  Connect("resurrect_menu/decline", [this] { DeclineSaveMe(); });
-  Connect("resurrect_menu/not_enough_gems/back", [this] {
-    if (Widget* panel = Part("resurrect_menu/not_enough_gems")) panel->SetActive(false);
-  });
+  Connect("resurrect_menu/Button", [this] { resurrectMenu_->OnContinueButtonClick(); });
+  Connect("resurrect_menu/video_button", [this] { resurrectMenu_->ShowRewardedAd(); });
+  Connect("resurrect_menu/decline", [this] { resurrectMenu_->EndGame(); });
+  Connect("resurrect_menu/not_enough_gems/back", [this] { resurrectMenu_->OnBackButtonClick(); });
   Connect("run_over/run_again", [this] { RunAgain(); });
   Connect("run_over/menu", [this] { LeaveRunOverForMenus(); });
 }
@@ -181,6 +181,7 @@ void UIInGameViewControllerQix::Bind(GameController& controller, GamePlayer& pla
   player_ = &player;
   controller.Hud = this;
   player.Hud = this;
+  resurrectMenu_->Bind(&controller);
   bonus_->Attach(BonusButtons::main());
   // A run already under way when the HUD arrives has let the bar be used already, and
   // offered its fast travel.
@@ -213,6 +214,7 @@ void UIInGameViewControllerQix::Unbind() {
     controller_->onPostRunOpened = std::move(previousPostRun_);
   }
   if (player_ != nullptr && player_->Hud == this) player_->Hud = nullptr;
+  if (resurrectMenu_) resurrectMenu_->Bind(nullptr);
   controller_ = nullptr;
   player_ = nullptr;
   previousSaveMe_ = nullptr;
@@ -221,6 +223,8 @@ void UIInGameViewControllerQix::Unbind() {
 
 void UIInGameViewControllerQix::ResetForRun() {
   cached_ = Cached{};
+  ResurrectMenu::ClearRewardedFlag();
+  lastDeathType_ = -1;
   SetText("score_bar/score_label", "0");
   SetText("distance_label", "");
   if (Widget* distance = Part("distance_label")) distance->SetActive(true);
@@ -334,6 +338,7 @@ void UIInGameViewControllerQix::Refresh(float dt, float unscaledDt) {
   RefreshMeter();
   bonus_->Refresh();
   MirrorHints();
+  resurrectMenu_->Refresh();
   FollowBonusButtonsWithEnvProgress();
   progress_->Step(RealDistance());
 }
@@ -429,10 +434,7 @@ bool UIInGameViewControllerQix::IsPauseMenuShowing() const {
   return panel != nullptr && panel->ActiveSelf();
 }
 
-bool UIInGameViewControllerQix::IsResurrectMenuShowing() const {
-  const Widget* panel = Part("resurrect_menu");
-  return panel != nullptr && panel->ActiveSelf();
-}
+bool UIInGameViewControllerQix::IsResurrectMenuShowing() const { return resurrectMenu_->IsShowing(); }
 
 bool UIInGameViewControllerQix::IsRunOverShowing() const {
   const Widget* panel = Part("run_over");
@@ -493,32 +495,16 @@ void UIInGameViewControllerQix::OnPowerButton() {
 
 void UIInGameViewControllerQix::OpenResurrectMenu() {
   if (controller_ == nullptr) return;
-  ShowPauseButton(false);
-  bonus_->SetEnabled(false);
-  SetText("resurrect_menu/Button/resurrection_cost_label", engine::Format("{0}", CurrentSaveMePrice()));
-  if (Widget* panel = Part("resurrect_menu/not_enough_gems")) panel->SetActive(false);
-  ShowModal("resurrect_menu", true);
+  resurrectMenu_->enableResurrectMenu();
 }
 
-void UIInGameViewControllerQix::ContinueWithGems() {
-  if (controller_ == nullptr || !IsResurrectMenuShowing()) return;
-  if (!PayForSaveMe || !PayForSaveMe(CurrentSaveMePrice())) {
-    if (Widget* panel = Part("resurrect_menu/not_enough_gems")) panel->SetActive(true);
-    return;
-  }
-  ShowModal("resurrect_menu", false);
-  controller_->ResurrectAfterPayment();
-}
+void UIInGameViewControllerQix::ContinueWithGems() { resurrectMenu_->OnContinueButtonClick(); }
 
-int UIInGameViewControllerQix::CurrentSaveMePrice() const {
-  if (SaveMePrice) return SaveMePrice();
-  return controller_ != nullptr ? controller_->ResurrectionCost : 0;
-}
+void UIInGameViewControllerQix::DeclineSaveMe() { resurrectMenu_->EndGame(); }
 
-void UIInGameViewControllerQix::DeclineSaveMe() {
-  if (controller_ == nullptr || !IsResurrectMenuShowing()) return;
-  ShowModal("resurrect_menu", false);
-  controller_->DeclineSaveMe();
+void UIInGameViewControllerQix::SetDeathPortrait(int deathType) {
+  lastDeathType_ = deathType;
+  if (onDeathPortrait) onDeathPortrait(deathType);
 }
 
 void UIInGameViewControllerQix::OnPostRunOpened() {
@@ -526,6 +512,10 @@ void UIInGameViewControllerQix::OnPostRunOpened() {
   ShowPauseButton(false);
   bonus_->SetEnabled(false);
   bonus_->HideFastTravel();
+  if (RunOverPanelInUse) ShowRunOver();
+}
+
+void UIInGameViewControllerQix::ShowRunOver() {
   const int distance = controller_ != nullptr ? static_cast<int>(controller_->DistanceTraveled) : 0;
   const int score = player_ != nullptr ? player_->Score : 0;
   const int coins = player_ != nullptr ? player_->CoinCountTotal : 0;

@@ -16,14 +16,17 @@
 #include "ui/hud_bonus_buttons.h"
 #include "ui/hud_bonus_item_view.h"
 #include "ui/pause_menu.h"
+#include "ui/resurrect_menu.h"
+#include "run/save_me_payment.h"
 
 class GameController;
 class GamePlayer;
 
 // The in-run HUD: score and currency bars, the coin meter and power button, the countdown,
-// the pause button and pause menu, the save-me offer, the tutorial hints, the new-location
-// banner, the bar of a change of set on its way, and a run-over panel with a button to run
-// again. The run drives it through RunHud; the HUD calls the run
+// the pause button and pause menu, the save-me offer (ResurrectMenu), the tutorial hints, the
+// new-location banner, the bar of a change of set on its way, and, for a HUD without the
+// post-run screen, a run-over panel with a button to run again. The run drives it through
+// RunHud; the HUD calls the run
 // controller to pause, un-pause, use the power, resurrect and restart. Its labels speak the
 // current language (Localization) and follow a switch.
 class UIInGameViewControllerQix : public RunHud {
@@ -53,8 +56,16 @@ class UIInGameViewControllerQix : public RunHud {
   void Bind(GameController& controller, GamePlayer& player);
   void Unbind();
 
-  // Pays the save-me price in gems; false when the player cannot afford it.
-  std::function<bool(int gems)> PayForSaveMe;
+  // Pays the save-me price in gems (saved); not paid when the player cannot afford it.
+  std::function<SaveMePayment(int gems)> PayForSaveMe;
+  // Gives back a payment whose save-me found no safe spot.
+  std::function<void(const SaveMePayment&)> RefundSaveMe;
+  // Saves the profile (a save-me by video pays nothing but is saved all the same).
+  std::function<void()> SaveProfile;
+  // The runner's death kind as it dies (the post-run portrait).
+  std::function<void(int deathType)> onDeathPortrait;
+  // The HUD's own results panel ends a run; off while the post-run screen takes the results.
+  bool RunOverPanelInUse = true;
   // The price the offer shows and asks; without it the run's own price.
   std::function<int()> SaveMePrice;
   // A new run started from the run-over panel (the window resets its camera).
@@ -80,8 +91,9 @@ class UIInGameViewControllerQix : public RunHud {
   void DeclineSaveMe();
   void RunAgain();
   void LeaveRunOverForMenus();
-  // The run's results with the way into the next run (until the post-run screens exist).
-  void ShowRunOver() { OnPostRunOpened(); }
+  // The HUD's own results panel with the way into the next run (a HUD without the post-run
+  // screen, or one whose layout is missing).
+  void ShowRunOver();
   // A run started from the menus: the HUD starts over as for a new run.
   void PrepareForRun();
   void SetCountDownNumber(int n);
@@ -94,6 +106,7 @@ class UIInGameViewControllerQix : public RunHud {
   // The pause menu's objectives part.
   PauseMenu& PauseObjectives() { return *pauseMenu_; }
   bool IsResurrectMenuShowing() const;
+  ResurrectMenu& Resurrect() { return *resurrectMenu_; }
   bool IsRunOverShowing() const;
   CoinMeter& Meter() { return *meter_; }
   HudBonusButtons& BonusBar() { return *bonus_; }
@@ -108,7 +121,8 @@ class UIInGameViewControllerQix : public RunHud {
   void EnableBonusButtons(bool on) override;
   void ShowPauseScreen() override { OnPause(); }
   void OpenResurrectMenu() override;
-  void SetDeathPortrait(int deathType) override {}
+  void SetDeathPortrait(int deathType) override;
+  int LastDeathType() const { return lastDeathType_; }
   void SetPowerProgress(float fraction) override { meter_->SetPowerProgress(fraction); }
   void AnimateCoinMeter(float seconds, float endValue) override { meter_->AnimateCoinMeter(seconds, endValue); }
   void ShowPowerReady() override;
@@ -154,6 +168,7 @@ class UIInGameViewControllerQix : public RunHud {
   void Refresh(float dt, float unscaledDt);
 
  private:
+  friend class ResurrectMenu;
   enum class Hint { Turn, Jump, Slide, Tilt, Avoid, Env, Meter, Balloon, Companion, Count };
   struct HintPanel : TutorialPanel {
     engine::ui::WidgetRef widget;
@@ -183,7 +198,6 @@ class UIInGameViewControllerQix : public RunHud {
   void OnPostRunOpened();
   float MeterFraction() const;
   bool PowerInUse() const;
-  int CurrentSaveMePrice() const;
   void EnableBarForRunningRun();
   float RealDistance() const;
   void FollowBonusButtonsWithEnvProgress();
@@ -194,6 +208,8 @@ class UIInGameViewControllerQix : public RunHud {
   std::unique_ptr<HudBonusButtons> bonus_;
   std::unique_ptr<HudBonusItemView> itemView_;
   std::unique_ptr<PauseMenu> pauseMenu_;
+  std::unique_ptr<ResurrectMenu> resurrectMenu_;
+  int lastDeathType_ = -1;
   std::unique_ptr<HudEnvChangeBanner> banner_;
   std::unique_ptr<HudEnvProgress> progress_;
   bool bonusButtonsShown_ = false;

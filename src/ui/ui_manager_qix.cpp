@@ -114,6 +114,12 @@ void UIManagerQix::CreateScreens(UIInGameViewControllerQix* hud) {
   if (inGameVC != nullptr) {
     inGameVC->onHomePressed = [this] { OnHomeClicked(); };
     inGameVC->onRunOverMenu = [this] { LeaveRunOverForMenus(); };
+    // With the post-run screen in place it takes the results, not the HUD's own panel.
+    inGameVC->RunOverPanelInUse = !(postGameVC && postGameVC->IsLoaded());
+    inGameVC->Resurrect().adverts = adverts_;
+    inGameVC->onDeathPortrait = [this](int deathType) {
+      if (postGameVC) postGameVC->SetDeathPortrait(deathType);
+    };
   }
   HideAll();
 }
@@ -149,7 +155,10 @@ void UIManagerQix::UseContentDelivery(ContentDeliveryStatus* content) {
   }
 }
 
-void UIManagerQix::UseAdverts(AdvertChoice* adverts) { adverts_ = adverts != nullptr ? adverts : builtInAdverts_.get(); }
+void UIManagerQix::UseAdverts(AdvertChoice* adverts) {
+  adverts_ = adverts != nullptr ? adverts : builtInAdverts_.get();
+  if (inGameVC != nullptr) inGameVC->Resurrect().adverts = adverts_;
+}
 
 // ---------------------------------------------------------------- the modal list
 
@@ -286,7 +295,10 @@ void UIManagerQix::ShowPostGameAfterRun() {
   }
   if (inGameVC != nullptr && inGameVC->Screen() != nullptr) inGameVC->Screen()->SetActive(false);
   postGameVC->controller = controller_;
-  postGameVC->ShowAfterRun(Settings::GetBool("always-display-weekly-postrun", false));
+  postGameVC->report = foldReport;
+  const bool weeklyCompleted = foldReport != nullptr && std::any_of(foldReport->weekly.begin(), foldReport->weekly.end(),
+                                                                    [](const RunFoldRow& row) { return row.completed; });
+  postGameVC->ShowAfterRun(Settings::GetBool("always-display-weekly-postrun", false) || weeklyCompleted);
 }
 
 // ---------------------------------------------------------------- background and back

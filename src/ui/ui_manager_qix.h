@@ -38,6 +38,7 @@ class UINewLocDialogQix;
 class UIGatchaViewControllerQix;
 class UIPostGameViewControllerQix;
 class MenuTutorials;
+struct RunFoldReport;
 
 // The screen manager: owns every screen and dialog, shows and hides them, keeps the list of
 // open modal dialogs (and narrows the pointer to the dialog layer while one is open), routes
@@ -145,6 +146,8 @@ class UIManagerQix {
   // Folds the finished run into the profile once (bound by the session); the post-run pages
   // animate what it wrote and grant nothing themselves.
   std::function<void()> foldRun;
+  // What the fold wrote (the session's report, bound with `foldRun`).
+  const RunFoldReport* foldReport = nullptr;
   // The run was left, from the pause menu or once over: a run not yet folded is folded, and
   // the world goes back to its pre-run state (bound by the session).
   engine::ui::Signal<> onRunLeft;

@@ -75,7 +75,7 @@ TEST_F(BindingTest, APostRunThatOpensTwiceFoldsTheRunOnce) {
     run.controller().onSaveMeOffered = [&] {
       offers += 1;
       if (k.paysSaveMeWithNoSafeSpot) {
-        ASSERT_TRUE(session.PayForSaveMe());
+        ASSERT_TRUE(session.PayForSaveMe().paid);
         // The runner stands on the last piece laid: there is nowhere ahead to put it.
         RunPiece* last = run.runner().OnTrackPiece;
         while (last != nullptr && last->NextTrackPiece() != nullptr) last = last->NextTrackPiece();
@@ -122,7 +122,7 @@ TEST_F(BindingTest, ASaveMeTakesExactlyItsPriceFromTheBankThenTheRun) {
     run.runner().GemCountTotal = k.runGems;
     run.controller().ResurrectionCost = k.price;
     ASSERT_EQ(session.Profile().GetResurrectionCost(), k.price);
-    EXPECT_EQ(session.PayForSaveMe(), k.paid);
+    EXPECT_EQ(session.PayForSaveMe().paid, k.paid);
     EXPECT_EQ(player.specialCurrencyCount, k.bankedAfter);
     EXPECT_EQ(run.runner().GemCountTotal, k.runGemsAfter);
     EXPECT_EQ(k.banked + k.runGems - player.specialCurrencyCount - run.runner().GemCountTotal, k.paid ? k.price : 0);

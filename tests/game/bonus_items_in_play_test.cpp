@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "binding_fixture.h"
+#include "postrun/post_run_steps.h"
 #include "engine/engine.h"
 #include "game/window_session.h"
 #include "pickups/bonus_buttons.h"
@@ -167,7 +168,8 @@ TEST_F(BonusItemsInPlay, HiddenPickupsShuffleTheirLooksUntilTheThirdEyeShowsTheT
   s.Driver().Player()->Kill(DeathTypes::Fall, 0.0f);
   for (int i = 0; i < 600 && !s.Hud().IsResurrectMenuShowing(); ++i) s.StepFrame(kDt);
   s.Hud().DeclineSaveMe();
-  s.Hud().RunAgain();
+  engine::ui::UiTestDriver ui(s.Ui());
+  ASSERT_TRUE(postrun::PlayAgain(s, ui));
   EXPECT_FALSE(BonusItem::bShowAll);
   BonusItem* poof = Lay(BonusItemType::Poof, Chest() + glm::vec3(0.0f, 12.0f, 0.0f));
   ASSERT_NE(poof, nullptr);

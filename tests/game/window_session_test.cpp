@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "binding_fixture.h"
+#include "postrun/post_run_steps.h"
 #include "engine/component.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
@@ -66,11 +67,11 @@ TEST_F(WindowSessionTest, EveryFinishedRunIsSavedAndTheNextWindowCarriesOn) {
       DieAndReachOffer(*s);
       distances += static_cast<float>(static_cast<int>(s->Driver().Controller()->DistanceTraveled));
       ASSERT_TRUE(ui.Click("hud/resurrect_menu/decline"));
-      EXPECT_TRUE(s->Hud().IsRunOverShowing());
+      EXPECT_TRUE(s->Screens().postGameVC->IsShowing());
       EXPECT_EQ(s->RunsFinished(), run);
-      EXPECT_EQ(Player().lifetimePlays, run) << "the run is folded in as its panel opens";
+      EXPECT_EQ(Player().lifetimePlays, run) << "the run is folded in as its post-run screen opens";
       EXPECT_TRUE(std::filesystem::exists(folder_ / "stats.sav"));
-      ASSERT_TRUE(ui.Click("hud/run_over/run_again"));
+      ASSERT_TRUE(postrun::PlayAgain(*s, ui));
       EXPECT_FALSE(s->Driver().Player()->IsDead);
     }
     // Closed in the middle of a third run: that one is not recorded.
@@ -163,7 +164,7 @@ TEST_F(WindowSessionTest, TheBonusBarOffersTheProfilesConsumablesAndUsesThem) {
   // The next run offers what is left, from its start.
   DieAndReachOffer(*s);
   s->Hud().DeclineSaveMe();
-  ASSERT_TRUE(ui.Click("hud/run_over/run_again"));
+  ASSERT_TRUE(postrun::PlayAgain(*s, ui));
   s->StepFrame(kDt);
   EXPECT_TRUE(ui.IsShown(headStart));
   EXPECT_EQ(ui.Text(headStart + "/count"), "x1");
@@ -227,7 +228,7 @@ TEST_F(WindowSessionTest, TheFastTravelButtonSpendsATicketToTheEnvironmentItOffe
   DieAndReachOffer(*s);
   s->Hud().DeclineSaveMe();
   EXPECT_FALSE(ui.IsShown(panel));
-  ASSERT_TRUE(ui.Click("hud/run_over/run_again"));
+  ASSERT_TRUE(postrun::PlayAgain(*s, ui));
   s->StepFrame(kDt);
   ASSERT_TRUE(ui.IsShown(panel));
   EXPECT_EQ(s->Hud().BonusBar().FastTravelDestination(), there);
@@ -248,7 +249,7 @@ TEST_F(WindowSessionTest, TheFastTravelButtonSpendsATicketToTheEnvironmentItOffe
   PickupInventory::EarnConsumable(Player(), ticket, 1);
   DieAndReachOffer(*s);
   s->Hud().DeclineSaveMe();
-  ASSERT_TRUE(ui.Click("hud/run_over/run_again"));
+  ASSERT_TRUE(postrun::PlayAgain(*s, ui));
   s->StepFrame(kDt);
   ASSERT_TRUE(ui.IsShown(panel));
   FramesUntil(*s, [] { return false; }, static_cast<int>(BonusButtons::kAutoHideSeconds * 60.0f) + 10);
@@ -259,7 +260,7 @@ TEST_F(WindowSessionTest, TheFastTravelButtonSpendsATicketToTheEnvironmentItOffe
   // No ticket left: the next run offers nothing.
   DieAndReachOffer(*s);
   s->Hud().DeclineSaveMe();
-  ASSERT_TRUE(ui.Click("hud/run_over/run_again"));
+  ASSERT_TRUE(postrun::PlayAgain(*s, ui));
   s->StepFrame(kDt);
   EXPECT_FALSE(ui.IsShown(panel));
 }
@@ -280,7 +281,7 @@ TEST_F(WindowSessionTest, ThePowerButtonShowsTheActiveCharactersPower) {
   DieAndReachOffer(*s);
   s->Hud().DeclineSaveMe();
   engine::ui::UiTestDriver ui(s->Ui());
-  ASSERT_TRUE(ui.Click("hud/run_over/run_again"));
+  ASSERT_TRUE(postrun::PlayAgain(*s, ui));
   EXPECT_EQ(icon->spriteName, "storeItemVacuum@2x_noborder");
   EXPECT_EQ(icon->spriteName, expectedIcon());
 }

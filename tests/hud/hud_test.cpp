@@ -259,7 +259,7 @@ TEST_F(HudRun, SaveMeOfferWaitsForThePlayerAndShowsItsPrice) {
   int paid = 0;
   hud.PayForSaveMe = [&paid](int gems) {
     paid += gems;
-    return true;
+    return SaveMePayment{true, gems, gems, 0};
   };
   const int price = c->ResurrectionCost;
   ASSERT_TRUE(ui.Click("hud/resurrect_menu/Button"));

@@ -5,6 +5,7 @@
 #include "engine/ui/ui_test_driver.h"
 #include "game/binding_fixture.h"
 #include "game/window_session.h"
+#include "postrun/post_run_steps.h"
 #include "run/game_controller.h"
 #include "run/game_player.h"
 #include "ui/ui_in_game_view_controller_qix.h"
@@ -63,10 +64,10 @@ class MenusTest : public BindingTest {
     for (int i = 0; i < 600 && !g.session->Hud().IsResurrectMenuShowing(); ++i) g.Frames(1);
     ASSERT_TRUE(g.session->Hud().IsResurrectMenuShowing());
     ASSERT_TRUE(g.ui->Click("hud/resurrect_menu/decline"));
-    ASSERT_TRUE(g.session->Hud().IsRunOverShowing());
+    ASSERT_TRUE(g.manager->postGameVC->IsShowing());
   }
   static void RunAgain(Game& g) {
-    ASSERT_TRUE(g.ui->Click("hud/run_over/run_again"));
+    ASSERT_TRUE(postrun::PlayAgain(*g.session, *g.ui));
     g.Frames(2);
   }
 };

@@ -9,8 +9,9 @@
 #include "run/game_controller.h"
 #include "run/game_player.h"
 #include "game/placed_run_track.h"
+#include "postrun/post_run_steps.h"
 #include "screens_fixture.h"
-#include "ui/advert_choice.h"
+#include "ui/no_adverts.h"
 #include "ui/ui_confirm_dialog_qix.h"
 #include "ui/ui_idol_menu_view_controller_qix.h"
 #include "ui/ui_in_game_view_controller_qix.h"
@@ -134,10 +135,10 @@ TEST_F(ScreenFlowTest, AFinishedRunLeadsToTheMenusAndItsCoinsAreBankedOnce) {
   s->Driver().Player()->Kill(DeathTypes::Fall, 0.0f);
   for (int i = 0; i < 600 && !s->Hud().IsResurrectMenuShowing(); ++i) Seconds(*s, 1.0f / 60.0f);
   ASSERT_TRUE(ui.Click("hud/resurrect_menu/decline"));
-  ASSERT_TRUE(s->Hud().IsRunOverShowing());
-  ASSERT_TRUE(ui.IsShown("hud/run_over/menu"));
+  ASSERT_TRUE(m.postGameVC->IsShowing());
+  ASSERT_TRUE(postrun::RunPagesToTheEnd(*s, ui));
 
-  ASSERT_TRUE(ui.Click("hud/run_over/menu"));
+  ASSERT_TRUE(ui.Click("post_game/bottom_panel/menu_button"));
   EXPECT_TRUE(m.mainVC->IsShowing());
   EXPECT_FALSE(m.IsInGameShowing());
   EXPECT_FALSE(c.IsGameStarted);
@@ -213,7 +214,8 @@ const MenuButtonCase kMenuButtons[] = {
 // The store's pages and the panel each shows.
 constexpr const char* kStorePanels[] = {"inventory/powers", "inventory/artifacts", "inventory/consumables"};
 
-class CountingAdverts : public AdvertChoice {
+// Counts the menus' asks; no rewarded video is ever ready.
+class CountingAdverts : public NoAdverts {
  public:
   void AfterMenuButton(std::string_view name) override { asked.emplace_back(name); }
   std::vector<std::string> asked;
@@ -302,7 +304,7 @@ TEST_F(ScreenFlowTest, TheBackKeyOnTheHubAsksToLeaveAndYesQuitsAFifthOfASecondLa
   EXPECT_TRUE(s->QuitRequested());
 }
 
-TEST_F(ScreenFlowTest, AFinishedRunShowsItsResultsOnTheHud) {
+TEST_F(ScreenFlowTest, AFinishedRunShowsItsResultsOnThePostRunScreen) {
   auto s = OpenReturning();
   engine::ui::UiTestDriver ui(s->Ui());
   ASSERT_TRUE(ui.Click("idol_menu/play"));
@@ -310,8 +312,9 @@ TEST_F(ScreenFlowTest, AFinishedRunShowsItsResultsOnTheHud) {
   s->Driver().Player()->Kill(DeathTypes::Fall, 0.0f);
   for (int i = 0; i < 600 && !s->Hud().IsResurrectMenuShowing(); ++i) s->StepFrame(kDt);
   ASSERT_TRUE(ui.Click("hud/resurrect_menu/decline"));
-  EXPECT_TRUE(s->Hud().IsRunOverShowing());
-  EXPECT_TRUE(s->Screens().IsInGameShowing());
+  EXPECT_TRUE(s->Screens().postGameVC->IsShowing());
+  EXPECT_FALSE(s->Hud().IsRunOverShowing()) << "the HUD's own panel stays closed";
+  EXPECT_FALSE(s->Screens().IsInGameShowing());
   EXPECT_EQ(s->RunsFinished(), 1);
 }
 
