@@ -38,8 +38,7 @@ TEST_F(CardsTest, TokensPickedUpInARunOpenTheCardsAndWhatTheyGiveIsSaved) {
   EXPECT_EQ(g->ui->Text("gatcha/cards/card0/label"), "150");
   g->Seconds(3.0f);
   EXPECT_FALSE(g->cards->IsShowing());
-  const bool resultsShow = g->session->Hud().IsRunOverShowing() || (screens.postGameVC && screens.postGameVC->IsShowing());
-  EXPECT_TRUE(resultsShow) << "the run's results follow the cards";
+  ASSERT_TRUE(screens.postGameVC && screens.postGameVC->IsShowing()) << "the post-run pages follow the cards";
   EXPECT_EQ(Player().coinCount, bank - 50) << "the revealed cards gave nothing";
 
   const engine::Json saved = SavedPlayer();
@@ -48,11 +47,9 @@ TEST_F(CardsTest, TokensPickedUpInARunOpenTheCardsAndWhatTheyGiveIsSaved) {
   EXPECT_EQ(saved["consumablesPurchasedQuantity"][BonusButtons().HeadStartID], headStarts + 1);
 
   // The next run counts its own tokens.
-  if (g->session->Hud().IsRunOverShowing()) {
-    ASSERT_TRUE(g->ui->Click("hud/run_over/run_again"));
-    g->Frames(2);
-    EXPECT_EQ(Player().numberChanceTokensThisRun, 0);
-  }
+  ASSERT_TRUE(postrun::PlayAgain(*g->session, *g->ui));
+  g->Frames(2);
+  EXPECT_EQ(Player().numberChanceTokensThisRun, 0);
 }
 
 // A run that ends without tokens goes straight to the results.

@@ -43,7 +43,7 @@ TEST_F(CardsTest, PaidCardsCost200Then400Then800AndTheNextVisitStartsAt200Again)
   ASSERT_TRUE(g->ui->Click("gatcha/next"));
   g->Seconds(3.0f);
   ASSERT_FALSE(g->cards->IsShowing());
-  ASSERT_TRUE(g->ui->Click("hud/run_over/run_again"));
+  ASSERT_TRUE(postrun::PlayAgain(*g->session, *g->ui));
   g->Frames(60);
   Player().numberChanceTokens = 1;
   Player().coinCount = 1000;

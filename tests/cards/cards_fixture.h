@@ -10,6 +10,7 @@
 #include "engine/ui/ui_test_driver.h"
 #include "game/binding_fixture.h"
 #include "game/window_session.h"
+#include "postrun/post_run_steps.h"
 #include "objectives/objectives_data_updater.h"
 #include "pickups/bonus_buttons.h"
 #include "pickups/pickup_inventory.h"

@@ -118,7 +118,7 @@ class RunFramingTest : public ::testing::Test {
 TEST_F(RunFramingTest, TheRunnerStaysInViewBelowTheTopLabelsThroughJumpsAndSlides) {
   // The top band holds the distance label and the score panel; the runner stays under it.
   constexpr float kTopBand = kHeight * 0.86f;
-  for (std::uint32_t seed : {1u, 4u}) {
+  for (std::uint32_t seed : {1u, 5u}) {
     SCOPED_TRACE(seed);
     Play(seed);
     int jumpFrames = 0;

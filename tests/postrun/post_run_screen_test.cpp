@@ -114,7 +114,7 @@ TEST_F(PostRunTest, LeavingTheScreenRestoresTheTimeScale) {
       EXPECT_TRUE(m.mainVC->IsShowing());
     } else {
       ASSERT_TRUE(postrun::RunPagesToTheEnd(*g->session, *g->ui));
-      m.inventoryVC->ShowPage(2);
+      m.inventoryVC->LoadThisPageNextTime(2);
       ASSERT_TRUE(g->ui->Click("post_game/bottom_panel/upgrades_button"));
       EXPECT_EQ(m.CurrentScreen(), m.inventoryVC.get());
       EXPECT_EQ(m.inventoryVC->Page(), 0);
