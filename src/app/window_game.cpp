@@ -164,6 +164,7 @@ class WindowGame : public frontend::FrameSource {
     pilot_ = std::make_unique<game::Autopilot>(view, 1.0f, seed_);
     // `--env-change always` takes the pictures through a set junction's tunnel branch.
     pilot_->SetEnvChange(envChange_);
+    pilot_->SetTakeBalloons(driver.Options().balloonEarly);
   }
 
   void SetUpLook() {

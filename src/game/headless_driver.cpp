@@ -111,6 +111,7 @@ void HeadlessDriver::Start() {
   BuildWorld();
   World& w = *world_;
   w.controller.OnRestartClickedUI();
+  QueueEarlyBalloon();
   w.camera.Reset();
   HookIntoFrameLoop();
   if (session_ != nullptr) session_->OnRunStarted();
@@ -146,8 +147,14 @@ void HeadlessDriver::PlayFromPreRun() {
   World& w = *world_;
   preRun_ = false;
   w.controller.OnRestartClickedUI();
+  QueueEarlyBalloon();
   w.camera.Reset();
   if (session_ != nullptr) session_->OnRunStarted();
+}
+
+void HeadlessDriver::QueueEarlyBalloon() {
+  if (!options_.balloonEarly || !world_) return;
+  world_->track.QueuedPiecesToAdd().push_back(PieceType::kTPBalloonJunction);
 }
 
 void HeadlessDriver::BuildWorld() {
@@ -310,6 +317,9 @@ HeadlessReport HeadlessDriver::Report() const {
     r.deathName = std::string(DeathTypeName(w.player.DeathType));
   }
   r.stumbles = w.controller.StumblesThisRun;
+  r.balloonRides = w.player.BalloonRidesEntered;
+  r.balloonRidesFinished = w.player.BalloonRidesFinished;
+  r.balloonHits = w.player.BalloonHitsTaken;
   r.pieces = w.track.PiecesPlaced() - piecesAtStart_;
   r.powersUsed = w.controller.PowersUsedThisRun;
   r.pickups = w.pickups.PickupsThisRun();
@@ -352,6 +362,7 @@ void HeadlessDriver::NextRun(std::uint32_t seed) {
   piecesAtStart_ = world_->track.PiecesPlaced();
   world_->hud.Clear();
   world_->controller.OnRestartClickedUI();
+  QueueEarlyBalloon();
   if (session_ != nullptr) session_->OnRunStarted();
 }
 

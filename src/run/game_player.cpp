@@ -118,7 +118,13 @@ void GamePlayer::Reset() {
   TimeSinceSlideStart = 0.0f;
   IsOnGround = false;
   IsOverGround = true;
-  IsOnMineCart = IsOnBalloon = HasFastTravel = WillBalloonFail = DidBalloonFail = IsInCatacombs = false;
+  EndBalloonRide(0.0f);
+  IsOnMineCart = HasFastTravel = IsInCatacombs = false;
+  balloonDifficulty = 1;
+  balloonClock = 0.0f;
+  lastBalloonHit = -1000.0f;
+  balloonHits = 0;
+  BalloonRidesEntered = BalloonRidesFinished = BalloonHitsTaken = 0;
   HasPoof = false;
   PoofTimeLeft = 0.0f;
   HasShield = HasInvincibility = NoStumble = false;
@@ -194,6 +200,7 @@ void GamePlayer::StepMotion(float dt, float timeScale) {
   if (Controller != nullptr && Controller->IsPaused) return;
   if (timeScale == 0.0f) return;
   lastStepDt = dt;
+  StepBalloonShow(dt);
 
   TimeSinceLastPowerup += dt;
   if (bubbleTimeLeft > 0.0f) {
@@ -269,6 +276,7 @@ void GamePlayer::StepMotion(float dt, float timeScale) {
 
   if (!IsFalling && !IsOnBalloon && !dying) placed += RightOf(currentDirection) * (PlayerXOffset * kLeanMetres);
   position = placed;
+  StepBalloon(dt);
   if (IsJumping || IsStairsOrBalloon()) facing = glm::vec3(facing.x, 0.0f, facing.z);
 
   if (IsJumping) timeInAir += dt;
