@@ -36,6 +36,9 @@ SetLook LookFor(int table) {
   }
 }
 
+// How far under the balloon's path its clouds drift.
+constexpr float kCloudsBelowPath = 2.5f;
+
 struct MeshCount {
   int verts = 0, tris = 0;
 };
@@ -96,11 +99,14 @@ void AddGround(Json& root, const std::vector<PiecePathNode>& nodes, const SetLoo
     const float pitch = -std::atan2(dy, std::hypot(dx, dz)) * 180.0f / 3.14159265f;
     Json strip = Node(prefix + "ground_" + std::to_string(i), Vec((a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2));
     strip["rotation"] = Vec(pitch, yaw, 0);
-    // The clouds under the balloon reach as far as the basket sways.
-    const float width = std::string_view(look.material) == "balloon" ? 13.0f : 4.0f;
+    // The clouds lie below the balloon and reach as far as the basket sways.
+    const bool clouds = std::string_view(look.material) == "balloon";
+    const float width = clouds ? 16.0f : 4.0f;
+    const float below = clouds ? -kCloudsBelowPath : -0.1f;
     strip["components"].push_back(Renderer(std::string(look.material) + "_ground", look.ground, "box",
-                                           Vec(width, 0.2f, segment + 0.05f), Vec(0, -0.1f, 0), count));
+                                           Vec(width, 0.2f, segment + 0.05f), Vec(0, below, 0), count));
     root["children"].push_back(strip);
+    if (clouds) continue;  // no road in the sky
     Json decal = Node(prefix + "decals_road_" + std::to_string(i), strip["position"]);
     decal["rotation"] = strip["rotation"];
     decal["components"].push_back(Renderer(std::string(look.material) + "_decals", look.decal, "plane",
@@ -446,13 +452,13 @@ void AddSpecialChildren(Json& root, const TrackPieceTypeDefinition& d, const Set
   }
   // The ride begins at the entrance's trigger and ends at the next one it meets: near the end
   // of the exit, or where a failed ride's basket lands on the fall piece. They reach across
-  // the basket's whole sway.
+  // the basket's whole sway, and bring the balloon's fog in and out.
   const float rideEnd = d.TrackType == PieceType::kTPBalloonExit ? PieceShape::For(d).length - 4.0f : 3.0f;
   if (d.TrackType == PieceType::kTPBalloonEntrance)
-    root["children"].push_back(Collider("balloon_entrance_trigger", "balloonentrance", "Untagged", 0, Vec(0, 1, 5),
-                                        Vec(4, 2, 1), look, look.decal, count, false));
+    root["children"].push_back(Collider("balloon_entrance_trigger", "balloonentrance", "balloonfogstart", 0,
+                                        Vec(0, 1, 5), Vec(4, 2, 1), look, look.decal, count, false));
   if (d.TrackType == PieceType::kTPBalloonFall || d.TrackType == PieceType::kTPBalloonExit)
-    root["children"].push_back(Collider("balloon_entrance_trigger", "balloonentrance", "Untagged", 0,
+    root["children"].push_back(Collider("balloon_entrance_trigger", "balloonentrance", "balloonfogend", 0,
                                         Vec(0, 1, rideEnd), Vec(14, 4, 1), look, look.decal, count, false));
 }
 
@@ -490,7 +496,10 @@ Json BuildModel(const std::string& name, const TrackPieceTypeDefinition& d, int 
   AddObstacles(root, d, shape, variation, look, count);
   AddTurnColliders(root, shape, look, count);
   AddSpecialChildren(root, d, look, count);
-  Json scenery = Node("extra1_scenery", Vec(d.IsSlightLeft ? 4.0f : -4.0f, 0, shape.length * 0.5f));
+  // Beside the balloon's path the basket sways: its scenery stands beyond the sway.
+  const float sceneryX = d.IsBalloon ? 9.0f : 4.0f;
+  Json scenery = Node("extra1_scenery", Vec(d.IsSlightLeft ? sceneryX : -sceneryX, d.IsBalloon ? -kCloudsBelowPath : 0.0f,
+                                            shape.length * 0.5f));
   scenery["components"].push_back(Renderer(std::string(look.material) + "_extra1", look.extra, "box",
                                            Vec(1.0f, 2.5f + static_cast<float>(variation), 1.0f),
                                            Vec(0, 1.25f, 0), count));

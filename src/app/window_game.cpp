@@ -15,6 +15,7 @@
 #include "engine/render_state.h"
 #include "frontend/frontend_app.h"
 #include "frontend/game_window.h"
+#include "frontend/balloon_figure.h"
 #include "frontend/runner_figure.h"
 #include "frontend/scene_collector.h"
 #include "frontend/widget_draw.h"
@@ -259,7 +260,23 @@ class WindowGame : public frontend::FrameSource {
     pose.sliding = p.IsSliding;
     pose.dead = p.IsDead;
     pose.lean = std::clamp(p.PlayerXOffset - p.PreviousPlayerXOffset, -0.05f, 0.05f) * 20.0f;
+    if (p.BalloonShown) DrawBasket(p, pose, list);
     frontend::RunnerFigure::Append(pose, {}, list.meshes);
+  }
+
+  // In the balloon the runner stands in the basket beside the path, banking with it.
+  void DrawBasket(const GamePlayer& p, frontend::RunnerPose& pose, frontend::DrawList& list) {
+    frontend::BalloonPose basket;
+    basket.position = p.CharacterModelPosition();
+    basket.yawDegrees = pose.yawDegrees;
+    basket.bankDegrees = p.currentBalloonRotation;
+    basket.propellorSpin = p.balloonPropellorSpin;
+    basket.swivel = p.balloonLeanRightWeight - p.balloonLeanLeftWeight;
+    frontend::BalloonFigure::Append(basket, list.meshes);
+    pose.position = basket.position + glm::vec3(0.0f, 0.12f, 0.0f);
+    pose.riding = true;
+    pose.panicking = p.balloonAnim == BalloonAnim::kBalloonPanic || p.balloonAnim == BalloonAnim::kBalloonStumbleFail;
+    pose.lean = std::clamp(p.currentBalloonRotation / 30.0f, -1.0f, 1.0f);
   }
 
   // The window is heard: OpenAL, or silence with one warning without a sound device. It

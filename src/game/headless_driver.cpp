@@ -28,6 +28,7 @@
 #include "run/run_pickups.h"
 #include "run/run_profile.h"
 #include "run/touch_input.h"
+#include "run/balloon_scenery.h"
 #include "run/tunnel_fog.h"
 #include "track/environment_set_manager.h"
 #include "track/spawn_enemy_from_piece.h"
@@ -70,6 +71,7 @@ struct HeadlessDriver::World {
   GameController controller;
   // The runner's tunnel fog and the switcher that carries the run into another set.
   TunnelFog fog;
+  BalloonScenery scenery;
   EnvironmentSetSwitcher switcher{{&controller, &player, &builder, &EnvironmentSetManager::SharedInstance(), &fog}};
   RunPrefs prefs;
   HeadlessProfile profile;
@@ -190,6 +192,7 @@ void HeadlessDriver::BuildWorld() {
   p.Controller = &c;
   p.Track = &w.track;
   p.Chasers = &w.chasers;
+  p.Scenery = &w.scenery;
   p.Profile = &w.profile;
   c.Player = &p;
   c.Track = &w.track;
@@ -287,6 +290,7 @@ void HeadlessDriver::FrameUpdate() {
   c.Update(w.time);
   p.Update(w.time.dt, c.TimeScale);
   w.fog.Step(w.time.dt);
+  w.scenery.Step(w.time.dt);
   w.switcher.Step();
   w.contacts.Follow();
   w.track.AfterFrame(w.eye);

@@ -7,6 +7,7 @@
 
 #include "common/kx.h"
 #include "profile/settings.h"
+#include "run/balloon_scenery.h"
 #include "run/game_controller.h"
 #include "run/run_audio.h"
 #include "run/run_camera.h"
@@ -151,6 +152,7 @@ void GamePlayer::Reset() {
   doResetForce();
   deathStep = DeathStep::None;
   if (Effects != nullptr) Effects->Reset();
+  if (Scenery != nullptr) Scenery->Reset();
   if (Hud != nullptr) Hud->SetScore(0);
 }
 

@@ -20,6 +20,7 @@ class RunHud;
 class RunProfile;
 class RunStats;
 class RunnerEffects;
+class BalloonScenery;
 
 // The basket's own animations, by the runner's animation numbers.
 enum class BalloonAnim : int {
@@ -72,6 +73,8 @@ class GamePlayer {
   RunStats* Stats = nullptr;
   // The timed effects; without them the runner keeps its simple boost and bubble.
   RunnerEffects* Effects = nullptr;
+  // The balloon's fog and the catacombs' sky, set by the scenery triggers.
+  BalloonScenery* Scenery = nullptr;
 
   // ---- frame ----
   // The runner's own frame: motion, timers, falling, then its death sequence.
@@ -329,7 +332,6 @@ class GamePlayer {
   void StepBalloonLeanLayers(float dt);
   // A failing ride's next balloon piece gets the fall branch, once per ride.
   void MaybeAttachBalloonFall(RunPiece* next);
-  void ApplySceneryTag(const std::string& tag);
 
   std::vector<OnTrackPieceChangedHandler> pieceChangedHandlers;
   bool collectCoinsHintShown_ = false;

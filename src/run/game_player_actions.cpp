@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 
 #include "common/safe_math.h"
+#include "run/balloon_scenery.h"
 #include "run/game_controller.h"
 #include "run/game_player.h"
 #include "run/run_audio.h"
@@ -189,6 +190,7 @@ void GamePlayer::OnTriggerEnter(const RunCollider& collider) {
   if (!collider.exists) return;
   if (collider.tag == "MonkeyPressureOn") IsInCatacombs = true;
   if (collider.tag == "MonkeyPressureOff") IsInCatacombs = false;
+  if (Scenery != nullptr) Scenery->OnTag(collider.tag);
   if (collider.layer == kBalloonEntranceLayer) {
     // The exit's and the fall piece's triggers only end a ride: the fall piece follows the
     // exit, and a runner that just left must not climb into a basket again.
