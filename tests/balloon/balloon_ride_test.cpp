@@ -8,6 +8,9 @@
 #include <glm/vec3.hpp>
 
 #include "engine/engine.h"
+#include "engine/material.h"
+#include "engine/render_settings.h"
+#include "engine/render_state.h"
 #include "engine/input/input.h"
 #include "engine/null_audio_device.h"
 #include "game/chase_camera_link.h"
@@ -30,6 +33,8 @@
 #include "track/piece_type.h"
 
 namespace {
+
+engine::Material& Sky() { return engine::Engine::Shared().render().GetMaterial("Sky"); }
 
 // A headless run with a balloon junction laid right after the opening and a pilot that takes
 // the ride.
@@ -135,11 +140,15 @@ TEST_F(BalloonRunTest, TheRideIsHeardAndSeenWhileItLasts) {
   EXPECT_EQ(device.ClipName(sources.Music), "Music_Balloon");
   EXPECT_NEAR(driver->Camera()->BalloonXOffset, p->currentBalloonOffset / 1.5f, 1e-4f);
   EXPECT_FALSE(p->SunShadowOn);
+  EXPECT_FLOAT_EQ(engine::RenderSettings::Current().fogDensity, 0.015f) << "the entrance brings the balloon's fog";
+  EXPECT_FLOAT_EQ(Sky().GetFloat("_TintValue"), 0.3f);
   EXPECT_FALSE(p->Jump(0.0f)) << "no jumps from the basket";
   EXPECT_FALSE(p->Slide(false));
   ASSERT_TRUE(StepUntil([this] { return !p->IsOnBalloon; }));
   Seconds(1.5f);
   EXPECT_FALSE(device.IsPlaying(sources.StumbleProof)) << "the motor stops with the ride";
+  EXPECT_FLOAT_EQ(engine::RenderSettings::Current().fogDensity, 0.0f) << "the ride's end takes the fog away";
+  EXPECT_FLOAT_EQ(Sky().GetFloat("_TintValue"), 0.0f);
   EXPECT_EQ(driver->Camera()->BalloonXOffset, 0.0f);
 }
 
@@ -402,6 +411,34 @@ TEST_F(BalloonRunTest, TheBalloonLessonFollowsTheTutorialAfterTwoAndAHalfSeconds
   EXPECT_FALSE(c->tutorialBalloonOn);
   Seconds(0.4f);
   EXPECT_TRUE(c->tutorialBalloonOn);
+}
+
+// The catacombs' sky darkens over half a second as the runner passes under them and comes
+// back as it leaves, whatever the collider's layer.
+TEST_F(BalloonRunTest, TheCatacombsSkyFadesInAndOut) {
+  StartRideMidRun();
+  p->EndBalloonRide(0.0f);
+  const engine::Color before = Sky().color();
+  struct Step {
+    const char* tag;
+    float seconds;
+    float tint;
+    bool black;
+  };
+  const Step steps[] = {
+      {"CatacombsSkyboxStart", 0.25f, 0.5f, true},
+      {nullptr, 0.3f, 1.0f, true},
+      {"CatacombsSkyboxEnd", 0.25f, 0.5f, false},
+      {nullptr, 0.3f, 0.0f, false},
+  };
+  for (const Step& step : steps) {
+    if (step.tag != nullptr) p->OnTriggerEnter(RunCollider{GamePlayer::kShadowBoxLayer, step.tag, true});
+    Seconds(step.seconds);
+    EXPECT_NEAR(Sky().GetFloat("_TintValue"), step.tint, 0.04f) << (step.tag ? step.tag : "later");
+    const engine::Color now = Sky().color();
+    EXPECT_EQ(now.r == 0.0f && now.g == 0.0f && now.b == 0.0f, step.black) << (step.tag ? step.tag : "later");
+  }
+  EXPECT_EQ(Sky().color().r, before.r);
 }
 
 }  // namespace
