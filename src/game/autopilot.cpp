@@ -139,11 +139,14 @@ void Autopilot::Restart(std::uint32_t seed) {
 void Autopilot::Update(int frame) {
   if (view_.runner == nullptr || view_.controller == nullptr || view_.feed == nullptr) return;
   LookAhead();
-  // In the basket no gesture is taken: the tilt steers it between the crystals.
+  // In the basket no swipe is taken (the tilt steers it between the crystals); a power the
+  // meter made ready is still fired.
   if (gesture_.action != Action::None) {
     StepGesture();
   } else if (!view_.runner->IsOnBalloon) {
     Decide(frame);
+  } else {
+    DecidePower(frame);
   }
   if (view_.runner->IsOnBalloon) {
     StepBalloonTilt();
@@ -351,10 +354,15 @@ void Autopilot::Decide(int frame) {
   PlanDodge(frame);
   if (DecideDodge(frame)) return;
   if (DecideTurn(frame)) return;
-  if (WantsPower() && frame - lastTapFrame_ > 60 && !DodgeDueWithin(frame, kDoubleTapFrames + 2)) {
-    lastTapFrame_ = frame;
-    BeginGesture(Action::DoubleTap);
-  }
+  if (!DodgeDueWithin(frame, kDoubleTapFrames + 2)) DecidePower(frame);
+}
+
+void Autopilot::DecidePower(int frame) {
+  const GameController& gc = *view_.controller;
+  if (!gc.IsGameStarted || gc.IsPaused || gc.IsInCountdown || gc.IsGameOver || view_.runner->IsDead) return;
+  if (!WantsPower() || frame - lastTapFrame_ <= 60) return;
+  lastTapFrame_ = frame;
+  BeginGesture(Action::DoubleTap);
 }
 
 // ------------------------------------------------------------------ jumps and slides

@@ -159,6 +159,7 @@ class Autopilot {
   bool TurnDue(const Challenge& challenge, const Plan& plan) const;
   bool MayTurn(const Challenge& challenge, const Plan& plan) const;
   void Decide(int frame);
+  void DecidePower(int frame);
   bool DecideDodge(int frame);
   bool DecideTurn(int frame);
   void BeginGesture(Action action);
