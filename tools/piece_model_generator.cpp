@@ -36,6 +36,9 @@ SetLook LookFor(int table) {
   }
 }
 
+// How far under the balloon's path its clouds drift.
+constexpr float kCloudsBelowPath = 2.5f;
+
 struct MeshCount {
   int verts = 0, tris = 0;
 };
@@ -116,6 +119,13 @@ void AddGround(Json& root, const std::vector<PiecePathNode>& nodes, const SetLoo
     const float pitch = -std::atan2(dy, std::hypot(dx, dz)) * 180.0f / 3.14159265f;
     Json strip = Node(prefix + "ground_" + std::to_string(i), Vec((a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2));
     strip["rotation"] = Vec(pitch, yaw, 0);
+    // The clouds lie below the balloon and reach as far as the basket sways; no road in the sky.
+    if (std::string_view(look.material) == "balloon") {
+      strip["components"].push_back(Renderer(std::string(look.material) + "_ground", look.ground, "box",
+                                             Vec(16.0f, 0.2f, segment + 0.05f), Vec(0, -kCloudsBelowPath, 0), count));
+      root["children"].push_back(strip);
+      continue;
+    }
     Json decal = Node(prefix + "decals_road_" + std::to_string(i), strip["position"]);
     decal["rotation"] = strip["rotation"];
     const bool whole = parts.size() == 1 && parts[0].first == 0.0f && parts[0].second == segment;
@@ -224,7 +234,7 @@ Json TurnBoard(float z, TurnWay way) {
 constexpr float kLeftLane = -0.85f;
 constexpr float kRightLane = 0.85f;
 
-enum class EnemyKind { Monkey, SnapDragon };
+enum class EnemyKind { Monkey, SnapDragon, Crystal };
 
 struct Placement {
   EnemyKind kind;
@@ -253,8 +263,30 @@ struct SpawnerPlan {
 };
 
 // Easy layouts leave a clear lane with coins on it; harder ones close lanes and take coins away.
+// The crystals of the balloon ride, across the basket's reach (+-5.5 m): the first rides
+// leave wide gaps, later ones close them until one narrow way is left. Coins lie along the
+// way through; some layouts hide a gem.
+SpawnerPlan BalloonPlanFor(const TrackPieceTypeDefinition& d) {
+  using K = EnemyKind;
+  if (d.TrackType == PieceType::kTPBalloonStraightShort)
+    return {true,
+            {{1, "All", {}, true, 0.0f},
+             {1, "All", {{K::Crystal, 0.5f, -3.0f}}, true, 2.0f},
+             {2, "All", {{K::Crystal, 0.5f, 3.0f}}, true, -2.0f},
+             {3, "All", {{K::Crystal, 0.5f, 0.0f}}, true, 3.5f}}};
+  return {true,
+          {{1, "All", {{K::Crystal, 0.5f, 0.0f}}, true, -3.0f},
+           {1, "All", {{K::Crystal, 0.35f, -3.0f}, {K::Crystal, 0.7f, 3.0f}}, true, 0.0f, false, false, true},
+           {2, "All", {{K::Crystal, 0.3f, -2.5f}, {K::Crystal, 0.3f, 2.5f}, {K::Crystal, 0.7f, 0.0f}}, true, -4.0f},
+           {3, "All", {{K::Crystal, 0.3f, 0.0f}, {K::Crystal, 0.55f, -3.5f}, {K::Crystal, 0.55f, 3.5f},
+                       {K::Crystal, 0.8f, 0.0f}}, true, 2.0f, false, false, true},
+           {4, "All", {{K::Crystal, 0.4f, -4.0f}, {K::Crystal, 0.4f, -1.5f}, {K::Crystal, 0.4f, 1.5f},
+                       {K::Crystal, 0.75f, 1.5f}, {K::Crystal, 0.75f, 4.0f}}, true, 4.2f}}};
+}
+
 SpawnerPlan PlanFor(const TrackPieceTypeDefinition& d) {
   using K = EnemyKind;
+  if (d.IsBalloon) return BalloonPlanFor(d);
   const std::string type(PieceTypeName(d.TrackType));
   if (type.find("Monkey") != std::string::npos)
     return {true,
@@ -274,6 +306,15 @@ SpawnerPlan PlanFor(const TrackPieceTypeDefinition& d) {
            {1, "LeftOnly", {{K::SnapDragon, 0.5f, kRightLane}}, false, 0.0f, false, true},
            {2, "RightOnly", {{K::Monkey, 0.6f, kLeftLane}, {K::SnapDragon, 0.4f, kLeftLane}}, false, 0.0f, false, true,
             true}}};
+}
+
+const char* EnemyTemplateName(EnemyKind kind) {
+  switch (kind) {
+    case EnemyKind::Monkey: return "monkey";
+    case EnemyKind::SnapDragon: return "snap_dragon";
+    case EnemyKind::Crystal: return "balloon_crystal";
+  }
+  return "monkey";
 }
 
 template <typename Along>
@@ -311,7 +352,7 @@ Json EnemySpawner(const TrackPieceTypeDefinition& d, const PieceShape& shape, Al
       // Monkeys hover above the path; plants root beside it.
       holder["children"].push_back(Marker(name, along, e.fraction, e.lateral, e.kind == EnemyKind::Monkey ? 1.5f : 0.0f));
       layout["list"].push_back(group + "/" + name);
-      layout["prefabs"].push_back(e.kind == EnemyKind::Monkey ? "monkey" : "snap_dragon");
+      layout["prefabs"].push_back(EnemyTemplateName(e.kind));
     }
     if (layoutPlan.coinLine) {
       holder["children"].push_back(Marker("coin_start", along, 0.1f, layoutPlan.lineLane));
@@ -330,7 +371,8 @@ Json EnemySpawner(const TrackPieceTypeDefinition& d, const PieceShape& shape, Al
     if (layoutPlan.gemSpots)
       for (int i = 0; i < 2; ++i) {
         const std::string name = "gem_" + std::to_string(i);
-        holder["children"].push_back(Marker(name, along, 0.8f, i == 0 ? kLeftLane : kRightLane));
+        const float lane = d.IsBalloon ? layoutPlan.lineLane : (i == 0 ? kLeftLane : kRightLane);
+        holder["children"].push_back(Marker(name, along, d.IsBalloon ? 0.45f + 0.1f * i : 0.8f, lane));
         layout["GemSpawns"].push_back(group + "/" + name);
       }
     if (layoutPlan.arcOverEnemy) layout["CoinArcs"].push_back(std::max(0.0f, obstacle - 4.0f));
@@ -356,7 +398,22 @@ Json Part(const std::string& name, Json position, const char* material, const fl
 
 // The templates of the pool "Enemies": primitive bodies the front-end can draw, the enemy
 // logic, and the trigger the runner meets.
+// A crystal floating in the balloon's way: the basket hitting it takes a hit.
+Json CrystalTemplate() {
+  static constexpr float kCrystal[3] = {0.55f, 0.35f, 0.85f};
+  static constexpr float kGlow[3] = {0.8f, 0.7f, 1.0f};
+  Json root = Node("balloon_crystal", Vec(0, 0, 0), 0.0f, "balloonfail", "Untagged");
+  root["components"].push_back(Json{{"type", "EnemyObject"}, {"enabled", true}, {"kind", "Crystal"}});
+  root["components"].push_back(Box(Vec(0, 1.0f, 0), Vec(1.4f, 2.0f, 1.0f)));
+  Json body = Part("crystal", Vec(0, 1.0f, 0), "enemy_crystal", kCrystal, "box", Vec(1.0f, 2.0f, 1.0f));
+  body["rotation"] = Vec(0, 45.0f, 0);
+  root["children"].push_back(body);
+  root["children"].push_back(Part("crystal_tip", Vec(0, 2.2f, 0), "enemy_crystal", kGlow, "box", Vec(0.5f, 0.5f, 0.5f)));
+  return root;
+}
+
 Json EnemyTemplate(EnemyKind kind) {
+  if (kind == EnemyKind::Crystal) return CrystalTemplate();
   static constexpr float kFur[3] = {0.45f, 0.3f, 0.2f};
   static constexpr float kWing[3] = {0.55f, 0.55f, 0.6f};
   static constexpr float kStem[3] = {0.2f, 0.55f, 0.2f};
@@ -449,7 +506,9 @@ void AddObstacles(Json& root, const TrackPieceTypeDefinition& d, const PieceShap
     drop["position"] = Vec(0, 0, 0);
     root["children"].push_back(drop);
   }
-  if (d.IsEnemy) root["children"].push_back(EnemySpawner(d, shape, along));
+  const bool balloonStraight =
+      d.TrackType == PieceType::kTPBalloonStraight || d.TrackType == PieceType::kTPBalloonStraightShort;
+  if (d.IsEnemy || balloonStraight) root["children"].push_back(EnemySpawner(d, shape, along));
   if (d.IsZipLine) {
     Json wire = Node("extra2_zipline_wire", Vec(0, 4.0f, shape.length * 0.5f));
     wire["components"].push_back(Renderer(std::string(look.material) + "_extra2", look.extra, "cylinder",
@@ -504,12 +563,16 @@ void AddSpecialChildren(Json& root, const TrackPieceTypeDefinition& d, const Set
                                              Vec(2.5f, 3.0f, 2.5f), Vec(0, 0, 0), count));
     root["children"].push_back(balloon);
   }
+  // The ride begins at the entrance's trigger and ends at the next one it meets: near the end
+  // of the exit, or where a failed ride's basket lands on the fall piece. They reach across
+  // the basket's whole sway, and bring the balloon's fog in and out.
+  const float rideEnd = d.TrackType == PieceType::kTPBalloonExit ? PieceShape::For(d).length - 4.0f : 3.0f;
   if (d.TrackType == PieceType::kTPBalloonEntrance)
-    root["children"].push_back(Collider("balloon_entrance_trigger", "balloonentrance", "Untagged", 0, Vec(0, 1, 5),
-                                        Vec(4, 2, 1), look, look.decal, count, false));
+    root["children"].push_back(Collider("balloon_entrance_trigger", "balloonentrance", "balloonfogstart", 0,
+                                        Vec(0, 1, 5), Vec(4, 2, 1), look, look.decal, count, false));
   if (d.TrackType == PieceType::kTPBalloonFall || d.TrackType == PieceType::kTPBalloonExit)
-    root["children"].push_back(Collider("balloon_fail_trigger", "balloonfail", "Untagged", 0, Vec(0, 1, 4),
-                                        Vec(6, 3, 1), look, look.decal, count, false));
+    root["children"].push_back(Collider("balloon_entrance_trigger", "balloonentrance", "balloonfogend", 0,
+                                        Vec(0, 1, rideEnd), Vec(14, 4, 1), look, look.decal, count, false));
 }
 
 Json PieceData(const PieceShape& shape, const MeshCount& count) {
@@ -546,7 +609,10 @@ Json BuildModel(const std::string& name, const TrackPieceTypeDefinition& d, int 
   AddObstacles(root, d, shape, variation, look, count);
   AddTurnColliders(root, shape, look, count);
   AddSpecialChildren(root, d, look, count);
-  Json scenery = Node("extra1_scenery", Vec(d.IsSlightLeft ? 4.0f : -4.0f, 0, shape.length * 0.5f));
+  // Beside the balloon's path the basket sways: its scenery stands beyond the sway.
+  const float sceneryX = d.IsBalloon ? 9.0f : 4.0f;
+  Json scenery = Node("extra1_scenery", Vec(d.IsSlightLeft ? sceneryX : -sceneryX, d.IsBalloon ? -kCloudsBelowPath : 0.0f,
+                                            shape.length * 0.5f));
   // A tree: the counted crown and a trunk under it, so scenery never looks like a bar.
   const float crown = 2.5f + static_cast<float>(variation);
   scenery["components"].push_back(Renderer(std::string(look.material) + "_extra1", look.extra, "box",
@@ -596,8 +662,8 @@ int main(int argc, char** argv) {
       }
     }
   }
-  for (EnemyKind kind : {EnemyKind::Monkey, EnemyKind::SnapDragon}) {
-    const auto file = out / (kind == EnemyKind::Monkey ? "Prefabs/Enemies/monkey.json" : "Prefabs/Enemies/snap_dragon.json");
+  for (EnemyKind kind : {EnemyKind::Monkey, EnemyKind::SnapDragon, EnemyKind::Crystal}) {
+    const auto file = out / (std::string("Prefabs/Enemies/") + EnemyTemplateName(kind) + ".json");
     std::filesystem::create_directories(file.parent_path());
     if (!engine::Files::WriteAtomic(file, engine::WriteJson(EnemyTemplate(kind)))) ++failures;
   }

@@ -72,6 +72,7 @@ int main(int argc, char** argv) {
       ->capture_default_str()
       ->check(CLI::IsMember({"random", "always", "never"}));
   app.add_flag("--json", options.json, "One JSON line per headless run");
+  app.add_flag("--balloon-early", options.balloonEarly, "Lay a balloon junction right after the opening; the autopilot takes every balloon ride");
   app.add_option("--language", options.language, "Play in this language and keep it as the player's choice")->check(CLI::IsMember(LanguageNames()));
   // A step longer than a tenth of a second jumps the runner through pieces; shorter than a
   // millisecond only slows the run down.

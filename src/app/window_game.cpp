@@ -19,6 +19,7 @@
 #include "frontend/game_window.h"
 #include "frontend/ground_view.h"
 #include "frontend/icon_atlas.h"
+#include "frontend/balloon_figure.h"
 #include "frontend/runner_figure.h"
 #include "frontend/scene_collector.h"
 #include "frontend/widget_draw.h"
@@ -244,6 +245,7 @@ class WindowGame : public frontend::FrameSource {
     pilot_ = std::make_unique<game::Autopilot>(view, 1.0f, seed_);
     // `--env-change always` takes the pictures through a set junction's tunnel branch.
     pilot_->SetEnvChange(envChange_);
+    pilot_->SetTakeBalloons(driver.Options().balloonEarly);
   }
 
   void SetUpLook() {
@@ -353,9 +355,25 @@ class WindowGame : public frontend::FrameSource {
     pose.sliding = p.IsSliding;
     pose.dead = p.IsDead;
     pose.lean = std::clamp(p.PlayerXOffset - p.PreviousPlayerXOffset, -0.05f, 0.05f) * 20.0f;
+    if (p.BalloonShown) DrawBasket(p, pose, list);
     frontend::RunnerFigure::Append(pose, {}, list.meshes);
     frontend::MeshDraw shadow;
     if (frontend::GroundView::Shadow(p.position, trackHeight_, shadow)) list.meshes.push_back(shadow);
+  }
+
+  // In the balloon the runner stands in the basket beside the path, banking with it.
+  void DrawBasket(const GamePlayer& p, frontend::RunnerPose& pose, frontend::DrawList& list) {
+    frontend::BalloonPose basket;
+    basket.position = p.CharacterModelPosition();
+    basket.yawDegrees = pose.yawDegrees;
+    basket.bankDegrees = p.currentBalloonRotation;
+    basket.propellorSpin = p.balloonPropellorSpin;
+    basket.swivel = p.balloonLeanRightWeight - p.balloonLeanLeftWeight;
+    frontend::BalloonFigure::Append(basket, list.meshes);
+    pose.position = basket.position + glm::vec3(0.0f, 0.12f, 0.0f);
+    pose.riding = true;
+    pose.panicking = p.balloonAnim == BalloonAnim::kBalloonPanic || p.balloonAnim == BalloonAnim::kBalloonStumbleFail;
+    pose.lean = std::clamp(p.currentBalloonRotation / 30.0f, -1.0f, 1.0f);
   }
 
   // The window is heard: OpenAL, or silence with one warning without a sound device. It

@@ -30,7 +30,10 @@ Angles StrideAngles(const RunnerPose& pose) {
   Angles a{};
   float s = std::sin(pose.runPhase);
   float c = std::cos(pose.runPhase);
-  if (pose.dead) {
+  if (pose.riding) {
+    const float arms = pose.panicking ? -165.0f : -25.0f;
+    a = {{0, 0}, {8, 8}, {arms, arms}, 4.0f, 0.92f};
+  } else if (pose.dead) {
     a = {{10, 10}, {20, 20}, {-160, -160}, -75.0f, 0.25f};
   } else if (pose.sliding) {
     a = {{80, 70}, {10, 30}, {-20, -20}, -65.0f, 0.35f};

@@ -16,6 +16,8 @@ struct RunnerPose {
   bool jumping = false;
   bool sliding = false;
   bool dead = false;
+  bool riding = false;       // standing in the balloon's basket
+  bool panicking = false;    // in the basket, arms thrown up
   float lean = 0.0f;         // -1 full left .. 1 full right
   glm::vec4 tint{1.0f};      // the run fades the runner in from black
   float scale = 1.0f;

@@ -139,12 +139,20 @@ void Autopilot::Restart(std::uint32_t seed) {
 void Autopilot::Update(int frame) {
   if (view_.runner == nullptr || view_.controller == nullptr || view_.feed == nullptr) return;
   LookAhead();
+  // In the basket no swipe is taken (the tilt steers it between the crystals); a power the
+  // meter made ready is still fired.
   if (gesture_.action != Action::None) {
     StepGesture();
-  } else {
+  } else if (!view_.runner->IsOnBalloon) {
     Decide(frame);
+  } else {
+    DecidePower(frame);
   }
-  StepTilt();
+  if (view_.runner->IsOnBalloon) {
+    StepBalloonTilt();
+  } else {
+    StepTilt();
+  }
 }
 
 // ------------------------------------------------------------------ reading the track
@@ -178,6 +186,8 @@ bool Autopilot::TakesRightBranch(RunPiece* piece) {
   // Either branch of a junction can be run; a person picks one on sight. At an
   // environment-set junction a pilot told so takes (or shuns) the branch its sign points down.
   bool right = random_.Value() < 0.5f;
+  // The ride lies down the balloon junction's left branch.
+  if (piece->TrackType() == PieceType::kTPBalloonJunction && takeBalloons_) right = false;
   if (piece->TrackType() == PieceType::kTPEnvSetJunction && envChange_ != EnvChange::Random) {
     const RunPiece* left = piece->NextTrackPiece();
     const RunPiece* alternate = piece->Alternate_NextTrackPiece();
@@ -283,6 +293,8 @@ void Autopilot::AddHazards(const RouteStep& step) {
   const auto& hazards = placed->Hazards();
   const float reach = view_.runner->getRunVelocity() * FramesFor(kForecastFrames) * view_.frameTime + 2.0f;
   for (std::size_t i = 0; i < hazards.size() && i < static_cast<std::size_t>(kLessonSlot); ++i) {
+    // Crystals are steered around in the basket, never jumped.
+    if (hazards[i].kind == PieceHazard::Kind::Crystal) continue;
     ForecastHazard h{hazards[i], step.piece->PieceIndex() * kSlotsPerPiece + static_cast<int>(i), step.piece->IsTurn()};
     h.hazard.from += step.start;
     h.hazard.to += step.start;
@@ -342,10 +354,15 @@ void Autopilot::Decide(int frame) {
   PlanDodge(frame);
   if (DecideDodge(frame)) return;
   if (DecideTurn(frame)) return;
-  if (WantsPower() && frame - lastTapFrame_ > 60 && !DodgeDueWithin(frame, kDoubleTapFrames + 2)) {
-    lastTapFrame_ = frame;
-    BeginGesture(Action::DoubleTap);
-  }
+  if (!DodgeDueWithin(frame, kDoubleTapFrames + 2)) DecidePower(frame);
+}
+
+void Autopilot::DecidePower(int frame) {
+  const GameController& gc = *view_.controller;
+  if (!gc.IsGameStarted || gc.IsPaused || gc.IsInCountdown || gc.IsGameOver || view_.runner->IsDead) return;
+  if (!WantsPower() || frame - lastTapFrame_ <= 60) return;
+  lastTapFrame_ = frame;
+  BeginGesture(Action::DoubleTap);
 }
 
 // ------------------------------------------------------------------ jumps and slides
@@ -518,7 +535,7 @@ void Autopilot::StepGesture() {
 
 // The nearest coin or item ahead that a lean can reach, as its distance to the side of the
 // route; none: the middle.
-float Autopilot::ItemAhead() {
+float Autopilot::ItemAhead(float reach) {
   for (int s = 0; s < routeCount_; ++s) {
     const RouteStep& step = route_[s];
     if (step.alternate || step.start > kItemFarthest) continue;
@@ -540,7 +557,7 @@ float Autopilot::ItemAhead() {
     bool found = false;
     const auto consider = [&](float along, float side) {
       const float ahead = step.start + along;
-      if (ahead < kItemNearest || ahead >= nearest || std::fabs(side) > kItemReach) return;
+      if (ahead < kItemNearest || ahead >= nearest || std::fabs(side) > reach) return;
       nearest = ahead;
       lateral = side;
       found = true;
@@ -572,7 +589,7 @@ void Autopilot::KeepClearOfDrops(float& lateral) const {
 }
 
 float Autopilot::LeanTarget() {
-  float lateral = ItemAhead();
+  float lateral = ItemAhead(kItemReach);
   KeepClearOfDrops(lateral);
   return std::clamp(lateral / kLeanMetres, -1.0f, 1.0f);
 }
@@ -582,6 +599,10 @@ float Autopilot::LeanTarget() {
 void Autopilot::StepTilt() {
   const float target = view_.runner->OnTrackPiece != nullptr ? LeanTarget() : 0.0f;
   tilt_ += (target - tilt_) * 0.25f;
+  FeedTilt();
+}
+
+void Autopilot::FeedTilt() {
   // The input leans by (sensitivity + 0.5) x gain x x|x| of the device's sideways gravity.
   const float sensitivity = view_.input != nullptr ? view_.input->Sensitivity() : 0.5f;
   const float gain = std::max((sensitivity + 0.5f) * 20.0f, 1e-3f);

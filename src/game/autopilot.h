@@ -58,6 +58,8 @@ class Autopilot {
   float Skill() const { return skill_; }
   // At an environment-set junction: the tunnel branch by chance, always or never.
   void SetEnvChange(EnvChange choice) { envChange_ = choice; }
+  // At a balloon junction: the ride's branch always, or either by chance.
+  void SetTakeBalloons(bool always) { takeBalloons_ = always; }
   int GesturesMade() const { return gesturesMade_; }
 
  private:
@@ -157,13 +159,21 @@ class Autopilot {
   bool TurnDue(const Challenge& challenge, const Plan& plan) const;
   bool MayTurn(const Challenge& challenge, const Plan& plan) const;
   void Decide(int frame);
+  void DecidePower(int frame);
   bool DecideDodge(int frame);
   bool DecideTurn(int frame);
   void BeginGesture(Action action);
   void StepGesture();
   void StepTilt();
   float LeanTarget();
-  float ItemAhead();
+  // The side of the nearest laid item ahead within `reach` of the path.
+  float ItemAhead(float reach);
+  // Moves the device to give the tilt `tilt_`.
+  void FeedTilt();
+  // In the balloon's basket: the offset to steer for, and the tilt that gets there.
+  void StepBalloonTilt();
+  float BalloonTarget();
+  float BalloonTiltFor(float targetOffset) const;
   void KeepClearOfDrops(float& lateral) const;
   bool WantsPower() const;
 
@@ -172,6 +182,7 @@ class Autopilot {
   AutopilotView view_;
   float skill_;
   EnvChange envChange_ = EnvChange::Random;
+  bool takeBalloons_ = false;
   engine::GameRandom random_;
   std::array<Challenge, kMaxChallenges> challenges_{};
   int challengeCount_ = 0;

@@ -52,6 +52,7 @@ class ChaseCameraLink : public RunCamera {
   void PlaceBehindRunner() override;
   void Stop() override;
   void Unstop() override { camera_.Unstop(); }
+  void SetBalloonXOffset(float offset) override { camera_.BalloonXOffset = offset; }
 
  private:
   // One node of the piece's camera spline, as the camera walks it.

@@ -41,6 +41,9 @@ struct GameOptions {
   std::string language;
   // Headless session: the autopilot's way at environment-set junctions.
   EnvChange envChange = EnvChange::Random;
+  // A balloon junction laid right after the opening, and the autopilot takes every balloon
+  // branch: a ride to look at (or test) without running a kilometre for it.
+  bool balloonEarly = false;
 };
 
 // Frames one autopiloted run may last when no limit is given: four hours of play.

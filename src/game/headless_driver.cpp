@@ -28,6 +28,7 @@
 #include "run/run_pickups.h"
 #include "run/run_profile.h"
 #include "run/touch_input.h"
+#include "run/balloon_scenery.h"
 #include "run/tunnel_fog.h"
 #include "track/environment_set_manager.h"
 #include "track/spawn_enemy_from_piece.h"
@@ -71,6 +72,7 @@ struct HeadlessDriver::World {
   GameController controller;
   // The runner's tunnel fog and the switcher that carries the run into another set.
   TunnelFog fog;
+  BalloonScenery scenery;
   EnvironmentSetSwitcher switcher{{&controller, &player, &builder, &EnvironmentSetManager::SharedInstance(), &fog}};
   RunPrefs prefs;
   HeadlessProfile profile;
@@ -112,6 +114,7 @@ void HeadlessDriver::Start() {
   BuildWorld();
   World& w = *world_;
   w.controller.OnRestartClickedUI();
+  QueueEarlyBalloon();
   w.camera.Reset();
   HookIntoFrameLoop();
   if (session_ != nullptr) session_->OnRunStarted();
@@ -147,8 +150,14 @@ void HeadlessDriver::PlayFromPreRun() {
   World& w = *world_;
   preRun_ = false;
   w.controller.OnRestartClickedUI();
+  QueueEarlyBalloon();
   w.camera.Reset();
   if (session_ != nullptr) session_->OnRunStarted();
+}
+
+void HeadlessDriver::QueueEarlyBalloon() {
+  if (!options_.balloonEarly || !world_) return;
+  world_->track.QueuedPiecesToAdd().push_back(PieceType::kTPBalloonJunction);
 }
 
 void HeadlessDriver::BuildWorld() {
@@ -184,6 +193,7 @@ void HeadlessDriver::BuildWorld() {
   p.Controller = &c;
   p.Track = &w.track;
   p.Chasers = &w.chasers;
+  p.Scenery = &w.scenery;
   p.Profile = &w.profile;
   c.Player = &p;
   c.Track = &w.track;
@@ -288,6 +298,7 @@ void HeadlessDriver::FrameUpdate() {
   c.Update(w.time);
   p.Update(w.time.dt, c.TimeScale);
   w.fog.Step(w.time.dt);
+  w.scenery.Step(w.time.dt);
   w.switcher.Step();
   w.contacts.Follow();
   w.track.AfterFrame(w.eye);
@@ -318,6 +329,9 @@ HeadlessReport HeadlessDriver::Report() const {
     r.deathName = std::string(DeathTypeName(w.player.DeathType));
   }
   r.stumbles = w.controller.StumblesThisRun;
+  r.balloonRides = w.player.BalloonRidesEntered;
+  r.balloonRidesFinished = w.player.BalloonRidesFinished;
+  r.balloonHits = w.player.BalloonHitsTaken;
   r.pieces = w.track.PiecesPlaced() - piecesAtStart_;
   r.powersUsed = w.controller.PowersUsedThisRun;
   r.pickups = w.pickups.PickupsThisRun();
@@ -360,6 +374,7 @@ void HeadlessDriver::NextRun(std::uint32_t seed) {
   piecesAtStart_ = world_->track.PiecesPlaced();
   world_->hud.Clear();
   world_->controller.OnRestartClickedUI();
+  QueueEarlyBalloon();
   if (session_ != nullptr) session_->OnRunStarted();
 }
 

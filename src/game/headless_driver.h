@@ -58,6 +58,10 @@ struct HeadlessReport {
   // and the changes of set it finished.
   std::vector<std::string> sets;
   int transitions = 0;
+  // Balloon rides begun and completed, and the crystals' hits taken on them.
+  int balloonRides = 0;
+  int balloonRidesFinished = 0;
+  int balloonHits = 0;
 };
 
 // Steps the game without a window, with the fixed time step, and reports what it did.
@@ -134,6 +138,7 @@ class HeadlessDriver {
   void BuildWorld();
   glm::vec3 CameraPosition() const;
   void HookIntoFrameLoop();
+  void QueueEarlyBalloon();
   void FrameInput();
   void FrameUpdate();
   void FrameLateUpdate();

@@ -86,6 +86,7 @@ std::vector<HeadlessRunResult> HeadlessSession::Play(const std::function<void(co
       AutopilotView view = driver.PilotView();
       pilot = std::make_unique<Autopilot>(view, options_.botSkill, seed);
       pilot->SetEnvChange(options_.envChange);
+      pilot->SetTakeBalloons(options_.balloonEarly);
       driver.beforeFrame = [&pilot](int frame) { pilot->Update(frame); };
     } else {
       driver.NextRun(seed);
@@ -152,6 +153,8 @@ void HeadlessSession::Print(const HeadlessRunResult& r, std::ostream& out) const
     line["sim_seconds"] = Rounded(r.simSeconds, 1000.0);
     line["sets"] = p.sets;
     line["transitions"] = p.transitions;
+    line["balloon_rides"] = p.balloonRides;
+    line["balloon_hits"] = p.balloonHits;
     engine::Json stats = engine::Json::object();
     for (const auto& [name, value] : r.stats) {
       // Counts print as whole numbers; metres keep their hundredths.

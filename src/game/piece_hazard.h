@@ -9,6 +9,7 @@ struct PieceHazard {
     Obstacle,  // a wall, a bar or a moving obstacle: touching it ends the run
     Stumble,   // roots: touching them is a stumble
     Water,     // a gap or the drop beside a ledge: the runner's feet going in is a fall
+    Crystal,   // in the balloon's way: the basket hitting it takes a hit
   };
   Kind kind = Kind::Obstacle;
   float from = 0.0f, to = 0.0f;

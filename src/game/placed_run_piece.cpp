@@ -1,5 +1,7 @@
 #include "game/placed_run_piece.h"
 
+#include "engine/mesh_renderer.h"
+
 #include <algorithm>
 #include <string_view>
 
@@ -27,6 +29,8 @@ constexpr HazardLayer kHazardLayers[] = {
     {"stumbleColliders", PieceHazard::Kind::Stumble},
     {"waterCollider", PieceHazard::Kind::Water},
 };
+// The balloon's crystals come from the piece's spawners, like its monkeys.
+constexpr std::string_view kCrystalLayer = "balloonfail";
 // An obstacle with this tag only rings (the snap dragons' crystals).
 constexpr std::string_view kHarmlessTag = "impact_Crystal";
 
@@ -227,10 +231,18 @@ float PlacedRunPiece::BoostAlong() const {
 AttachmentPiece* PlacedRunPiece::Attachment() { return Piece(); }
 
 void PlacedRunPiece::BroadcastKill() { gameObject().BroadcastMessage("Kill"); }
+
+void PlacedRunPiece::HideBalloonProp() {
+  engine::Transform* balloon = transform().FindDeep("balloon");
+  if (balloon == nullptr) return;
+  for (engine::MeshRenderer* renderer : balloon->gameObject().GetComponentsInChildren<engine::MeshRenderer>(true))
+    renderer->SetEnabled(false);
+}
 namespace {
 
 // A monkey sent in on the piece takes hold of a runner it meets: to whoever plans the run it
 // is an obstacle, standing where its logic places it (its object follows after the frame).
+// A crystal is one too, for the basket.
 // False while a spawner of the piece has not sent its enemies in yet.
 bool AddMonkeyHazards(const TrackPiece& piece, std::vector<engine::Collider*>& scratch, std::vector<PieceHazard>& out) {
   const auto* pool = dynamic_cast<const SceneEnemyPool*>(EnemyPool::Shared());
@@ -242,9 +254,12 @@ bool AddMonkeyHazards(const TrackPiece& piece, std::vector<engine::Collider*>& s
       continue;
     }
     for (const TrackEnemy* enemy : *spawned) {
-      if (enemy == nullptr || enemy->inPool || dynamic_cast<const Monkey*>(enemy) == nullptr) continue;
+      if (enemy == nullptr || enemy->inPool) continue;
       const engine::GameObject* object = pool != nullptr ? pool->ObjectOf(enemy) : nullptr;
       if (object == nullptr) continue;
+      const bool crystal = engine::Layers::Current().LayerToName(object->layer()) == kCrystalLayer;
+      if (!crystal && dynamic_cast<const Monkey*>(enemy) == nullptr) continue;
+      const PieceHazard::Kind kind = crystal ? PieceHazard::Kind::Crystal : PieceHazard::Kind::Obstacle;
       scratch.clear();
       object->GetComponentsInChildren<engine::Collider>(scratch, true);
       const engine::Vector3 shift = enemy->position - object->transform().position();
@@ -252,7 +267,7 @@ bool AddMonkeyHazards(const TrackPiece& piece, std::vector<engine::Collider*>& s
         engine::WorldShape shape = collider->ComputeWorldShape();
         shape.center += shift;
         const PathSpot spot = NearestSpot(piece.GeneratedPath, shape.center);
-        if (spot.along >= 0.0f) out.push_back(HazardFrom(shape, spot, PieceHazard::Kind::Obstacle));
+        if (spot.along >= 0.0f) out.push_back(HazardFrom(shape, spot, kind));
       }
     }
   }

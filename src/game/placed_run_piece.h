@@ -46,6 +46,7 @@ class PlacedRunPiece : public engine::Component, public RunPiece {
   RunPiece* Alternate_NextTrackPiece() const override;
   AttachmentPiece* Attachment() override;
   void BroadcastKill() override;
+  void HideBalloonProp() override;
   int VertCount() const override;
   int TriCount() const override;
   int isHardSurface() const override;

@@ -1,6 +1,9 @@
 #include "game/placed_run_track.h"
 
 #include <algorithm>
+#include <optional>
+
+#include "common/kx.h"
 
 #include "common/bonus_item_proto_data.h"
 #include "engine/engine.h"
@@ -24,6 +27,9 @@ namespace {
 constexpr std::string_view kPiecePool = "TrackPiece";
 // Room for the longest queued segment, so queueing never allocates mid-run.
 constexpr std::size_t kQueueRoom = 256;
+// However the set's data reads, a failed ride lands on a few pieces of the set.
+constexpr int kMinPostBalloonFailPieces = 1;
+constexpr int kMaxPostBalloonFailPieces = 8;
 
 }  // namespace
 
@@ -32,6 +38,10 @@ PlacedRunTrack::PlacedRunTrack(TrackBuilder& builder) : builder_(builder), count
   builder_.QueuedPiecesToAdd.reserve(kQueueRoom);
   auto& world = TrackPieceWorld::Shared();
   world.decoratePieceObject = [](engine::GameObject& object) { object.AddComponent<PlacedRunPiece>(); };
+  // A new balloon junction starts a new balloon stretch: its gem may be laid again.
+  world.onBalloonJunction = [this] {
+    if (Controller != nullptr) Controller->SetBalloonDifficulty();
+  };
   turnToken_ = TrackPiece::onDoTurn.Subscribe(
       [this](TrackPiece* piece, int segment) {
         if (Runner != nullptr) Runner->OnTrackPieceTurnEvent(PlacedRunPiece::Of(piece), segment);
@@ -54,6 +64,7 @@ PlacedRunTrack::~PlacedRunTrack() {
   DeSpawnTrack();
   auto& world = TrackPieceWorld::Shared();
   world.decoratePieceObject = nullptr;
+  world.onBalloonJunction = nullptr;
   world.runnerPiece = nullptr;
 }
 
@@ -124,6 +135,39 @@ void PlacedRunTrack::ReturnPiece(RunPiece* piece) {
 
 void PlacedRunTrack::ReturnBranch(RunPiece* branchRoot) {
   if (TrackPiece* p = PieceOf(branchRoot)) p->RecursiveRemove();
+}
+
+PieceType PlacedRunTrack::FailPostBalloonType() const {
+  const EnvironmentSetData& set = EnvironmentSetManager::SharedInstance().ForId(CurrentEnvironmentSetId());
+  const std::optional<PieceType> named = PieceTypeFromName(set.FailPostBalloonPiece);
+  if (named && builder_.GetTypesFromTrackType(*named) != nullptr) return *named;
+  KX::WARN("Set {0}: the piece after a failed balloon ride '{1}' is not in the set; a straight is used",
+           set.SetCode, set.FailPostBalloonPiece);
+  return builder_.GetTypesFromTrackType(PieceType::kTPStraight) != nullptr ? PieceType::kTPStraight
+                                                                          : PieceType::kTPStraightFlat;
+}
+
+int PlacedRunTrack::FailPostBalloonCount() const {
+  const EnvironmentSetData& set = EnvironmentSetManager::SharedInstance().ForId(CurrentEnvironmentSetId());
+  const int count = std::clamp(set.NumberOfPostBallonFailPieces, kMinPostBalloonFailPieces, kMaxPostBalloonFailPieces);
+  if (count != set.NumberOfPostBallonFailPieces)
+    KX::WARN("Set {0}: {1} pieces after a failed balloon ride, {2} are laid", set.SetCode,
+             set.NumberOfPostBallonFailPieces, count);
+  return count;
+}
+
+bool PlacedRunTrack::AttachBalloonFall(RunPiece* piece) {
+  TrackPiece* p = PieceOf(piece);
+  if (p == nullptr || p->Alternate_PathLocations.empty()) return false;
+  if (TrackPiece* earlier = p->Alternate_NextTrackPiece()) {
+    earlier->RecursiveRemove();
+    p->SetAlternate_NextTrackPiece(nullptr);
+  }
+  TrackPiece* fall = p->AttachPiece(PieceType::kTPBalloonFall, true);
+  if (fall == nullptr) return false;
+  fall->PostPieces.assign(static_cast<std::size_t>(FailPostBalloonCount()), FailPostBalloonType());
+  if (Controller != nullptr) Controller->OnTrackPiecesAttached(PlacedRunPiece::Of(fall));
+  return true;
 }
 
 void PlacedRunTrack::JunctionLeftBehind() { builder_.ActiveJunctions = std::max(0, builder_.ActiveJunctions - 1); }

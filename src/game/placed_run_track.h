@@ -40,6 +40,7 @@ class PlacedRunTrack : public RunTrack {
   void ReturnBranch(RunPiece* branchRoot) override;
   void JunctionLeftBehind() override;
   void SetFastTurnSection(bool on) override;
+  bool AttachBalloonFall(RunPiece* piece) override;
   int CurrentEnvironmentSetId() const override;
   std::string CurrentEnvironmentSetCode() const override;
   void ApplyBalance(const BalanceState& state) override;
@@ -69,6 +70,10 @@ class PlacedRunTrack : public RunTrack {
   void SyncBuilderFromRun();
   void KeepLessonCoinSettings();
   void FollowOpeningTile();
+  // The set's pieces after a failed ride: an empty or unknown name, or a count out of reason,
+  // falls back to straights of the set (logged).
+  PieceType FailPostBalloonType() const;
+  int FailPostBalloonCount() const;
 
   TrackBuilder& builder_;
   std::vector<PieceType> queue_;

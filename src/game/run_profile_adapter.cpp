@@ -24,6 +24,10 @@ void RunProfileAdapter::GetAccelBands(float (&bands)[4], bool balloon) const {
   for (int i = 0; i < 4; ++i) bands[i] = balloon ? air[i] : ground[i];
 }
 
+float RunProfileAdapter::BalloonStartSpeed() const {
+  return Profile() ? Profile()->BalloonStartSpeed : RunProfile::BalloonStartSpeed();
+}
+
 float RunProfileAdapter::BalloonMaxSpeed() const {
   return Profile() ? Profile()->BalloonMaxSpeed : RunProfile::BalloonMaxSpeed();
 }

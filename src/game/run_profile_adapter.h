@@ -15,6 +15,7 @@ class RunProfileAdapter : public RunProfile {
   float GetAcceleration() const override;
   void GetAccelBands(float (&bands)[4], bool balloon) const override;
   float BalloonMaxSpeed() const override;
+  float BalloonStartSpeed() const override;
   float GetCoinMeterFillCount() const override;
   float GetGemChance() const override;
   int GetScoreMultiplier() const override;

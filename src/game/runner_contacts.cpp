@@ -78,7 +78,8 @@ void RunnerContacts::Follow() {
   const float height = runner_.IsSliding ? kSlideHeight : kBodyHeight;
   bodyCollider_->height = height;
   bodyCollider_->radius = kBodyRadius * runner_.characterColliderRadius;
-  body_->transform().SetPosition(runner_.position + engine::kUp * (kBodyLift + height * 0.5f));
+  // In the basket the body sits where the basket is, beside the path.
+  body_->transform().SetPosition(runner_.position + runner_.colliderOffset + engine::kUp * (kBodyLift + height * 0.5f));
   foot_->transform().SetPosition(runner_.position - engine::kUp * kFootDepth);
 }
 

@@ -40,6 +40,8 @@ void RunnerForecast::Begin(const GamePlayer& r, const Trend& trend) {
   const glm::vec2 ahead(r.currentDirection.x, r.currentDirection.z);
   const float flat = std::hypot(ahead.x, ahead.y);
   lateral_ = flat > 1e-5f ? (offset.x * ahead.y - offset.z * ahead.x) / flat : 0.0f;
+  balloonOffset_ = r.IsOnBalloon ? r.currentBalloonOffset : 0.0f;
+  balloonVelocity_ = r.IsOnBalloon ? r.balloonVelocity : 0.0f;
   start_ = Body{};
   start_.height = std::max(0.0f, r.position.y - r.currentPosition.y);
   start_.jumping = r.IsJumping;
@@ -337,6 +339,16 @@ ForecastOutcome RunnerForecast::PlayStepByStep(PilotMove move, int at, int frame
     if (PlayFrame(body, frame, {move, at, then, thenAt}, touching, out)) return out;
   }
   return out;
+}
+
+float RunnerForecast::BalloonOffsetAfter(float tilt, int frames) const {
+  float offset = balloonOffset_;
+  float velocity = balloonVelocity_;
+  for (int i = 0; i < frames && i < kMaxFrames; ++i) {
+    velocity = RunFormulas::StepBalloonSideSpeed(velocity, offset, tilt, false, dt_);
+    offset = RunFormulas::StepBalloonOffset(offset, velocity, dt_);
+  }
+  return offset;
 }
 
 }  // namespace game

@@ -59,6 +59,12 @@ class RunnerForecast {
 
   static constexpr int kMaxFrames = 256;
 
+  // In the balloon's basket: where it sways to (metres right of the path) `frames` frames on
+  // with `tilt` held, stepped by the ride's own steering law from its offset and sideways
+  // speed as they stand.
+  float BalloonOffsetAfter(float tilt, int frames) const;
+  float BalloonOffset() const { return balloonOffset_; }
+
  private:
   struct Body {
     float along = 0.0f;
@@ -123,6 +129,8 @@ class RunnerForecast {
   float acceleration_ = 0.0f;
   float speedLimit_ = 10.0f;  // where a changing speed settles
   float lateral_ = 0.0f;
+  float balloonOffset_ = 0.0f;
+  float balloonVelocity_ = 0.0f;
   float gravity_ = -20.0f;
   float minJump_ = 9.0f, maxJump_ = 10.0f;
   float slideFactor_ = 0.07f;

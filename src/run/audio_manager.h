@@ -104,9 +104,9 @@ class AudioManager : public RunAudio {
   void StopMagnet();
   void PlayPoof();
   void StopPoof();
-  void StartBalloonMotor();
-  void StopBalloonMotor();
-  void UpdateBalloonMotorPitch(float pitch);
+  void StartBalloonMotor() override;
+  void StopBalloonMotor() override;
+  void UpdateBalloonMotorPitch(float pitch) override;
   void ChangeMotorVolume(float volume);
   void ChangeStumbleProofVolume(float volume);
 

@@ -69,10 +69,11 @@ class GameCamera {
   float RunFollowDistance = 7.3f;
   float RunFocusHeight = 2.0f;
   float RunFocusDistance = 7.5f;
-  float BalloonFocusHeight = 1.5f;
-  float BalloonFocusDistance = 6.0f;
-  float BalloonFollowDistance = 4.0f;
-  float BalloonFollowHeight = 3.0f;
+  // Pulled back and up in the balloon, so the envelope and the crystals either side are seen.
+  float BalloonFocusHeight = 2.0f;
+  float BalloonFocusDistance = 9.0f;
+  float BalloonFollowDistance = 9.0f;
+  float BalloonFollowHeight = 6.5f;
   float BalloonXOffset = 0.0f;  // written every frame by the balloon ride
   float BalloonSmoothZoomSpeed = 1.5f;
 

@@ -285,6 +285,7 @@ void GameController::doGameStart() {
   canShowNextTutorialStep = true;
 
   tutorialEnvOn = tutorialBalloonOn = didShowBalloonTilt = false;
+  balloonTutorialDelay_ = -1.0f;
   IsTutorialMode = false;
   if (!tutorialOffTicked && StoredShowTutorial() != 2) IsTutorialMode = forceTutorialEnvOn = forceTutorialBalloon = true;
   if (Track != nullptr && Track->HasDebugSegment()) IsTutorialMode = false;
@@ -358,6 +359,7 @@ void GameController::Update(const RunFrameTime& time) {
     doHandleDelayedJumping();
     doHandleDelayedSliding();
     doHandleDelayedTurning();
+    StepBalloonTutorialDelay(dt);
     if (Player != nullptr && !Player->IsDead) {
       doComputeDistanceTraveled(dt, time.smoothDt);
       doHandlePacing();
@@ -488,6 +490,12 @@ void GameController::doHandleDelayedTurning() {
   if (Player == nullptr || InputController == nullptr || Player->IsDead) return;
   RunPiece* piece = Player->OnTrackPiece;
   if (piece == nullptr || (!piece->IsTurn() && !Player->IsOnBalloon)) return;
+  // A failing ride drops onto the fall piece laid on this piece's other branch.
+  if (Player->DidBalloonFail && Player->IsOnBalloon) {
+    Player->DidBalloonFail = false;
+    Player->balloonFall();
+  }
+  if (!piece->IsTurn()) return;
   bool turn = false;
   bool left = false;
   if (!Player->IsInvicible()) {

@@ -194,6 +194,9 @@ class GameController {
   void ShowNextTutorial();
   void endTutorial();
   void StartBalloonTutorial();
+  // After the main tutorial: the balloon lesson starts `timer` seconds later.
+  void StartBalloonTutorialWithDelay(float timer);
+  static constexpr float kBalloonTutorialDelay = 2.5f;
   void ShowBalloonDamage();
   void SetBalloonDifficulty() { HasSpawnedGemInBalloon = false; }
   void ResetBalloonDifficulty() {}
@@ -329,8 +332,10 @@ class GameController {
   RunPiece* FindAhead(RunPiece* root, float distance, PieceType type) const;
   void TutorialMessage(const char* key);
   void EnsureBonusSettings();
+  void StepBalloonTutorialDelay(float dt);
 
   bool tutorialOffTicked = false;
+  float balloonTutorialDelay_ = -1.0f;  // negative: no balloon lesson waiting
   // The runner's stumble count when it entered its piece: a piece is passed cleanly when it
   // did not change.
   int stumblesAtPieceEntry = 0;

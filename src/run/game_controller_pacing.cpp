@@ -278,6 +278,17 @@ void GameController::endTutorial() {
   // The lessons' tuning must not carry into the run that follows; pacing picks a state afresh.
   currentBalanceState = nullptr;
   if (TimeSinceGameStart > 3.0f) TutorialMessage("Tut_Ready");
+  StartBalloonTutorialWithDelay(kBalloonTutorialDelay);
+}
+
+void GameController::StartBalloonTutorialWithDelay(float timer) { balloonTutorialDelay_ = std::max(0.0f, timer); }
+
+void GameController::StepBalloonTutorialDelay(float dt) {
+  if (balloonTutorialDelay_ < 0.0f) return;
+  balloonTutorialDelay_ -= dt;
+  if (balloonTutorialDelay_ > 0.0f) return;
+  balloonTutorialDelay_ = -1.0f;
+  StartBalloonTutorial();
 }
 
 void GameController::StartBalloonTutorial() {

@@ -7,6 +7,7 @@
 
 #include "common/kx.h"
 #include "profile/settings.h"
+#include "run/balloon_scenery.h"
 #include "run/game_controller.h"
 #include "run/run_audio.h"
 #include "run/run_camera.h"
@@ -118,7 +119,13 @@ void GamePlayer::Reset() {
   TimeSinceSlideStart = 0.0f;
   IsOnGround = false;
   IsOverGround = true;
-  IsOnMineCart = IsOnBalloon = HasFastTravel = WillBalloonFail = DidBalloonFail = IsInCatacombs = false;
+  EndBalloonRide(0.0f);
+  IsOnMineCart = HasFastTravel = IsInCatacombs = false;
+  balloonDifficulty = 1;
+  balloonClock = 0.0f;
+  lastBalloonHit = -1000.0f;
+  balloonHits = 0;
+  BalloonRidesEntered = BalloonRidesFinished = BalloonHitsTaken = 0;
   HasPoof = false;
   PoofTimeLeft = 0.0f;
   HasShield = HasInvincibility = NoStumble = false;
@@ -145,6 +152,7 @@ void GamePlayer::Reset() {
   doResetForce();
   deathStep = DeathStep::None;
   if (Effects != nullptr) Effects->Reset();
+  if (Scenery != nullptr) Scenery->Reset();
   if (Hud != nullptr) Hud->SetScore(0);
 }
 
@@ -194,6 +202,7 @@ void GamePlayer::StepMotion(float dt, float timeScale) {
   if (Controller != nullptr && Controller->IsPaused) return;
   if (timeScale == 0.0f) return;
   lastStepDt = dt;
+  StepBalloonShow(dt);
 
   TimeSinceLastPowerup += dt;
   if (bubbleTimeLeft > 0.0f) {
@@ -269,6 +278,7 @@ void GamePlayer::StepMotion(float dt, float timeScale) {
 
   if (!IsFalling && !IsOnBalloon && !dying) placed += RightOf(currentDirection) * (PlayerXOffset * kLeanMetres);
   position = placed;
+  StepBalloon(dt);
   if (IsJumping || IsStairsOrBalloon()) facing = glm::vec3(facing.x, 0.0f, facing.z);
 
   if (IsJumping) timeInAir += dt;

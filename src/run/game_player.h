@@ -20,6 +20,18 @@ class RunHud;
 class RunProfile;
 class RunStats;
 class RunnerEffects;
+class BalloonScenery;
+
+// The basket's own animations, by the runner's animation numbers.
+enum class BalloonAnim : int {
+  kRun = 0,
+  kBalloonEnter = 15,
+  kBalloonIdle = 16,
+  kBalloonStumble = 30,
+  kBalloonExitFail = 31,
+  kBalloonStumbleFail = 32,
+  kBalloonPanic = 33,
+};
 
 // A trigger collider the runner's collider entered.
 struct RunCollider {
@@ -61,6 +73,8 @@ class GamePlayer {
   RunStats* Stats = nullptr;
   // The timed effects; without them the runner keeps its simple boost and bubble.
   RunnerEffects* Effects = nullptr;
+  // The balloon's fog and the catacombs' sky, set by the scenery triggers.
+  BalloonScenery* Scenery = nullptr;
 
   // ---- frame ----
   // The runner's own frame: motion, timers, falling, then its death sequence.
@@ -101,6 +115,20 @@ class GamePlayer {
   // A turn request's lean and clip ("turn_left", "turn_right"), where the runner can show one.
   void ShowTurnRequest(std::string_view clip);
   void OnTriggerEnter(const RunCollider& collider);
+
+  // ---- the balloon ride ----
+  void EnterBalloon();
+  void LeaveBalloon();
+  // Every ride ends here, however it ends (the exit, a resurrection, a run reset): the
+  // motor, the basket, the camera's offset, the shadow and the fail state all go back.
+  void EndBalloonRide(float hideBasketAfter);
+  void BalloonHit();
+  // Sends the runner down the current piece's fall path.
+  void balloonFall();
+  // After `delay` seconds the basket is shown or hidden.
+  void ShowBalloon(bool show, float delay);
+  // Where the character model stands: on the balloon, beside the path by the basket's offset.
+  glm::vec3 CharacterModelPosition() const { return position + balloonModelOffset; }
 
   // ---- effects the run consults (boost, bubble, poof, shield) ----
   void StartBoost(float distance);
@@ -204,6 +232,37 @@ class GamePlayer {
   bool IsInCatacombs = false;
   bool WillBalloonFail = false;
   bool DidBalloonFail = false;
+
+  // balloon ride
+  int balloonDifficulty = 1;
+  float currentBalloonRotation = 0.0f;  // degrees of bank, right positive
+  float speedBeforeBalloon = 10.0f;
+  float balloonVelocity = 0.0f;
+  float currentBalloonOffset = 0.0f;  // metres right of the path
+  float lastBalloonHit = -1000.0f;
+  int balloonHits = 0;
+  int balloonCoinsStart = 0;
+  int balloonGemsStart = 0;
+  bool fallNextSegment = false;
+  // The basket model's state: shown, its animation and the lean layers' weights.
+  bool BalloonShown = false;
+  BalloonAnim balloonAnim = BalloonAnim::kRun;
+  float balloonIdleWeight = 0.0f;
+  float balloonLeanLeftWeight = 0.0f;
+  float balloonLeanRightWeight = 0.0f;
+  float balloonPropellorSpin = 0.0f;  // radians
+  float balloonMotorPitch = 0.9f;
+  // The character model's and the collider's shift from the runner's origin.
+  glm::vec3 balloonModelOffset{0.0f};
+  glm::vec3 colliderOffset{0.0f};
+  // The runner's sun shadow; off during the ride.
+  bool SunShadowOn = true;
+  // The run's clock the hit spacing is measured on.
+  float balloonClock = 0.0f;
+  // Rides this run: entered, completed, and the hits taken.
+  int BalloonRidesEntered = 0;
+  int BalloonRidesFinished = 0;
+  int BalloonHitsTaken = 0;
   bool HasFastTravel = false;
   float TimeSinceDeath = 0.0f;
   DeathTypes DeathType = DeathTypes::Fall;
@@ -274,10 +333,19 @@ class GamePlayer {
   void MirrorPowerMeter();
   // The tilt lesson's flat straight asks for its coins; any other piece takes the hint away.
   void UpdateCollectCoinsHint(const RunPiece& piece);
+  void StepBalloon(float dt);
+  void StepBalloonShow(float dt);
+  void PlaceBalloonModel();
+  void StepBalloonLeanLayers(float dt);
+  // A failing ride's next balloon piece gets the fall branch, once per ride.
+  void MaybeAttachBalloonFall(RunPiece* next);
 
   std::vector<OnTrackPieceChangedHandler> pieceChangedHandlers;
   bool collectCoinsHintShown_ = false;
   DeathStep deathStep = DeathStep::None;
   DeathTypes pendingDeathType = DeathTypes::Unknown;
   bool pieceChangedThisWalk = false;
+  bool balloonFallAttached_ = false;
+  float balloonShowDelay_ = -1.0f;  // negative: nothing pending
+  bool balloonShowTarget_ = false;
 };

@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 
 #include "common/safe_math.h"
+#include "run/balloon_scenery.h"
 #include "run/game_controller.h"
 #include "run/game_player.h"
 #include "run/run_audio.h"
@@ -189,6 +190,25 @@ void GamePlayer::OnTriggerEnter(const RunCollider& collider) {
   if (!collider.exists) return;
   if (collider.tag == "MonkeyPressureOn") IsInCatacombs = true;
   if (collider.tag == "MonkeyPressureOff") IsInCatacombs = false;
+  if (Scenery != nullptr) Scenery->OnTag(collider.tag);
+  if (collider.layer == kBalloonEntranceLayer) {
+    // The exit's and the fall piece's triggers only end a ride: the fall piece follows the
+    // exit, and a runner that just left must not climb into a basket again.
+    const PieceType type = OnTrackPiece != nullptr ? OnTrackPiece->TrackType() : PieceType::kTPMaxx;
+    const bool rideEnd = type == PieceType::kTPBalloonExit || type == PieceType::kTPBalloonFall;
+    if (IsOnBalloon) {
+      LeaveBalloon();
+    } else if (!rideEnd) {
+      EnterBalloon();
+    }
+    lastCollidedLayer = collider.layer;
+    return;
+  }
+  if (collider.layer == kBalloonFailLayer) {
+    if (IsOnBalloon) BalloonHit();
+    lastCollidedLayer = collider.layer;
+    return;
+  }
   const bool protectedRun = HasBoostEffect() || HasInvincibility;
   const bool onTurn = OnTrackPiece != nullptr && OnTrackPiece->IsTurn();
   const bool onJunction = OnTrackPiece != nullptr && OnTrackPiece->IsJunction();
@@ -294,7 +314,8 @@ void GamePlayer::Resurrect() {
                           ? std::max(playerSpeedMinAfterSaveMe, DeathRunVelocity * 0.925f)
                           : DeathRunVelocity;
   SetPlayerVelocity(speed);
-  IsDead = IsOnBalloon = DidBalloonFail = dying = false;
+  EndBalloonRide(0.0f);
+  IsDead = dying = false;
   deathStep = DeathStep::None;
   DeathByMonkeyTime = 10.0f;
   StumbleKillTimer = 7.0f;

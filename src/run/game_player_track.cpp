@@ -121,6 +121,7 @@ void GamePlayer::ChooseNextTrackPiece(RunPiece* next) {
   if (old != nullptr && old->PreviousTrackPiece() != nullptr) old->ReceiveShadow(false);
   OnTrackPiece = next;
   if (next != nullptr) next->ReceiveShadow(true);
+  MaybeAttachBalloonFall(next);
   RaisePieceChanged(old, next);
   justTurned = false;
   if (next == nullptr) return;

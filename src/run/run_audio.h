@@ -17,6 +17,9 @@ class RunAudio {
   virtual void PlayCrystalSound() {}
   virtual void StartStumbleProof() {}
   virtual void StopStumbleProof() {}
+  virtual void StartBalloonMotor() {}
+  virtual void StopBalloonMotor() {}
+  virtual void UpdateBalloonMotorPitch(float pitch) {}
 
   // The game music comes back after a pause or at a run start: louder again when it plays,
   // switched in when it does not.

@@ -24,7 +24,7 @@ bool RunBonusItemRunner::IsPaused() const { return controller_.IsPaused; }
 bool RunBonusItemRunner::IsDead() const { return runner_.IsDead; }
 bool RunBonusItemRunner::IsTutorialMode() const { return controller_.IsTutorialMode; }
 bool RunBonusItemRunner::IsOnBalloon() const { return runner_.IsOnBalloon; }
-glm::vec3 RunBonusItemRunner::CharacterModelPosition() const { return runner_.position; }
+glm::vec3 RunBonusItemRunner::CharacterModelPosition() const { return runner_.CharacterModelPosition(); }
 
 bool RunBonusItemRunner::HasBonusEffect(BonusItemType type) const {
   return runner_.Effects != nullptr && runner_.Effects->HasBonusEffect(type);

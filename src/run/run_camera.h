@@ -14,4 +14,6 @@ class RunCamera {
   // after the monkey lets go.
   virtual void Stop() {}
   virtual void Unstop() {}
+  // The balloon ride's sideways focus offset, written every frame of the ride.
+  virtual void SetBalloonXOffset(float offset) {}
 };

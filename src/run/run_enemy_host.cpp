@@ -69,6 +69,8 @@ void RunEnemyHost::EndPoof() {
 bool RunEnemyHost::IsTutorialMode() const { return controller_.IsTutorialMode; }
 
 int RunEnemyHost::MaxTrackPieceDifficulty() const { return Builder != nullptr ? Builder->MaxTrackPieceDifficulty : 0; }
+// The balloon pieces' layouts grow harder with each ride the runner completed.
+int RunEnemyHost::BalloonDifficulty() const { return runner_.balloonDifficulty; }
 bool RunEnemyHost::HasSpawnedGemInBalloon() const { return controller_.HasSpawnedGemInBalloon; }
 void RunEnemyHost::SetHasSpawnedGemInBalloon(bool on) { controller_.HasSpawnedGemInBalloon = on; }
 float RunEnemyHost::DistanceTraveled() const { return controller_.DistanceTraveled; }

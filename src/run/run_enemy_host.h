@@ -32,7 +32,7 @@ class RunEnemyHost : public TrackEnemyHost {
   RunnerRoutines& Routines() override { return routines_; }
 
   int MaxTrackPieceDifficulty() const override;
-  int BalloonDifficulty() const override { return MaxTrackPieceDifficulty(); }
+  int BalloonDifficulty() const override;
   bool HasSpawnedGemInBalloon() const override;
   void SetHasSpawnedGemInBalloon(bool on) override;
   float DistanceTraveled() const override;

@@ -57,3 +57,52 @@ int NextResurrectionCost(int cost) {
 }
 
 }  // namespace RunFormulas
+
+namespace {
+
+// The basket's reach either side of the path, and how its sideways speed follows the tilt.
+constexpr float kBalloonEdge = 5.5f;
+constexpr float kMaxBalloonTilt = 4.0f;
+constexpr float kMaxBalloonSideSpeed = 11.0f;
+constexpr float kBalloonSideAccel = 250.0f;
+constexpr float kBalloonRecentreAccel = 375.0f;
+constexpr float kBalloonEdgeSlowing = 5.0f;
+constexpr float kMaxBalloonBank = 30.0f;
+constexpr float kBalloonBankRate = 3.0f;
+constexpr float kLeavingSpeedCap = 15.0f;
+constexpr float kLeavingSlowdown = 0.925f;
+
+float MoveTowards(float from, float to, float maxStep) {
+  if (std::fabs(to - from) <= maxStep) return to;
+  return from + std::copysign(maxStep, to - from);
+}
+
+}  // namespace
+
+float RunFormulas::BalloonTargetSideSpeed(float tilt) {
+  const float x = std::clamp(tilt, -kMaxBalloonTilt, kMaxBalloonTilt);
+  if (x == 0.0f) return 0.0f;
+  return std::copysign(std::sqrt(std::fabs(x)), x) * 0.5f * kMaxBalloonSideSpeed;
+}
+
+float RunFormulas::BalloonLeavingSpeed(float speedBeforeBalloon) {
+  return speedBeforeBalloon > kLeavingSpeedCap ? speedBeforeBalloon * kLeavingSlowdown : speedBeforeBalloon;
+}
+
+float RunFormulas::StepBalloonSideSpeed(float velocity, float offset, float tilt, bool recentre, float dt) {
+  if (recentre) return MoveTowards(velocity, -offset, kBalloonRecentreAccel * dt);
+  velocity = MoveTowards(velocity, BalloonTargetSideSpeed(tilt), kBalloonSideAccel * dt);
+  const float lo = std::clamp((-kBalloonEdge - offset) * kBalloonEdgeSlowing, -kMaxBalloonSideSpeed, kMaxBalloonSideSpeed);
+  const float hi = std::clamp((kBalloonEdge - offset) * kBalloonEdgeSlowing, -kMaxBalloonSideSpeed, kMaxBalloonSideSpeed);
+  return std::clamp(velocity, lo, hi);
+}
+
+float RunFormulas::StepBalloonOffset(float offset, float velocity, float dt) {
+  return std::clamp(offset + velocity * dt, -kBalloonEdge, kBalloonEdge);
+}
+
+float RunFormulas::StepBalloonBank(float bank, float velocity, float dt) {
+  const float target = velocity * kMaxBalloonBank / kMaxBalloonSideSpeed;
+  return bank + (target - bank) * std::clamp(dt * kBalloonBankRate, 0.0f, 1.0f);
+}
+

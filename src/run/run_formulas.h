@@ -34,4 +34,16 @@ float SlideDurationFor(float speed, float factor);
 // The save-me price multiplier after one more save-me; doubles, holding at the int limit.
 int NextResurrectionCost(int cost);
 
+// The balloon basket. The sideways speed a tilt asks for: sign(x) x sqrt|x| x 5.5, the tilt
+// held within +-4 (so at most 11 m/s).
+float BalloonTargetSideSpeed(float tilt);
+// One frame of the basket's sideways speed: toward the tilt's speed (250 m/s^2), slowed as
+// either edge (+-5.5 m) nears; or, recentring, toward the middle (375 m/s^2).
+float StepBalloonSideSpeed(float velocity, float offset, float tilt, bool recentre, float dt);
+float StepBalloonOffset(float offset, float velocity, float dt);
+// Up to 30 degrees of bank at full sideways speed, eased in at dt x 3.
+float StepBalloonBank(float bank, float velocity, float dt);
+// The running speed after the ride: the speed before it, a little less above 15 m/s.
+float BalloonLeavingSpeed(float speedBeforeBalloon);
+
 }  // namespace RunFormulas

@@ -75,4 +75,6 @@ class RunPiece {
   // The wand's "Kill" to the piece and everything under it; a piece without a model has
   // nothing that answers.
   virtual void BroadcastKill() {}
+  // The balloon standing on a pre-balloon piece goes once the runner climbs into the basket.
+  virtual void HideBalloonProp() {}
 };

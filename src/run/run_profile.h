@@ -17,6 +17,7 @@ class RunProfile {
     bands[3] = 0.75f;
   }
   virtual float BalloonMaxSpeed() const { return 15.0f; }
+  virtual float BalloonStartSpeed() const { return 7.5f; }
   virtual float GetCoinMeterFillCount() const { return 100.0f; }
   // The chance that a piece the track lays carries a gem.
   virtual float GetGemChance() const { return 0.1f; }

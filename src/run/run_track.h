@@ -35,6 +35,10 @@ class RunTrack {
   virtual void ReturnBranch(RunPiece* branchRoot) = 0;
   virtual void JunctionLeftBehind() = 0;
   virtual void SetFastTurnSection(bool on) {}
+  // A failing balloon ride: a fall piece (and the set's pieces after it) on `piece`'s
+  // alternate branch, any earlier alternate branch returned first. False when none could be
+  // laid (a track without models lays none).
+  virtual bool AttachBalloonFall(RunPiece* piece) { return false; }
 
   virtual int CurrentEnvironmentSetId() const = 0;
   virtual std::string CurrentEnvironmentSetCode() const = 0;

@@ -32,6 +32,9 @@ TrackEnemy* EnemyObject::Enemy() {
     dragon->plant.CoinChance = CoinChance;
     dragon->plant.hasCollider = gameObject().GetComponentInChildren<engine::Collider>(true) != nullptr;
     enemy_ = std::move(dragon);
+  } else if (kind == "Crystal") {
+    // A crystal only stands in the balloon's way; its trigger does the rest.
+    enemy_ = std::make_unique<TrackEnemy>();
   } else {
     KX::WARN("Unknown enemy kind '{0}' on {1}", kind, gameObject().name());
   }

@@ -40,6 +40,9 @@ std::vector<PiecePathNode> Flat(float length, float totalYaw, int nodes) {
   return Arc(length, totalYaw, nodes, [](float) { return 0.0f; });
 }
 
+// How far a failing basket sinks over one balloon straight.
+constexpr float kBalloonDrop = 3.0f;
+
 float StraightLength(const TrackPieceTypeDefinition& d) {
   if (NameHas(d, "Long")) return 24.0f;
   if (NameHas(d, "Short")) return d.IsObstacle() ? 12.0f : 6.0f;
@@ -96,6 +99,10 @@ PieceShape PieceShape::For(const TrackPieceTypeDefinition& d) {
     shape.shapeClass = PieceShapeClass::Balloon;
     shape.length = NameHas(d, "Short") ? 10.0f : 30.0f;
     shape.main = Flat(shape.length, 0.0f, 3);
+    // The straights of the ride carry a second route below the first: a basket that took
+    // its second hit drops down it onto the fall piece laid on that branch.
+    if (d.TrackType == PieceType::kTPBalloonStraight || d.TrackType == PieceType::kTPBalloonStraightShort)
+      shape.right = Arc(shape.length, 0.0f, 3, [](float s) { return -kBalloonDrop * s; });
   } else if (d.IsStairs) {
     shape.shapeClass = PieceShapeClass::Stairs;
     const float rise = NameHas(d, "Down") ? -3.0f : 3.0f;

@@ -20,8 +20,8 @@ constexpr std::size_t kLookAhead = 6;
 constexpr std::size_t kHistory = 3;
 constexpr float kJoinTolerance = 1e-2f;
 constexpr float kHeadingTolerance = 0.5f;
-// Until the balloon ride can be steered, the runner crosses a balloon zone on foot: a stay
-// longer than this is a fault of the set's data.
+// A balloon ride lasts the set's stay and its way out: a stay longer than this is a fault of
+// the set's data.
 constexpr float kLongestBalloonStay = 700.0f;
 
 CoinPlacement LaneOf(const TrackPiece& piece, const Vector3& coin) {

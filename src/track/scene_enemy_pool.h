@@ -17,7 +17,7 @@ class SceneEnemyPool : public EnemyPool {
  public:
   static constexpr std::string_view kPoolName = "Enemies";
   // Template names, in slot order; the layouts inside piece models name them.
-  static constexpr std::string_view kTemplates[] = {"monkey", "snap_dragon"};
+  static constexpr std::string_view kTemplates[] = {"monkey", "snap_dragon", "balloon_crystal"};
   static constexpr std::string_view kTemplatePath = "Prefabs/Enemies/{0}";
 
   // The game's pool, made ready (templates loaded) and registered as the shared one unless

@@ -113,7 +113,14 @@ std::vector<std::string> TrackContentCheck::CheckModel(const TrackPieceTypeDefin
   if (d.IsStumble) p.Add(model->HasLayer("stumbleColliders"), "stumble has no stumble collider");
   if (d.IsTurn()) p.Add(model->HasLayer("turncolliders"), "turn has no turn collider");
   if (d.IsGap || d.IsLedge()) p.Add(model->HasLayer("waterCollider"), "gap or ledge has no water collider");
-  if (d.TrackType == PieceType::kTPBalloonEntrance) p.Add(model->HasLayer("balloonentrance"), "no balloon trigger");
+  // The ride starts at the entrance's trigger and ends at the exit's, or at the fall piece's
+  // when it failed: without them a ride could never end.
+  static constexpr PieceType kRideEnds[] = {PieceType::kTPBalloonEntrance, PieceType::kTPBalloonExit,
+                                            PieceType::kTPBalloonFall};
+  for (PieceType end : kRideEnds)
+    if (d.TrackType == end) p.Add(model->HasLayer("balloonentrance"), "no balloon entrance trigger");
+  if (d.TrackType == PieceType::kTPBalloonStraight || d.TrackType == PieceType::kTPBalloonStraightShort)
+    p.Add(model->AltPathLocations.size() >= 2, "balloon straight has no fall route");
   if (d.TrackType == PieceType::kTPEnvSetJunction)
     p.Add(model->HasChild("lettering") && model->HasChild("qix_tt_sign_a"), "junction sign is missing");
   if (d.TrackType == PieceType::kTPPreBalloon) p.Add(model->HasChild("balloon"), "balloon prop is missing");

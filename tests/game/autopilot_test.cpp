@@ -38,9 +38,13 @@ TEST(AutopilotTest, PerfectPilotSurvivesEverySeed) {
     EXPECT_EQ(r.report.deathType, -2) << r.report.deathName << " at " << r.report.distance << " m";
     EXPECT_GE(r.report.distance, kMetres);
     EXPECT_EQ(r.report.stumbles, 0);
-    // It steers for the coins and fires the power the meter makes ready.
+    // It steers for the coins and fires the power the meter makes ready (a run that spends
+    // most of its 1.5 km on a head start may not fill the meter at all).
     EXPECT_GT(r.report.coins, 0);
-    EXPECT_GT(r.report.powersUsed, 0);
+    double meterFills = 0.0;
+    for (const auto& [name, value] : r.stats)
+      if (name == "CoinMeterFills") meterFills = value;
+    if (meterFills > 0.0) EXPECT_GT(r.report.powersUsed, 0);
   }
 }
 

@@ -293,6 +293,9 @@ struct BalloonStays {
 };
 
 constexpr float kFewHundredMetres = 700.0f;
+// From the end of the set's stay to the ride's end: the straights laid before the exit was
+// due, the two short ones before it, the exit and the fall piece.
+constexpr float kWayOutOfTheRide = 250.0f;
 
 class BalloonZoneTest : public TrackLiveContextTest {
  protected:
@@ -330,8 +333,8 @@ class BalloonZoneTest : public TrackLiveContextTest {
   }
 };
 
-// Until the balloon ride exists, a balloon junction leads to a short balloon zone, which the
-// runner crosses on foot: no stay lasts more than a few hundred metres.
+// A balloon junction leads to a short balloon zone, whose ride ends at its exit (or where a
+// failed basket lands): no stay lasts more than a few hundred metres.
 TEST_F(BalloonZoneTest, NoRunSpendsMoreThanAFewHundredMetresInABalloonZone) {
   // The tutorial's set and the set a new profile starts in.
   const BalloonStays fernholm = Play(1, 1, 2, 1.0f);
@@ -339,10 +342,39 @@ TEST_F(BalloonZoneTest, NoRunSpendsMoreThanAFewHundredMetresInABalloonZone) {
   EXPECT_GT(fernholm.visits + corvale.visits, 0) << "no run reached a balloon zone";
 }
 
-// The same over twenty seeds at the headless default skill; slow under the sanitizers, so run
-// on request (--gtest_also_run_disabled_tests).
-TEST_F(BalloonZoneTest, DISABLED_TwentySeedsAtTheDefaultSkill) {
-  for (int set = 1; set <= 4; ++set) Play(set, 1, 20, game::GameOptions{}.botSkill);
+// Twenty seeds at the headless default skill, each with a balloon junction laid after the
+// opening and the pilot taking the ride: they ride, steer clear of the crystals and finish,
+// and no ride outlasts the set's stay plus the way out.
+TEST_F(BalloonZoneTest, TwentySeedsAtTheDefaultSkillRideAndFinishBalloons) {
+  Settings::SetInt("starting-envset", 1);
+  const float stayLimit = EnvironmentSetManager::SharedInstance().ForId(1).BalloonMinLength + kWayOutOfTheRide;
+  int entered = 0, finished = 0;
+  for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+    StartRun(seed);
+    driver->Track()->QueuedPiecesToAdd().push_back(PieceType::kTPBalloonJunction);
+    pilot = std::make_unique<game::Autopilot>(driver->PilotView(), game::GameOptions{}.botSkill, seed);
+    pilot->SetTakeBalloons(true);
+    driver->beforeFrame = [this](int frame) { pilot->Update(frame); };
+    BalloonStays stays;
+    p->RegisterForOnTrackPieceChange([&stays](RunPiece* left, RunPiece*) {
+      const TrackPiece* piece = PlacedRunTrack::PieceOf(left);
+      const bool balloon = piece != nullptr && piece->trackPieceDefinition != nullptr &&
+                           piece->trackPieceDefinition->Environment == 9;
+      stays.now = balloon ? stays.now + piece->EstimatedPathLength : 0.0f;
+      stays.longest = std::max(stays.longest, stays.now);
+    });
+    // Until the first ride is over, the run ends or 3 km are run.
+    for (int i = 0; i < 60 * 240 && !p->IsDead && c->DistanceTraveled < 3000.0f; ++i) {
+      driver->StepFrame();
+      if (p->BalloonRidesEntered > 0 && !p->IsOnBalloon) break;
+    }
+    EXPECT_LE(stays.longest, stayLimit) << "seed " << seed;
+    entered += p->BalloonRidesEntered;
+    finished += p->BalloonRidesFinished;
+  }
+  std::printf("twenty seeds: %d rides, %d finished\n", entered, finished);
+  EXPECT_GE(entered, 15) << "most seeds reach the early balloon junction";
+  EXPECT_GE(finished * 4, entered * 3) << "the default skill finishes most rides";
 }
 
 }  // namespace
