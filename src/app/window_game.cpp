@@ -27,6 +27,7 @@
 #include "run/game_player.h"
 #include "run/pc_input.h"
 #include "run/qix_game_camera.h"
+#include "run/runner_look.h"
 #include "run/run_input_host.h"
 #include "run/touch_input.h"
 #include "engine/player_prefs.h"
@@ -93,6 +94,7 @@ class WindowGame : public frontend::FrameSource {
     engine::Camera& cam = cameraObject_->AddComponent<engine::Camera>();
     cam.fieldOfView = 60.0f;
     cam.farClipPlane = 400.0f;
+    clips_.Load();
 
     session_.beforeFrame = [this](int frame) { BeforeFrame(frame); };
     named_ = FindScreen(window_.screen);
@@ -258,7 +260,15 @@ class WindowGame : public frontend::FrameSource {
     pose.sliding = p.IsSliding;
     pose.dead = p.IsDead;
     pose.lean = std::clamp(p.PlayerXOffset - p.PreviousPlayerXOffset, -0.05f, 0.05f) * 20.0f;
-    frontend::RunnerFigure::Append(pose, {}, list.meshes);
+    if (const RunnerLook* look = session_.Driver().Look()) {
+      for (const engine::Animation::State& state : look->Animation.animateObject().states()) {
+        if (!state.enabled || !(state.weight > 0.0f) || pose.clipCount == frontend::RunnerPose::kMaxClips) continue;
+        pose.clips[pose.clipCount++] = {state.name, state.time, state.weight};
+      }
+      pose.tint = look->Tint();
+      pose.glow = look->PlayerMaterial() == RunnerLook::Material::Boost ? 0.35f : 0.0f;
+    }
+    frontend::RunnerFigure::Append(pose, {}, list.meshes, &clips_);
   }
 
   // The window is heard: OpenAL, or silence with one warning without a sound device. It
@@ -284,6 +294,8 @@ class WindowGame : public frontend::FrameSource {
   engine::GameObject* cameraObject_ = nullptr;
   double accumulator_ = 0.0;
   float runPhase_ = 0.0f;
+  // The keyframes the runner's figure is posed from.
+  frontend::RunnerClips clips_;
 };
 
 }  // namespace

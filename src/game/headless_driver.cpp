@@ -26,6 +26,7 @@
 #include "run/run_chaser_pack.h"
 #include "run/run_input_host.h"
 #include "run/run_pickups.h"
+#include "run/runner_look.h"
 #include "run/run_profile.h"
 #include "run/touch_input.h"
 #include "run/tunnel_fog.h"
@@ -89,6 +90,8 @@ struct HeadlessDriver::World {
   // The run's clocks of the frame in progress, from the engine's time.
   RunFrameTime time;
   glm::vec3 eye{0.0f};
+  // The runner's animations and particle effects, which the window draws.
+  RunnerLook look;
   // Last: the sound lets go of the run before anything of the run goes.
   std::unique_ptr<engine::NullAudioDevice> nullAudio;
   AudioManager audio;
@@ -195,6 +198,8 @@ void HeadlessDriver::BuildWorld() {
   p.Hud = &w.hud;
   w.camera.Bind(c, p);
   w.audio.Bind(c, p);
+  // After the sound: the look sees the effects' cues first and hands them on.
+  w.look.Bind(p);
   if (!options_.tutorial) w.prefs.SetInt("ShowTutorial", 2);
   c.Seed = static_cast<int>(options_.seed.value_or(1));
   c.SeedFromDevice = options_.seedFromDevice;
@@ -294,6 +299,7 @@ void HeadlessDriver::FrameLateUpdate() {
   // The menus look from a still camera; the run's swoop starts from there.
   if (!preRun_) w.camera.Step(w.time.dt, w.time.smoothDt, c.TimeSinceGameStart);
   w.hud.Step(w.time.dt);
+  w.look.Step(w.time.dt);
   w.audio.Update(w.time.dt, w.time.unscaledDt);
 }
 
@@ -377,6 +383,7 @@ glm::vec3 HeadlessDriver::CameraPosition() const {
 }
 
 AudioManager* HeadlessDriver::Audio() { return world_ ? &world_->audio : nullptr; }
+RunnerLook* HeadlessDriver::Look() { return world_ ? &world_->look : nullptr; }
 engine::NullAudioDevice* HeadlessDriver::NullAudio() { return world_ ? world_->nullAudio.get() : nullptr; }
 
 QixGameCamera* HeadlessDriver::Camera() { return world_ ? &world_->camera.Camera() : nullptr; }

@@ -22,6 +22,7 @@ class QixGameCamera;
 class RunChaserPack;
 class RunPickups;
 class RunPiece;
+class RunnerLook;
 class TouchInput;
 
 namespace engine {
@@ -128,6 +129,8 @@ class HeadlessDriver {
   // The run's sound, and the null device it plays on when no device was given.
   AudioManager* Audio();
   engine::NullAudioDevice* NullAudio();
+  // How the runner looks: its animations and particle effects.
+  RunnerLook* Look();
 
  private:
   struct World;

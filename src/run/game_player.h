@@ -20,6 +20,9 @@ class RunHud;
 class RunProfile;
 class RunStats;
 class RunnerEffects;
+class RunnerAnimation;
+class PlayerFx;
+enum class AnimType : int;
 
 // A trigger collider the runner's collider entered.
 struct RunCollider {
@@ -61,6 +64,9 @@ class GamePlayer {
   RunStats* Stats = nullptr;
   // The timed effects; without them the runner keeps its simple boost and bubble.
   RunnerEffects* Effects = nullptr;
+  // How the runner looks: its animations and particle effects; either may be missing.
+  RunnerAnimation* Animation = nullptr;
+  PlayerFx* playerFx = nullptr;
 
   // ---- frame ----
   // The runner's own frame: motion, timers, falling, then its death sequence.
@@ -267,6 +273,10 @@ class GamePlayer {
   void MirrorPowerMeter();
   // The tilt lesson's flat straight asks for its coins; any other piece takes the hint away.
   void UpdateCollectCoinsHint(const RunPiece& piece);
+  void doPlayAnimation(AnimType type, bool queued = false, float fadeTime = 0.2f);
+  // The run clip comes back after an action, unless dying, boosting or in an active bubble.
+  void ResumeRunAnimation();
+  bool BoostRunning() const;
 
   std::vector<OnTrackPieceChangedHandler> pieceChangedHandlers;
   bool collectCoinsHintShown_ = false;
