@@ -32,6 +32,8 @@ constexpr SidedChannel kSided[] = {
     {"kneeL", "kneeR", &JointAngles::knee},
     {"shoulderL", "shoulderR", &JointAngles::shoulder},
     {"elbowL", "elbowR", &JointAngles::elbow},
+    {"armOutL", "armOutR", &JointAngles::armOut},
+    {"legOutL", "legOutR", &JointAngles::legOut},
 };
 
 JointAngles ReadKey(const engine::Json& key) {

@@ -12,6 +12,8 @@ struct JointAngles {
   float knee[2] = {10.0f, 10.0f};    // bend (+ folds the shin back)
   float shoulder[2] = {10.0f, 10.0f};  // forward swing of the arm
   float elbow[2] = {60.0f, 60.0f};   // bend
+  float armOut[2] = {8.0f, 8.0f};    // the arm raised out to its side
+  float legOut[2] = {0.0f, 0.0f};    // the leg spread out to its side
   float bodyPitch = 5.0f;            // + leans the body forward
   float roll = 0.0f;                 // + tips the body to the right
   float yaw = 0.0f;                  // + turns the body to the right

@@ -82,13 +82,15 @@ void RunnerFigure::Append(const RunnerPose& pose, const Palette& palette, std::v
   for (int side = 0; side < 2; ++side) {
     float x = side == 0 ? -0.13f : 0.13f;
     // Legs: thigh from the hip, shin from the knee.
-    glm::mat4 hip = hips * Move({x, 0.0f, 0.0f}) * RotX(-a.hip[side]);
+    // Out to the side is away from the body: -z roll for the left, +z for the right.
+    const float outward = side == 0 ? 1.0f : -1.0f;
+    glm::mat4 hip = hips * Move({x, 0.0f, 0.0f}) * RotZ(-outward * a.legOut[side]) * RotX(-a.hip[side]);
     Limb(out, hip, {0.15f, 0.46f, 0.16f}, limbs);
     glm::mat4 knee = hip * Move({0.0f, -0.46f, 0.0f}) * RotX(a.knee[side]);
     Limb(out, knee, {0.13f, 0.46f, 0.14f}, limbs);
     // Arms: upper and lower, elbow bent while running.
     float ax = side == 0 ? -0.27f : 0.27f;
-    glm::mat4 shoulder = chest * Move({ax, 0.6f, 0.0f}) * RotX(-a.shoulder[side]);
+    glm::mat4 shoulder = chest * Move({ax, 0.6f, 0.0f}) * RotZ(-outward * a.armOut[side]) * RotX(-a.shoulder[side]);
     Limb(out, shoulder, {0.11f, 0.32f, 0.12f}, body);
     glm::mat4 elbow = shoulder * Move({0.0f, -0.32f, 0.0f}) * RotX(-a.elbow[side]);
     Limb(out, elbow, {0.1f, 0.3f, 0.1f}, skin);

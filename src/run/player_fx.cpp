@@ -52,7 +52,7 @@ glm::vec4 Fade(glm::vec4 color) { return {color.r, color.g, color.b, 0.0f}; }
 constexpr float kBurst = 0.01f;
 
 const std::array<FxLook, PlayerFx::kCount>& Looks() {
-  const glm::vec4 dust{0.78f, 0.68f, 0.52f, 0.65f};
+  const glm::vec4 dust{0.8f, 0.7f, 0.55f, 0.45f};
   const glm::vec4 boost{1.0f, 0.82f, 0.3f, 0.85f};
   const glm::vec4 magnet{0.55f, 0.8f, 1.0f, 0.9f};
   const glm::vec4 bubble{0.62f, 0.9f, 1.0f, 0.45f};

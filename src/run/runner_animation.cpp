@@ -155,20 +155,27 @@ void RunnerAnimation::doPlayAnimation(AnimType type, bool queued, bool blend, fl
     } else {
       player_.PlayQueued(clip);
     }
-  } else if (blend) {
-    if (playMode == PlayMode::StopAll) {
-      // Alone on the model: the other layers fade out too.
-      const int layer = player_.GetState(clip) != nullptr ? player_.GetState(clip)->layer : 0;
-      for (const engine::Animation::State& state : player_.states()) {
-        if (state.enabled && state.layer != layer) player_.Stop(state.name);
-      }
-    }
-    player_.CrossFade(clip, fadeTime);
   } else {
-    if (rewind && player_.IsPlaying(clip)) player_.Rewind(clip);
-    player_.Play(clip);
+    // A clip played now replaces whatever was waiting: a run queued behind a turn must not
+    // cut into the slide that followed it.
+    player_.ClearQueue();
+    if (playMode == PlayMode::StopAll) StopOtherLayers(clip);
+    if (blend) {
+      player_.CrossFade(clip, fadeTime);
+    } else {
+      if (rewind && player_.IsPlaying(clip)) player_.Rewind(clip);
+      player_.Play(clip);
+    }
   }
   if (IsBalloonType(type)) basket_.CrossFade(clip, fadeTime);
+}
+
+void RunnerAnimation::StopOtherLayers(const std::string& clip) {
+  const engine::Animation::State* own = player_.GetState(clip);
+  const int layer = own != nullptr ? own->layer : 0;
+  for (const engine::Animation::State& state : player_.states()) {
+    if (state.enabled && state.layer != layer) player_.Stop(state.name);
+  }
 }
 
 void RunnerAnimation::CrossFadeClip(std::string_view clip, float fadeTime) {

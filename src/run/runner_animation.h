@@ -70,6 +70,7 @@ class RunnerAnimation {
   static constexpr std::size_t kStartsKept = 32;
   void AddClips(engine::Animation& player);
   void Remember(const std::string& clip);
+  void StopOtherLayers(const std::string& clip);
 
   std::array<std::vector<std::string>, kTypeCount> AnimTypeMap;
   engine::Animation player_;
