@@ -18,6 +18,8 @@
 #include "game/runner_contacts.h"
 #include "pickups/bonus_buttons.h"
 #include "pickups/bonus_item_pool.h"
+#include "profile/character_stats.h"
+#include "profile/game_profile.h"
 #include "run/audio_manager.h"
 #include "run/game_controller.h"
 #include "run/direct_swipe_detector.h"
@@ -117,6 +119,15 @@ void HeadlessDriver::Start() {
   w.camera.Reset();
   HookIntoFrameLoop();
   if (session_ != nullptr) session_->OnRunStarted();
+  SetUpCharacter();
+}
+
+// The profile's active character sounds and looks like itself from this run on.
+void HeadlessDriver::SetUpCharacter() {
+  if (!world_) return;
+  CharacterStats* character = session_ != nullptr ? &session_->Profile().GetActiveCharacter() : nullptr;
+  world_->audio.SetCharacter(character != nullptr ? character->displayName : "");
+  world_->look.SetupCharacter(character != nullptr && character->colliderRadius < kSmallCharacterRadius);
 }
 
 void HeadlessDriver::StartPreRun() {
@@ -151,6 +162,7 @@ void HeadlessDriver::PlayFromPreRun() {
   w.controller.OnRestartClickedUI();
   w.camera.Reset();
   if (session_ != nullptr) session_->OnRunStarted();
+  SetUpCharacter();
 }
 
 void HeadlessDriver::BuildWorld() {
@@ -359,6 +371,7 @@ void HeadlessDriver::NextRun(std::uint32_t seed) {
   world_->hud.Clear();
   world_->controller.OnRestartClickedUI();
   if (session_ != nullptr) session_->OnRunStarted();
+  SetUpCharacter();
 }
 
 AutopilotView HeadlessDriver::PilotView() {

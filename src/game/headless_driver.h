@@ -134,7 +134,10 @@ class HeadlessDriver {
 
  private:
   struct World;
+  // Characters narrower than this are the small one, who carries its effects lower.
+  static constexpr float kSmallCharacterRadius = 0.95f;
   void BuildWorld();
+  void SetUpCharacter();
   glm::vec3 CameraPosition() const;
   void HookIntoFrameLoop();
   void FrameInput();

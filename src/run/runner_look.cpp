@@ -118,7 +118,6 @@ void RunnerLook::Reset() {
 }
 
 void RunnerLook::SetupCharacter(bool smallCharacter) {
-  Animation.doSetupCharacter();
   Fx.SetSmallCharacter(smallCharacter);
   material_ = Material::Normal;
 }

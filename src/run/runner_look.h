@@ -36,7 +36,8 @@ class RunnerLook : public RunnerEffectsView {
   // A new run: every effect stops, the run clip plays.
   void Reset();
 
-  // The character's look: the small character carries its effects lower.
+  // The character's look (its animation map is filled at creation): the small character
+  // carries its effects lower.
   void SetupCharacter(bool smallCharacter);
   void SetPlayerMaterial(Material material) { material_ = material; }
   Material PlayerMaterial() const { return material_; }
