@@ -1,5 +1,6 @@
 #include "run/player_fx.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/engine.h"
@@ -97,8 +98,9 @@ PlayerFx::PlayerFx() {
   engine::Scene& scene = engine::Engine::Shared().scene();
   for (int i = 0; i < kCount; ++i) {
     const FxLook& look = Looks()[static_cast<std::size_t>(i)];
-    objects_[i] = &scene.CreateObject("fx:" + std::string(look.name));
-    systems_[i] = &objects_[i]->AddComponent<engine::ParticleSystem>();
+    engine::GameObject& object = scene.CreateObject("fx:" + std::string(look.name));
+    objects_[i] = &object;
+    systems_[i] = &object.AddComponent<engine::ParticleSystem>();
     systems_[i]->settings = look.settings;
     systems_[i]->Seed(kRandomSeed + static_cast<std::uint32_t>(i));
   }
@@ -106,23 +108,31 @@ PlayerFx::PlayerFx() {
 
 PlayerFx::~PlayerFx() {
   engine::Scene& scene = engine::Engine::Shared().scene();
-  for (engine::GameObject* object : objects_) {
+  for (const engine::Handle<engine::GameObject>& handle : objects_) {
+    engine::GameObject* object = handle.Get();
     if (object != nullptr && !object->IsPendingDestroy()) scene.DestroyImmediate(*object);
   }
 }
 
 std::string_view PlayerFx::Name(Fx fx) { return LookOf(fx).name; }
 
-engine::ParticleSystem& PlayerFx::System(Fx fx) const { return *systems_[static_cast<std::size_t>(fx)]; }
+engine::ParticleSystem& PlayerFx::System(Fx fx) const { return *systems_[static_cast<std::size_t>(fx)].Get(); }
+
+bool PlayerFx::IsLive() const {
+  return std::all_of(systems_.begin(), systems_.end(), [](const auto& system) { return system.Get() != nullptr; });
+}
 
 void PlayerFx::Start(Fx fx) {
+  if (!IsLive()) return;
   engine::ParticleSystem& system = System(fx);
   // A burst asked for again while its last one still plays bursts again.
   if (system.settings.duration > 0.0f) system.Stop();
   system.Play();
 }
 
-void PlayerFx::Stop(Fx fx) { System(fx).Stop(); }
+void PlayerFx::Stop(Fx fx) {
+  if (IsLive()) System(fx).Stop();
+}
 
 void PlayerFx::StartShieldEffects() {
   Start(Fx::shieldRings);
@@ -152,7 +162,9 @@ void PlayerFx::ShootWandParticle() {
 }
 
 void PlayerFx::ResetAll() {
-  for (engine::ParticleSystem* system : systems_) system->Clear();
+  for (const auto& handle : systems_) {
+    if (engine::ParticleSystem* system = handle.Get()) system->Clear();
+  }
   shieldSlide_ = scoreBonusSlide_ = magnetSlide_ = false;
   cur_shoot_id = 0;
 }
@@ -184,6 +196,6 @@ void PlayerFx::Follow(const glm::vec3& runnerPosition, const glm::vec3& facing) 
   const engine::Quaternion turn = glm::angleAxis(yaw, glm::vec3(0.0f, 1.0f, 0.0f));
   for (int i = 0; i < kCount; ++i) {
     const glm::vec3 at = runnerPosition + turn * Placement(static_cast<Fx>(i));
-    objects_[i]->transform().SetPositionAndRotation(at, turn);
+    if (engine::GameObject* object = objects_[i].Get()) object->transform().SetPositionAndRotation(at, turn);
   }
 }

@@ -6,6 +6,8 @@
 
 #include <glm/vec3.hpp>
 
+#include "engine/handle.h"
+
 namespace engine {
 class GameObject;
 class ParticleSystem;
@@ -34,7 +36,9 @@ class PlayerFx {
   PlayerFx& operator=(const PlayerFx&) = delete;
 
   static std::string_view Name(Fx fx);
+  // The effect's system, while the scene still holds it.
   engine::ParticleSystem& System(Fx fx) const;
+  bool IsLive() const;
 
   void StartBubble() { Start(Fx::bubble); }
   void StopBubble() { Stop(Fx::bubble); }
@@ -94,8 +98,9 @@ class PlayerFx {
   void Start(Fx fx);
   void Stop(Fx fx);
 
-  std::array<engine::GameObject*, kCount> objects_{};
-  std::array<engine::ParticleSystem*, kCount> systems_{};
+  // The scene may be cleared under the effects (a reset engine): the handles notice.
+  std::array<engine::Handle<engine::GameObject>, kCount> objects_{};
+  std::array<engine::Handle<engine::ParticleSystem>, kCount> systems_{};
   bool smallCharacter_ = false;
   bool shieldSlide_ = false;
   bool scoreBonusSlide_ = false;

@@ -169,7 +169,7 @@ void RunnerLook::FollowStates() {
     Fx.ResetMagicMagnetHeight();
   }
   slideDropped_ = drop || (slideDropped_ && p.IsSliding);
-  if (p.Effects != nullptr && !p.Effects->HasVelsasBubble) {
+  if (p.Effects != nullptr && !p.Effects->HasVelsasBubble && Fx.IsLive()) {
     if (Fx.System(PlayerFx::Fx::bubble).isPlaying()) Fx.StopBubble();
     if (Fx.System(PlayerFx::Fx::bubbleInside).isPlaying()) Fx.StopBubbleInside();
   }
