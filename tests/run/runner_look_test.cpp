@@ -321,6 +321,7 @@ class RunnerLookRunTest : public ::testing::Test {
       jumped = jumped || p.IsJumping;
       slid = slid || p.IsSliding;
       stumbled = stumbled || p.IsStumbling;
+      coinBurst = coinBurst || !driver->Look()->Fx.System(Fx::objectGrab).particles().empty();
     };
   }
 
@@ -330,6 +331,7 @@ class RunnerLookRunTest : public ::testing::Test {
   bool jumped = false;
   bool slid = false;
   bool stumbled = false;
+  bool coinBurst = false;
 };
 
 TEST_F(RunnerLookRunTest, TheRunnersActionsPlayTheirClips) {
@@ -345,6 +347,9 @@ TEST_F(RunnerLookRunTest, TheRunnersActionsPlayTheirClips) {
   if (stumbled) {
     EXPECT_TRUE(started.count("RunStumble01"));
   }
+  // Every coin taken bursts into sparks.
+  EXPECT_GT(driver->Player()->CoinCountTotal, 0);
+  EXPECT_TRUE(coinBurst);
 }
 
 TEST_F(RunnerLookRunTest, TheRunsEffectsStartAndStopTheirParticles) {
