@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <iterator>
 #include <ostream>
 #include <vector>
 
@@ -39,6 +40,16 @@
 namespace {
 
 constexpr double kStep = 1.0 / 60.0;
+
+// Each character's colours, by its visual: jacket, trousers and skin, all clear of the greens
+// and browns of the track.
+const frontend::RunnerFigure::Palette kCharacterPalettes[] = {
+    {{0.85f, 0.33f, 0.16f, 1.0f}, {0.25f, 0.22f, 0.35f, 1.0f}, {0.95f, 0.78f, 0.62f, 1.0f}},
+    {{0.2f, 0.45f, 0.75f, 1.0f}, {0.3f, 0.25f, 0.2f, 1.0f}, {0.8f, 0.6f, 0.45f, 1.0f}},
+    {{0.55f, 0.25f, 0.6f, 1.0f}, {0.2f, 0.2f, 0.25f, 1.0f}, {0.98f, 0.84f, 0.72f, 1.0f}},
+    {{0.82f, 0.16f, 0.26f, 1.0f}, {0.22f, 0.2f, 0.3f, 1.0f}, {0.62f, 0.45f, 0.32f, 1.0f}},
+    {{0.9f, 0.75f, 0.2f, 1.0f}, {0.2f, 0.3f, 0.4f, 1.0f}, {0.9f, 0.72f, 0.58f, 1.0f}},
+};
 constexpr int kMaxStepsPerFrame = 4;
 
 // A screen --screen opens: whether the hub's welcome gift was given already (a returning
@@ -260,7 +271,11 @@ class WindowGame : public frontend::FrameSource {
     pose.sliding = p.IsSliding;
     pose.dead = p.IsDead;
     pose.lean = std::clamp(p.PlayerXOffset - p.PreviousPlayerXOffset, -0.05f, 0.05f) * 20.0f;
+    frontend::RunnerFigure::Palette palette;
     if (const RunnerLook* look = session_.Driver().Look()) {
+      const int visual = look->CharacterVisual();
+      if (visual >= 0 && visual < static_cast<int>(std::size(kCharacterPalettes))) palette = kCharacterPalettes[visual];
+      pose.scale = look->CharacterSize();
       for (const engine::Animation::State& state : look->Animation.animateObject().states()) {
         if (!state.enabled || !(state.weight > 0.0f) || pose.clipCount == frontend::RunnerPose::kMaxClips) continue;
         pose.clips[pose.clipCount++] = {state.name, state.time, state.weight};
@@ -268,7 +283,7 @@ class WindowGame : public frontend::FrameSource {
       pose.tint = look->Tint();
       pose.glow = look->PlayerMaterial() == RunnerLook::Material::Boost ? 0.35f : 0.0f;
     }
-    frontend::RunnerFigure::Append(pose, {}, list.meshes, &clips_);
+    frontend::RunnerFigure::Append(pose, palette, list.meshes, &clips_);
   }
 
   // The window is heard: OpenAL, or silence with one warning without a sound device. It

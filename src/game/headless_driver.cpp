@@ -127,7 +127,13 @@ void HeadlessDriver::SetUpCharacter() {
   if (!world_) return;
   CharacterStats* character = session_ != nullptr ? &session_->Profile().GetActiveCharacter() : nullptr;
   world_->audio.SetCharacter(character != nullptr ? character->displayName : "");
-  world_->look.SetupCharacter(character != nullptr && character->colliderRadius < kSmallCharacterRadius);
+  if (character == nullptr) {
+    world_->look.SetupCharacter(false);
+    return;
+  }
+  // The figure is as broad as the character's collider says, around the usual radius of 1.
+  world_->look.SetupCharacter(character->colliderRadius < kSmallCharacterRadius, character->protoVisualIndex,
+                              character->colliderRadius);
 }
 
 void HeadlessDriver::StartPreRun() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "engine/particle_system.h"
 #include "run/game_player.h"
@@ -117,8 +118,10 @@ void RunnerLook::Reset() {
   hadShield_ = wasStumbleProof_ = slideDropped_ = false;
 }
 
-void RunnerLook::SetupCharacter(bool smallCharacter) {
+void RunnerLook::SetupCharacter(bool smallCharacter, int visualIndex, float size) {
   Fx.SetSmallCharacter(smallCharacter);
+  visualIndex_ = visualIndex;
+  size_ = std::isfinite(size) ? std::clamp(size, 0.8f, 1.2f) : 1.0f;
   material_ = Material::Normal;
 }
 

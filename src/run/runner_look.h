@@ -38,7 +38,10 @@ class RunnerLook : public RunnerEffectsView {
 
   // The character's look (its animation map is filled at creation): the small character
   // carries its effects lower.
-  void SetupCharacter(bool smallCharacter);
+  void SetupCharacter(bool smallCharacter, int visualIndex = 0, float size = 1.0f);
+  // Which of the characters' looks the figure wears, and its size (1 the usual).
+  int CharacterVisual() const { return visualIndex_; }
+  float CharacterSize() const { return size_; }
   void SetPlayerMaterial(Material material) { material_ = material; }
   Material PlayerMaterial() const { return material_; }
   // Tints the runner toward `tint` over `seconds`.
@@ -54,6 +57,8 @@ class RunnerLook : public RunnerEffectsView {
   GamePlayer* player_ = nullptr;
   RunnerEffectsView* next_ = nullptr;
   Material material_ = Material::Normal;
+  int visualIndex_ = 0;
+  float size_ = 1.0f;
   glm::vec4 tint_{1.0f};
   glm::vec4 tintFrom_{1.0f};
   glm::vec4 tintTo_{1.0f};
