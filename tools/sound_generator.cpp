@@ -126,6 +126,23 @@ constexpr std::array<Recipe, 18> kOtherRecipes = {{
     {"Music_Launch", Voice::Fanfare, 262, 392, 2.0, 0.6},
 }};
 
+// Each character's own voice: its jump, its falls and the pack's grab, pitched to suit it.
+struct CharacterVoice {
+  std::string_view name;
+  double pitch;
+};
+constexpr std::array<CharacterVoice, 5> kCharacterVoices = {{
+    {"wren", 1.1}, {"tobin", 0.8}, {"marla", 1.35}, {"ash", 0.95}, {"juniper", 1.2},
+}};
+// The clips a character voices, as the shared character clips make them at pitch 1.
+constexpr std::array<Recipe, 5> kVoicedClips = {{
+    {"jump", Voice::Whoosh, 320, 1000, 0.25, 0.5},
+    {"fail_tree", Voice::Thump, 150, 60, 0.6, 0.9},
+    {"fail_rock", Voice::Thump, 110, 50, 0.6, 0.9},
+    {"fail_fall", Voice::Whoosh, 1300, 160, 1.2},
+    {"baboon_grab", Voice::Blip, 330, 190, 0.5, 0.5},
+}};
+
 // Footsteps: the surface of each set sounds a little different.
 struct FootstepSet {
   std::string_view code;
@@ -335,6 +352,14 @@ int main(int argc, char** argv) {
   for (const Tune& tune : kTunes) {
     ok = Write(folder, tune.name, Compose(tune)) && ok;
     ++written;
+  }
+  // Last, so the sounds above keep their random draws.
+  for (const CharacterVoice& character : kCharacterVoices) {
+    for (const Recipe& clip : kVoicedClips) {
+      const Recipe voiced{"", clip.voice, clip.f0 * character.pitch, clip.f1 * character.pitch, clip.seconds, clip.gain};
+      ok = Write(folder, std::string(character.name) + "_" + std::string(clip.name), Synthesize(voiced, seed++)) && ok;
+      ++written;
+    }
   }
   std::cout << "sounds: " << written << " written\n";
   return ok ? 0 : 1;

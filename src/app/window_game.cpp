@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <iterator>
 #include <ostream>
 #include <vector>
 
@@ -34,6 +35,7 @@
 #include "run/game_player.h"
 #include "run/pc_input.h"
 #include "run/qix_game_camera.h"
+#include "run/runner_look.h"
 #include "run/run_input_host.h"
 #include "run/touch_input.h"
 #include "engine/player_prefs.h"
@@ -50,6 +52,16 @@
 namespace {
 
 constexpr double kStep = 1.0 / 60.0;
+
+// Each character's colours, by its visual: jacket, trousers and skin, all clear of the greens
+// and browns of the track.
+const frontend::RunnerFigure::Palette kCharacterPalettes[] = {
+    {{0.85f, 0.33f, 0.16f, 1.0f}, {0.25f, 0.22f, 0.35f, 1.0f}, {0.95f, 0.78f, 0.62f, 1.0f}},
+    {{0.2f, 0.45f, 0.75f, 1.0f}, {0.3f, 0.25f, 0.2f, 1.0f}, {0.8f, 0.6f, 0.45f, 1.0f}},
+    {{0.55f, 0.25f, 0.6f, 1.0f}, {0.2f, 0.2f, 0.25f, 1.0f}, {0.98f, 0.84f, 0.72f, 1.0f}},
+    {{0.82f, 0.16f, 0.26f, 1.0f}, {0.22f, 0.2f, 0.3f, 1.0f}, {0.62f, 0.45f, 0.32f, 1.0f}},
+    {{0.9f, 0.75f, 0.2f, 1.0f}, {0.2f, 0.3f, 0.4f, 1.0f}, {0.9f, 0.72f, 0.58f, 1.0f}},
+};
 constexpr int kMaxStepsPerFrame = 4;
 
 // A screen --screen opens: whether the hub's welcome gift was given already (a returning
@@ -170,6 +182,7 @@ class WindowGame : public frontend::FrameSource {
     engine::Camera& cam = cameraObject_->AddComponent<engine::Camera>();
     cam.fieldOfView = 60.0f;
     cam.farClipPlane = 400.0f;
+    clips_.Load();
 
     session_.beforeFrame = [this](int frame) { BeforeFrame(frame); };
     named_ = FindScreen(window_.screen);
@@ -356,7 +369,19 @@ class WindowGame : public frontend::FrameSource {
     pose.dead = p.IsDead;
     pose.lean = std::clamp(p.PlayerXOffset - p.PreviousPlayerXOffset, -0.05f, 0.05f) * 20.0f;
     if (p.BalloonShown) DrawBasket(p, pose, list);
-    frontend::RunnerFigure::Append(pose, {}, list.meshes);
+    frontend::RunnerFigure::Palette palette;
+    if (const RunnerLook* look = session_.Driver().Look()) {
+      const int visual = look->CharacterVisual();
+      if (visual >= 0 && visual < static_cast<int>(std::size(kCharacterPalettes))) palette = kCharacterPalettes[visual];
+      pose.scale = look->CharacterSize();
+      for (const engine::Animation::State& state : look->Animation.animateObject().states()) {
+        if (!state.enabled || !(state.weight > 0.0f) || pose.clipCount == frontend::RunnerPose::kMaxClips) continue;
+        pose.clips[pose.clipCount++] = {state.name, state.time, state.weight};
+      }
+      pose.tint = look->Tint();
+      pose.glow = look->PlayerMaterial() == RunnerLook::Material::Boost ? 0.35f : 0.0f;
+    }
+    frontend::RunnerFigure::Append(pose, palette, list.meshes, &clips_);
     frontend::MeshDraw shadow;
     if (frontend::GroundView::Shadow(p.position, trackHeight_, shadow)) list.meshes.push_back(shadow);
   }
@@ -403,6 +428,8 @@ class WindowGame : public frontend::FrameSource {
   float trackHeight_ = 0.0f;
   double accumulator_ = 0.0;
   float runPhase_ = 0.0f;
+  // The keyframes the runner's figure is posed from.
+  frontend::RunnerClips clips_;
 };
 
 }  // namespace

@@ -54,6 +54,8 @@ class Animation : public Component {
   const std::vector<State>& states() const { return states_; }
   // Clip names waiting to play, in order.
   std::vector<std::string> queuedClips() const;
+  // Forgets the clips waiting to play.
+  void ClearQueue() { queued_.clear(); }
 
   // Advances with the scaled frame time.
   void Update() override;

@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 
 #include "frontend/draw_list.h"
+#include "frontend/runner_clips.h"
 
 namespace frontend {
 
@@ -21,10 +22,17 @@ struct RunnerPose {
   float lean = 0.0f;         // -1 full left .. 1 full right
   glm::vec4 tint{1.0f};      // the run fades the runner in from black
   float scale = 1.0f;
+  float glow = 0.0f;         // 1 lights the runner up (the boost's material)
+  // The clips playing on the runner; with clip data they pose the figure, without (or
+  // with none known) the flags above do.
+  static constexpr int kMaxClips = 6;
+  ClipSample clips[kMaxClips];
+  int clipCount = 0;
 };
 
-// An articulated figure of boxes: torso, head, two arms and two two-part legs whose joints
-// swing with the stride, tuck on a jump, lie back on a slide and tilt with the lean.
+// An articulated figure of boxes: torso, head, two two-part arms and two two-part legs,
+// posed by the clips the runner plays (a stride, a tucked jump, a slide lying back, a
+// stumble, a turn, a fall, a grab, a float) and tilted with the lean.
 class RunnerFigure {
  public:
   struct Palette {
@@ -35,8 +43,11 @@ class RunnerFigure {
 
   static constexpr int kParts = 10;
 
-  // Appends kParts boxes.
-  static void Append(const RunnerPose& pose, const Palette& palette, std::vector<MeshDraw>& out);
+  // Appends kParts boxes; `clips` (may be null) poses the figure from the pose's clips.
+  static void Append(const RunnerPose& pose, const Palette& palette, std::vector<MeshDraw>& out,
+                     const RunnerClips* clips = nullptr);
+  // The joint angles the figure takes for a pose.
+  static JointAngles AnglesFor(const RunnerPose& pose, const RunnerClips* clips);
   static Palette ChaserPalette();
 };
 

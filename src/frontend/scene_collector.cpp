@@ -1,10 +1,15 @@
 #include "frontend/scene_collector.h"
 
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/material.h"
 #include "engine/mesh_renderer.h"
+#include "engine/particle_system.h"
 #include "engine/render_settings.h"
 #include "engine/render_state.h"
 #include "frontend/ground_view.h"
@@ -47,6 +52,9 @@ void CollectView(engine::Engine& engine, ViewSettings& view) {
 
 void SceneCollector::Collect(engine::Engine& engine, DrawList& list) {
   CollectView(engine, list.view);
+  // A particle is a square facing the eye: the flat plane stood up toward the camera.
+  facing_ = glm::mat4_cast(list.view.cameraRotation) *
+            glm::rotate(glm::mat4(1.0f), glm::radians(-90.0f), glm::vec3(1.0f, 0.0f, 0.0f));
   for (engine::GameObject* root : engine.scene().roots()) {
     if (root) Walk(*root, list);
   }
@@ -73,7 +81,26 @@ void SceneCollector::Walk(engine::GameObject& object, DrawList& list) {
     draw.color = color;
     list.meshes.push_back(draw);
   }
+  systems_.clear();
+  object.GetComponents<engine::ParticleSystem>(systems_);
+  for (const engine::ParticleSystem* system : systems_) {
+    if (system->isActiveAndEnabled()) AppendParticles(*system, list);
+  }
   for (const engine::Transform* child : object.transform().children()) Walk(child->gameObject(), list);
+}
+
+void SceneCollector::AppendParticles(const engine::ParticleSystem& system, DrawList& list) const {
+  for (const engine::ParticleSystem::Particle& particle : system.particles()) {
+    if (!(particle.size > 0.0f) || !(particle.color.a > 0.0f)) continue;
+    MeshDraw draw;
+    draw.kind = MeshKind::Plane;
+    draw.model = glm::translate(glm::mat4(1.0f), system.WorldPosition(particle)) * facing_ *
+                 glm::scale(glm::mat4(1.0f), glm::vec3(particle.size, 1.0f, particle.size));
+    // Always drawn blended, however opaque the particle is at its start.
+    draw.color = glm::vec4(glm::vec3(particle.color), std::min(particle.color.a, 0.95f));
+    draw.emissive = 1.0f;
+    list.meshes.push_back(draw);
+  }
 }
 
 }  // namespace frontend

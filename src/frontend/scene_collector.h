@@ -8,6 +8,7 @@ namespace engine {
 class Engine;
 class GameObject;
 class MeshRenderer;
+class ParticleSystem;
 }  // namespace engine
 
 namespace frontend {
@@ -16,7 +17,8 @@ namespace frontend {
 // light, the global brightness "_AMultiplier", the sky material's colours and tint, the
 // land's colour (the sky's "_GroundColor", else grass under its horizon), and every mesh
 // renderer the engine reports visible, coloured by its material ("_Color", and "_Alpha"
-// for the fade materials; "_Emission" lets a material glow past the sun's shading).
+// for the fade materials; "_Emission" lets a material glow past the sun's shading), and
+// every live particle as a blended square facing the eye.
 class SceneCollector {
  public:
   static constexpr const char* kSkyMaterial = "Sky";
@@ -25,8 +27,11 @@ class SceneCollector {
 
  private:
   void Walk(engine::GameObject& object, DrawList& list);
+  void AppendParticles(const engine::ParticleSystem& system, DrawList& list) const;
 
   std::vector<engine::MeshRenderer*> renderers_;
+  std::vector<engine::ParticleSystem*> systems_;
+  glm::mat4 facing_{1.0f};
 };
 
 }  // namespace frontend

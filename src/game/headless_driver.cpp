@@ -18,6 +18,8 @@
 #include "game/runner_contacts.h"
 #include "pickups/bonus_buttons.h"
 #include "pickups/bonus_item_pool.h"
+#include "profile/character_stats.h"
+#include "profile/game_profile.h"
 #include "run/audio_manager.h"
 #include "run/game_controller.h"
 #include "run/direct_swipe_detector.h"
@@ -26,6 +28,7 @@
 #include "run/run_chaser_pack.h"
 #include "run/run_input_host.h"
 #include "run/run_pickups.h"
+#include "run/runner_look.h"
 #include "run/run_profile.h"
 #include "run/touch_input.h"
 #include "run/balloon_scenery.h"
@@ -92,6 +95,8 @@ struct HeadlessDriver::World {
   // The run's clocks of the frame in progress, from the engine's time.
   RunFrameTime time;
   glm::vec3 eye{0.0f};
+  // The runner's animations and particle effects, which the window draws.
+  RunnerLook look;
   // Last: the sound lets go of the run before anything of the run goes.
   std::unique_ptr<engine::NullAudioDevice> nullAudio;
   AudioManager audio;
@@ -118,6 +123,21 @@ void HeadlessDriver::Start() {
   w.camera.Reset();
   HookIntoFrameLoop();
   if (session_ != nullptr) session_->OnRunStarted();
+  SetUpCharacter();
+}
+
+// The profile's active character sounds and looks like itself from this run on.
+void HeadlessDriver::SetUpCharacter() {
+  if (!world_) return;
+  CharacterStats* character = session_ != nullptr ? &session_->Profile().GetActiveCharacter() : nullptr;
+  world_->audio.SetCharacter(character != nullptr ? character->displayName : "");
+  if (character == nullptr) {
+    world_->look.SetupCharacter(false);
+    return;
+  }
+  // The figure is as broad as the character's collider says, around the usual radius of 1.
+  world_->look.SetupCharacter(character->colliderRadius < kSmallCharacterRadius, character->protoVisualIndex,
+                              character->colliderRadius);
 }
 
 void HeadlessDriver::StartPreRun() {
@@ -153,6 +173,7 @@ void HeadlessDriver::PlayFromPreRun() {
   QueueEarlyBalloon();
   w.camera.Reset();
   if (session_ != nullptr) session_->OnRunStarted();
+  SetUpCharacter();
 }
 
 void HeadlessDriver::QueueEarlyBalloon() {
@@ -208,6 +229,8 @@ void HeadlessDriver::BuildWorld() {
   UICharacterList::SetUpRunnerForActiveCharacter();
   w.camera.Bind(c, p);
   w.audio.Bind(c, p);
+  // After the sound: the look sees the effects' cues first and hands them on.
+  w.look.Bind(p);
   if (!options_.tutorial) w.prefs.SetInt("ShowTutorial", 2);
   c.Seed = static_cast<int>(options_.seed.value_or(1));
   c.SeedFromDevice = options_.seedFromDevice;
@@ -313,6 +336,7 @@ void HeadlessDriver::FrameLateUpdate() {
   // The menus look from a still camera; the run's swoop starts from there.
   if (!preRun_) w.camera.Step(w.time.dt, w.time.smoothDt, c.TimeSinceGameStart);
   w.hud.Step(w.time.dt);
+  w.look.Step(w.time.dt);
   w.audio.Update(w.time.dt, w.time.unscaledDt);
 }
 
@@ -376,6 +400,7 @@ void HeadlessDriver::NextRun(std::uint32_t seed) {
   world_->controller.OnRestartClickedUI();
   QueueEarlyBalloon();
   if (session_ != nullptr) session_->OnRunStarted();
+  SetUpCharacter();
 }
 
 AutopilotView HeadlessDriver::PilotView() {
@@ -400,6 +425,7 @@ glm::vec3 HeadlessDriver::CameraPosition() const {
 }
 
 AudioManager* HeadlessDriver::Audio() { return world_ ? &world_->audio : nullptr; }
+RunnerLook* HeadlessDriver::Look() { return world_ ? &world_->look : nullptr; }
 engine::NullAudioDevice* HeadlessDriver::NullAudio() { return world_ ? world_->nullAudio.get() : nullptr; }
 
 QixGameCamera* HeadlessDriver::Camera() { return world_ ? &world_->camera.Camera() : nullptr; }

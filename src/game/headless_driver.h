@@ -22,6 +22,7 @@ class QixGameCamera;
 class RunChaserPack;
 class RunPickups;
 class RunPiece;
+class RunnerLook;
 class TouchInput;
 
 namespace engine {
@@ -132,10 +133,15 @@ class HeadlessDriver {
   // The run's sound, and the null device it plays on when no device was given.
   AudioManager* Audio();
   engine::NullAudioDevice* NullAudio();
+  // How the runner looks: its animations and particle effects.
+  RunnerLook* Look();
 
  private:
   struct World;
+  // Characters narrower than this are the small one, who carries its effects lower.
+  static constexpr float kSmallCharacterRadius = 0.95f;
   void BuildWorld();
+  void SetUpCharacter();
   glm::vec3 CameraPosition() const;
   void HookIntoFrameLoop();
   void QueueEarlyBalloon();

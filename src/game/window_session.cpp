@@ -1,5 +1,7 @@
 #include "game/window_session.h"
 
+#include "run/audio_manager.h"
+
 #include "engine/device_info.h"
 #include "localisation/localization.h"
 #include "pickups/bonus_item_pool.h"
@@ -50,6 +52,8 @@ void WindowSession::Start() {
 void WindowSession::StartOnHub(int screenHeight) {
   StartUp();
   driver_.StartPreRun();
+  // The game opens to its launch tune, over the menus' music coming in.
+  if (AudioManager* audio = driver_.Audio()) audio->StartLaunchMusic();
   BindHud();
   CreateScreens();
   // The start-up prompts end on the hub.

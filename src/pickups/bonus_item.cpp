@@ -262,6 +262,7 @@ void BonusItem::ApplyKindEffect() {
     case BonusItemType::CoinTriple:
       if (!runner.HasCollectedCoinThisRun()) runner.SetGenericStat("DistanceWithoutCoins", runner.DistanceTraveled());
       runner.AddCoinsToScore(TypeIndex(BonusType) + 1);
+      runner.PlayEffect("coin");
       if (hud != nullptr) hud->EmitCoinParticle();
       runner.QueueMeterFill(BonusItemHandle(this), true);
       break;

@@ -1,6 +1,7 @@
 #include "run/audio_manager.h"
 
 #include <algorithm>
+#include <cctype>
 #include <utility>
 
 #include "common/kx.h"
@@ -63,7 +64,7 @@ AudioManager::~AudioManager() {
 void AudioManager::CreateSources() {
   for (engine::AudioSourceId* source : {&sources_.Music, &sources_.SoundEffects, &sources_.Boost, &sources_.Coins,
                                         &sources_.StumbleProof, &sources_.CharacterSound,
-                                        &sources_.AnimatedObjectSound}) {
+                                        &sources_.AnimatedObjectSound, &sources_.ChaserSound}) {
     *source = device_.CreateSource();
   }
   device_.SetLooping(sources_.Music, true);
@@ -76,7 +77,8 @@ void AudioManager::LoadSounds() {
   for (const NamedClip& clip : kNamedClips) this->*clip.field = library_.Load(clip.name);
   for (std::size_t set = 0; set < kSetMusic.size(); ++set) setMusic_[set] = library_.Load(kSetMusic[set]);
   for (std::string_view name : kOtherClips) library_.Load(name);
-  characterSounds_ = CharacterSounds::Load(library_, kCharacterPrefix);
+  sharedCharacterSounds_ = CharacterSounds::Load(library_, kCharacterPrefix);
+  characterSounds_ = sharedCharacterSounds_;
   auto put = [this](engine::AudioSourceId source, Effects effect, bool loop) {
     if (const AudioClip* clip = Sound(effect)) device_.SetClip(source, clip->buffer);
     device_.SetLooping(source, loop);
@@ -84,6 +86,7 @@ void AudioManager::LoadSounds() {
   put(sources_.StumbleProof, Effects::qix_StumbleProof_01, true);
   put(sources_.Coins, Effects::coin, false);
   put(sources_.Boost, Effects::boostLoop, true);
+  put(sources_.ChaserSound, Effects::monkeys, true);
   loopClip_ = nullptr;
 }
 
@@ -121,6 +124,7 @@ void AudioManager::Update(float dt, float unscaledDt) {
   loopFade_.Update(unscaledDt);
   StepRunChanges();
   StepBoostLoop();
+  StepChaserChatter();
   StartedThisFrame.clear();
   AllowScreamIn = std::max(0.0f, AllowScreamIn - dt);
   TimeSinceLastCoin += dt;
@@ -178,6 +182,24 @@ float AudioManager::BoostLoopVolume() const {
   const float slowDown = Player->BoostStartSlowDownDistance;
   if (!(slowDown > 0.0f) || left >= slowDown) return _SoundVolume * kBoostFullVolume;
   return _SoundVolume * (std::max(left, 0.0f) / slowDown * 0.4f + 0.1f);
+}
+
+// ---------------------------------------------------------------- the chasers' chatter
+
+void AudioManager::SetChaserChatter(bool playing, float volume) {
+  chatterWanted_ = playing;
+  chatterVolume_ = std::clamp(volume, 0.0f, 1.0f);
+}
+
+// Heard only while the run goes: a pause, a death or the countdown silences the pack.
+void AudioManager::StepChaserChatter() {
+  const bool heard = chatterWanted_ && IsRunGoing() && !DisableAudio && Sound(Effects::monkeys) != nullptr;
+  if (!heard) {
+    if (device_.IsPlaying(sources_.ChaserSound)) device_.Stop(sources_.ChaserSound);
+    return;
+  }
+  device_.SetGain(sources_.ChaserSound, chatterVolume_);
+  if (!device_.IsPlaying(sources_.ChaserSound)) device_.Play(sources_.ChaserSound);
 }
 
 // ---------------------------------------------------------------- effects and clips
@@ -280,6 +302,14 @@ void AudioManager::PlayBaboonsFlyIn() {
 
 void AudioManager::StartLaunchMusic() { PlayCharacterSound(LaunchMusic); }
 
+void AudioManager::SetCharacter(std::string_view name) {
+  std::string prefix(name);
+  std::transform(prefix.begin(), prefix.end(), prefix.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  characterSounds_ = prefix.empty() ? CharacterSounds{} : CharacterSounds::Load(library_, prefix);
+  characterSounds_.FillFrom(sharedCharacterSounds_);
+}
+
 void AudioManager::StopFX(bool stopSfx) {
   if (stopSfx) device_.Stop(sources_.SoundEffects);
   device_.Stop(sources_.Boost);
@@ -288,6 +318,8 @@ void AudioManager::StopFX(bool stopSfx) {
   loopClip_ = nullptr;
   loopStopping_ = false;
   device_.Stop(sources_.AnimatedObjectSound);
+  device_.Stop(sources_.ChaserSound);
+  chatterWanted_ = false;
 }
 
 void AudioManager::StopAllFX(bool keepLoops) {

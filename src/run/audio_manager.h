@@ -30,6 +30,7 @@ struct AudioSources {
   engine::AudioSourceId StumbleProof = -1;
   engine::AudioSourceId CharacterSound = -1;
   engine::AudioSourceId AnimatedObjectSound = -1;
+  engine::AudioSourceId ChaserSound = -1;  // the chasers' chatter loop
 };
 
 // The game's sound: the effects, the music with its fades, the loops, the character's clips
@@ -74,10 +75,17 @@ class AudioManager : public RunAudio {
   void PlayBasketSound();
   void PlayCoin(bool up = true) override;
   void PlayFootsteps();
-  void PlayBaboonsFlyIn();
+  void PlayBaboonsFlyIn() override;
   void StartLaunchMusic();
   void StopFX(bool stopSfx = true);
   void StopAllFX(bool keepLoops) override;
+  // The active character's own clips ("<name>_jump", the name in lower case); what it lacks
+  // it takes from the shared character clips.
+  void SetCharacter(std::string_view name);
+  // The chasers' chatter: a loop heard while they are close and the run goes.
+  void SetChaserChatter(bool playing, float volume) override;
+  float EffectsVolume() const override { return _SoundVolume; }
+  bool IsAudioDisabled() const override { return DisableAudio; }
 
   // ---- music ----
   void SwitchToMainMenuMusic(float time = 0.5f);
@@ -149,6 +157,7 @@ class AudioManager : public RunAudio {
   void LoadSounds();
   void OnMusicFadedOut(float fadeInTime);
   void StepBoostLoop();
+  void StepChaserChatter();
   void StepRunChanges();
   void RestartRunningLoops();
   float BoostLoopVolume() const;
@@ -163,6 +172,9 @@ class AudioManager : public RunAudio {
   SoundLibrary library_;
   AudioSources sources_;
   CharacterSounds characterSounds_;
+  CharacterSounds sharedCharacterSounds_;
+  bool chatterWanted_ = false;
+  float chatterVolume_ = 0.0f;
   Footsteps footsteps_;
   RunnerEffectsSound effectSounds_{*this};
   engine::GameRandom random_{kRandomSeed};

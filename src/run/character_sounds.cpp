@@ -58,6 +58,15 @@ CharacterSounds CharacterSounds::Load(SoundLibrary& library, std::string_view pr
   return sounds;
 }
 
+void CharacterSounds::FillFrom(const CharacterSounds& other) {
+  for (const ClipField& clip : kClipFields) {
+    if (this->*clip.field == nullptr) this->*clip.field = other.*clip.field;
+  }
+  for (const FootstepField& set : kFootstepFields) {
+    if ((this->*set.field).empty()) this->*set.field = other.*set.field;
+  }
+}
+
 const std::vector<const AudioClip*>* CharacterSounds::FootstepsFor(int environmentSetId) const {
   for (const FootstepField& set : kFootstepFields) {
     if (set.environmentSetId == environmentSetId) return &(this->*set.field);

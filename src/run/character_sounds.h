@@ -33,6 +33,8 @@ class CharacterSounds {
   // The character's clips "<prefix>_<clip>" and footsteps "<prefix>_footstep_<set code>_01"
   // upwards, as far as they go.
   static CharacterSounds Load(SoundLibrary& library, std::string_view prefix);
+  // The clips and footstep lists this character lacks, taken from `other` (the shared set).
+  void FillFrom(const CharacterSounds& other);
   // The footstep list of an environment set; nothing for a set without one.
   const std::vector<const AudioClip*>* FootstepsFor(int environmentSetId) const;
   // An action's clip by its field name ("jump", "fail_tree"); nothing for another name.

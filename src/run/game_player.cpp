@@ -16,7 +16,9 @@
 #include "run/run_hud.h"
 #include "run/run_piece.h"
 #include "run/run_profile.h"
+#include "run/player_fx.h"
 #include "run/run_track.h"
+#include "run/runner_animation.h"
 #include "run/runner_effects.h"
 
 GamePlayer* GamePlayer::SharedInstance = nullptr;
@@ -153,6 +155,12 @@ void GamePlayer::Reset() {
   deathStep = DeathStep::None;
   if (Effects != nullptr) Effects->Reset();
   if (Scenery != nullptr) Scenery->Reset();
+  if (playerFx != nullptr) playerFx->ResetAll();
+  if (Animation != nullptr) {
+    Animation->doStopAllAnimation();
+    Animation->ResetFrames();
+    Animation->doPlayAnimation(AnimType::kRun, false, false);
+  }
   if (Hud != nullptr) Hud->SetScore(0);
 }
 
@@ -308,11 +316,14 @@ bool GamePlayer::IsStairsOrBalloon() const {
 }
 
 void GamePlayer::Land() {
+  const bool wasJumping = IsJumping;
   if (IsJumping) {
     IsJumping = false;
     timeInAir = 0.0f;
   }
   if (!IsOnBalloon) {
+    if (wasJumping || IsFalling) ResumeRunAnimation();
+    if (wasJumping && playerFx != nullptr) playerFx->StartDustLand();
     lastCollidedLayer = -1;
     if (!useBoostJump && Audio != nullptr) Audio->PlayClip("land", 1.0f, 1.0f);
   }

@@ -32,6 +32,9 @@ enum class BalloonAnim : int {
   kBalloonStumbleFail = 32,
   kBalloonPanic = 33,
 };
+class RunnerAnimation;
+class PlayerFx;
+enum class AnimType : int;
 
 // A trigger collider the runner's collider entered.
 struct RunCollider {
@@ -75,6 +78,9 @@ class GamePlayer {
   RunnerEffects* Effects = nullptr;
   // The balloon's fog and the catacombs' sky, set by the scenery triggers.
   BalloonScenery* Scenery = nullptr;
+  // How the runner looks: its animations and particle effects; either may be missing.
+  RunnerAnimation* Animation = nullptr;
+  PlayerFx* playerFx = nullptr;
 
   // ---- frame ----
   // The runner's own frame: motion, timers, falling, then its death sequence.
@@ -339,6 +345,10 @@ class GamePlayer {
   void StepBalloonLeanLayers(float dt);
   // A failing ride's next balloon piece gets the fall branch, once per ride.
   void MaybeAttachBalloonFall(RunPiece* next);
+  void doPlayAnimation(AnimType type, bool queued = false, float fadeTime = 0.2f);
+  // The run clip comes back after an action, unless dying, boosting or in an active bubble.
+  void ResumeRunAnimation();
+  bool BoostRunning() const;
 
   std::vector<OnTrackPieceChangedHandler> pieceChangedHandlers;
   bool collectCoinsHintShown_ = false;

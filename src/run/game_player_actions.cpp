@@ -17,6 +17,8 @@
 #include "run/run_piece.h"
 #include "run/run_profile.h"
 #include "run/run_track.h"
+#include "run/player_fx.h"
+#include "run/runner_animation.h"
 #include "run/runner_effects.h"
 
 namespace {
@@ -61,6 +63,13 @@ bool GamePlayer::Jump(float) {
   CurrentJumpVelocity = std::clamp(getRunVelocity(), MinJumpVelocity, MaxJumpVelocity);
   IsJumping = true;
   IsSliding = false;
+  // In a bubble the jump floats; a boost jump is carried and shows no jump of its own.
+  if (IsBubbleActive()) {
+    doPlayAnimation(AnimType::kFloatingJump);
+    doPlayAnimation(AnimType::kFloating, true);
+  } else if (!useBoostJump) {
+    doPlayAnimation(AnimType::kJump);
+  }
   return true;
 }
 
@@ -73,6 +82,9 @@ bool GamePlayer::Slide(bool) {
   TimeSinceSlideStart = 0.0f;
   SlideDuration = RunFormulas::SlideDurationFor(getRunVelocity(), SlideDurationFactor);
   if (Audio != nullptr) Audio->PlayClip("slide", 1.0f, 1.0f);
+  doPlayAnimation(AnimType::kSlide);
+  doPlayAnimation(AnimType::kSlideIdle, true);
+  if (playerFx != nullptr) playerFx->StartDustSlide();
   colliderCenterHeight = 0.2f;
   return true;
 }
@@ -80,6 +92,20 @@ bool GamePlayer::Slide(bool) {
 void GamePlayer::StopSliding() {
   IsSliding = false;
   colliderCenterHeight = 0.6f;
+  if (playerFx != nullptr) playerFx->StopDustSlide();
+  if (!IsOnBalloon) ResumeRunAnimation();
+}
+
+void GamePlayer::doPlayAnimation(AnimType type, bool queued, float fadeTime) {
+  if (Animation != nullptr) Animation->doPlayAnimation(type, queued, true, fadeTime);
+}
+
+bool GamePlayer::BoostRunning() const {
+  return Effects != nullptr ? Effects->HasBoost() && !Effects->boostEnding : HasBoostEffect();
+}
+
+void GamePlayer::ResumeRunAnimation() {
+  if (!dying && !BoostRunning() && !IsBubbleActive()) doPlayAnimation(AnimType::kRun);
 }
 
 // ---------------------------------------------------------------- turns
@@ -102,6 +128,8 @@ void GamePlayer::ShowTurnRequest(std::string_view clip) {
   const bool tutorial = Controller != nullptr && Controller->IsTutorialMode;
   const bool tunnel = OnTrackPiece != nullptr && OnTrackPiece->IsTransitionTunnel();
   if (tutorial || tunnel || IsSliding || IsJumping || IsOnBalloon || dying || HasBoostEffect() || IsBubbleActive()) return;
+  doPlayAnimation(clip == "turn_left" ? AnimType::kTurnLeft : AnimType::kTurnRight);
+  doPlayAnimation(AnimType::kRun, true);
   if (Audio != nullptr) Audio->PlayClip(clip, 1.0f, 1.0f);
 }
 
@@ -133,6 +161,7 @@ void GamePlayer::OnTrackPieceTurnEvent(RunPiece* trackPiece, int segmentIndex) {
   turnLeftNextSegment = turnRightNextSegment = false;
   heldStraightAtCorner = false;
   justTurned = true;
+  if (!IsJumping && !HasBoostEffect()) ResumeRunAnimation();
 }
 
 // ---------------------------------------------------------------- stumbles
@@ -168,6 +197,10 @@ void GamePlayer::Stumble(float, bool badTurn) {
     const bool magnetRunning = Effects != nullptr && Effects->HasVacuum;
     if (!IsInvicible() && !magnetRunning && Controller != nullptr) Controller->LosePower();
     StumbleKillTimer = 0.0f;
+    if (!IsOnBalloon && !IsBubbleActive()) {
+      doPlayAnimation(AnimType::kStumble);
+      doPlayAnimation(AnimType::kRun, true);
+    }
     return;
   }
   // A second stumble inside the window: the pack catches up. It ends the run rather than
@@ -218,6 +251,7 @@ void GamePlayer::OnTriggerEnter(const RunCollider& collider) {
     if (!onTurn && IsJumping && IsJumpingUpPhase) return;
     IsOverGround = false;
     IsOnMineCart = false;
+    doPlayAnimation(AnimType::kDeathFall);
   } else if (collider.layer == kObstacleColliderLayer) {
     if (protectedRun) return;
     if (onTurn || onJunction || !HasPoof) {
@@ -279,7 +313,12 @@ void GamePlayer::StepDeathSequence() {
       PoofTimeLeft = 0.0f;
       HasShield = false;
       bubbleTimeLeft = 0.0f;
+      if (playerFx != nullptr) playerFx->StopScoreBonusEffects();
       PlaySoundForDeathType(pendingDeathType);
+      if (pendingDeathType == DeathTypes::WaterFall || pendingDeathType == DeathTypes::SceneryTree ||
+          pendingDeathType == DeathTypes::SceneryRock) {
+        doPlayAnimation(AnimType::kWallFail, false, 0.1f);
+      }
       deathStep = DeathStep::Finish;
       return;
     case DeathStep::Sequence:

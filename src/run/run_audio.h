@@ -20,6 +20,11 @@ class RunAudio {
   virtual void StartBalloonMotor() {}
   virtual void StopBalloonMotor() {}
   virtual void UpdateBalloonMotorPitch(float pitch) {}
+  // The chasers: their fly-in, their chatter while close, and what their sound may do.
+  virtual void PlayBaboonsFlyIn() {}
+  virtual void SetChaserChatter(bool playing, float volume) {}
+  virtual float EffectsVolume() const { return 0.0f; }
+  virtual bool IsAudioDisabled() const { return true; }
 
   // The game music comes back after a pause or at a run start: louder again when it plays,
   // switched in when it does not.

@@ -6,13 +6,19 @@
 
 #include "run/game_controller.h"
 #include "run/game_player.h"
+#include "run/run_audio.h"
 #include "run/run_hud.h"
+#include "run/runner_animation.h"
 
 RunChaserPack::RunChaserPack(GamePlayer& player) : player_(player) {
   Pack.Host = this;
   // The formation: the leader in the middle, the other two a little back on either side.
   Pack.models[Enemy::kLeft].offset = glm::vec3(-1.2f, 0.0f, -0.6f);
   Pack.models[Enemy::kRight].offset = glm::vec3(1.2f, 0.0f, -0.6f);
+  // The pack chatters from its creation on, heard from the leader's root, which stands at the
+  // pack's own place; the run's sound decides whether it is heard.
+  Pack.rootXformOffset = glm::vec3(0.0f);
+  Pack.hasChatterSource = Pack.hasChatterClip;
 }
 
 void RunChaserPack::Step(float followDistance, float dt) {
@@ -20,6 +26,19 @@ void RunChaserPack::Step(float followDistance, float dt) {
   Pack.StepRoutines(dt);
   Pack.doUpdate(dt, dt, timeScale, followDistance);
   View.Follow(Pack);
+  if (player_.Audio != nullptr) player_.Audio->SetChaserChatter(Pack.enabled && Pack.chatterPlaying, Pack.chatterVolume);
+}
+
+void RunChaserPack::CrossFadeRunner(std::string_view clip, float seconds) {
+  if (player_.Animation != nullptr) player_.Animation->CrossFadeClip(clip, seconds);
+}
+
+// Without the run's sound the pack keeps its chatter state as before, at full volume.
+bool RunChaserPack::DisableAudio() const { return player_.Audio != nullptr && player_.Audio->IsAudioDisabled(); }
+float RunChaserPack::SoundVolume() const { return player_.Audio != nullptr ? player_.Audio->EffectsVolume() : 1.0f; }
+
+void RunChaserPack::PlayFlyInSound() {
+  if (player_.Audio != nullptr) player_.Audio->PlayBaboonsFlyIn();
 }
 
 bool RunChaserPack::Dying() const { return player_.dying; }

@@ -51,6 +51,11 @@ class RunChaserPack : public RunChasers, public ChaserHost {
   float CurrentSpeed() const override;
   RunnerRoutines& Routines() override { return Routines_; }
   void KillByChasers(float runVelocity) override;
+  // The carry plays on the runner; the fly-in and the chatter are heard on the run's sound.
+  void CrossFadeRunner(std::string_view clip, float seconds) override;
+  bool DisableAudio() const override;
+  float SoundVolume() const override;
+  void PlayFlyInSound() override;
 
  private:
   GamePlayer& player_;

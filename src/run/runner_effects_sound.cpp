@@ -12,7 +12,7 @@ struct CueSound {
   void (*play)(AudioManager& audio);
 };
 
-constexpr std::array<CueSound, 23> kCueSounds = {{
+constexpr std::array<CueSound, 24> kCueSounds = {{
     {"BoostTexture", nullptr},
     {"NormalTexture", nullptr},
     {"Kestor:Grab", nullptr},
@@ -45,6 +45,7 @@ constexpr std::array<CueSound, 23> kCueSounds = {{
     {"Bubble:pop", [](AudioManager& a) { a.PlayFX(Effects::qix_VelsasBubble_off); }},
     // The pickups' and powers' particles.
     {"grab", nullptr},
+    {"coin", nullptr},
     {"scoreBonus", nullptr},
     {"wand", nullptr},
 }};

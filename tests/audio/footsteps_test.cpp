@@ -2,6 +2,7 @@
 #include <string>
 
 #include "audio/audio_fixture.h"
+#include "run/runner_animation.h"
 
 namespace {
 
@@ -58,6 +59,31 @@ TEST_F(AudioTest, ARunningRunnerStepsFasterAtSpeed) {
   const std::size_t fast = stepsIn(player._MaxRunVelocity);
   EXPECT_GT(slow, 0u);
   EXPECT_GT(fast, slow);
+}
+
+// With its animations the runner steps where the run clip puts a foot down: twice a cycle,
+// and not at all while another clip leads.
+TEST_F(AudioTest, TheRunClipPutsTheFeetDownTwiceACycle) {
+  RunnerAnimation animation;
+  player.Animation = &animation;
+  player.IsOnGround = true;
+  player.SetPlayerVelocity(player._MaxRunVelocity);
+  animation.doPlayAnimation(AnimType::kRun, false, false);
+  const float cycle = animation.GetAnimState(AnimType::kRun)->length;
+  auto stepsOver = [&](int frames) {
+    device.ClearStarts();
+    for (int i = 0; i < frames; ++i) {
+      animation.Step(kFrame, player.getRunVelocity(), player._MaxRunVelocity);
+      Frame();
+    }
+    return device.Starts().size();
+  };
+  stepsOver(1);
+  const int fourCycles = static_cast<int>(std::lround(4.0f * cycle / kFrame));
+  EXPECT_EQ(stepsOver(fourCycles), 8u);
+  animation.doPlayAnimation(AnimType::kSlideIdle, false, false);
+  EXPECT_EQ(stepsOver(fourCycles), 0u);
+  player.Animation = nullptr;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/mesh_renderer.h"
+#include "engine/particle_system.h"
 #include "frontend/scene_collector.h"
 #include "game/bonus_item_scene_view.h"
 #include "pickups/bonus_item_pool.h"
@@ -109,6 +110,35 @@ TEST_F(SceneCollectorTest, TheChasingPackAndSpawnedEnemiesAreDrawnFromTheScene) 
   EXPECT_GT(Drawn(), 0u);
   enemies.Despawn(monkey);
   EXPECT_EQ(Drawn(), 0u) << "an enemy back in the pool is not drawn";
+}
+
+// Each live particle is a blended square facing the eye, at the particle, as large as it is.
+TEST_F(SceneCollectorTest, LiveParticlesAreBlendedSquaresFacingTheCamera) {
+  auto& scene = engine::Engine::Shared().scene();
+  engine::GameObject& eye = scene.CreateObject("eye");
+  eye.SetTag("MainCamera");
+  eye.AddComponent<engine::Camera>();
+  eye.transform().SetPositionAndRotation({0.0f, 2.0f, -10.0f}, engine::IdentityQuat());
+  engine::GameObject& object = scene.CreateObject("dust");
+  object.transform().SetPosition({1.0f, 0.0f, 4.0f});
+  auto& system = object.AddComponent<engine::ParticleSystem>();
+  system.settings.burst = 3;
+  system.settings.startSize = 0.5f;
+  system.settings.startColor = {1.0f, 0.9f, 0.7f, 1.0f};
+  EXPECT_EQ(Drawn(), 0u);
+  system.Play();
+  ASSERT_EQ(Drawn(), 3u);
+  for (const frontend::MeshDraw& draw : list.meshes) {
+    EXPECT_EQ(draw.kind, frontend::MeshKind::Plane);
+    EXPECT_LT(draw.color.a, 1.0f) << "drawn blended";
+    // The plane's up (its normal) points back at a camera looking along +z.
+    const glm::vec3 normal = glm::normalize(glm::vec3(draw.model * glm::vec4(0.0f, 1.0f, 0.0f, 0.0f)));
+    EXPECT_NEAR(normal.z, -1.0f, 1e-4f);
+    EXPECT_NEAR(glm::length(glm::vec3(draw.model[0])), 0.5f, 1e-4f);
+    EXPECT_NEAR(glm::length(glm::vec3(draw.model[3]) - glm::vec3(1.0f, 0.0f, 4.0f)), 0.0f, 1e-4f);
+  }
+  system.Clear();
+  EXPECT_EQ(Drawn(), 0u);
 }
 
 }  // namespace
