@@ -340,6 +340,7 @@ class GamePlayer {
   // The tilt lesson's flat straight asks for its coins; any other piece takes the hint away.
   void UpdateCollectCoinsHint(const RunPiece& piece);
   void StepBalloon(float dt);
+  void PlayBalloonAnim(BalloonAnim anim);
   void StepBalloonShow(float dt);
   void PlaceBalloonModel();
   void StepBalloonLeanLayers(float dt);

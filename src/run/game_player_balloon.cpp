@@ -9,6 +9,8 @@
 #include "run/game_controller.h"
 #include "run/game_input.h"
 #include "run/game_player.h"
+
+#include "run/anim_type.h"
 #include "run/run_audio.h"
 #include "run/run_camera.h"
 #include "run/run_formulas.h"
@@ -56,7 +58,7 @@ void GamePlayer::EnterBalloon() {
   balloonFallAttached_ = false;
   ++BalloonRidesEntered;
 
-  balloonAnim = BalloonAnim::kBalloonEnter;
+  PlayBalloonAnim(BalloonAnim::kBalloonEnter);
   if (Audio != nullptr) {
     Audio->PlayClip("enter_balloon", 1.0f, 1.0f);
     Audio->StartBalloonMotor();
@@ -116,7 +118,7 @@ void GamePlayer::PlaceBalloonModel() {
 void GamePlayer::StepBalloonLeanLayers(float dt) {
   if (balloonAnim == BalloonAnim::kBalloonEnter && IsOnBalloon) {
     // The climb in plays once; then the idle and the leans take over.
-    balloonAnim = BalloonAnim::kBalloonIdle;
+    PlayBalloonAnim(BalloonAnim::kBalloonIdle);
     return;
   }
   if (WillBalloonFail) return;
@@ -143,7 +145,10 @@ void GamePlayer::StepBalloonShow(float dt) {
   BalloonShown = balloonShowTarget_;
   balloonShowDelay_ = -1.0f;
   // The climb out is over once the basket goes; the runner runs on.
-  if (!BalloonShown && !IsOnBalloon) balloonAnim = BalloonAnim::kRun;
+  if (!BalloonShown && !IsOnBalloon) {
+    balloonAnim = BalloonAnim::kRun;
+    ResumeRunAnimation();
+  }
 }
 
 // ---------------------------------------------------------------- hits and the fall
@@ -156,10 +161,10 @@ void GamePlayer::BalloonHit() {
   ++BalloonHitsTaken;
   lastBalloonHit = balloonClock;
   if (Camera != nullptr) Camera->Shake(0.15f, 0.15f, 1.0f);
-  balloonAnim = WillBalloonFail ? BalloonAnim::kBalloonStumbleFail : BalloonAnim::kBalloonStumble;
+  PlayBalloonAnim(WillBalloonFail ? BalloonAnim::kBalloonStumbleFail : BalloonAnim::kBalloonStumble);
   if (balloonHits < 2) return;
   WillBalloonFail = true;
-  balloonAnim = BalloonAnim::kBalloonPanic;
+  PlayBalloonAnim(BalloonAnim::kBalloonPanic);
   const float speed = RunFormulas::BalloonLeavingSpeed(speedBeforeBalloon);
   SetPlayerVelocity(speed);
 }
@@ -201,7 +206,7 @@ void GamePlayer::LeaveBalloon() {
     AddScore(kRideReward);
   }
   EndBalloonRide(kBasketHideDelay);
-  balloonAnim = BalloonAnim::kBalloonExitFail;
+  PlayBalloonAnim(BalloonAnim::kBalloonExitFail);
   SetPlayerVelocity(RunFormulas::BalloonLeavingSpeed(speedBeforeBalloon));
 }
 
@@ -220,4 +225,11 @@ void GamePlayer::EndBalloonRide(float hideBasketAfter) {
   colliderCenterHeight = kColliderLift;
   SunShadowOn = true;
   if (wasRiding && NoStumble && Audio != nullptr) Audio->StartStumbleProof();
+}
+
+// The basket's animation numbers are the runner's own: the runner plays it, and the basket
+// mirrors the balloon's clips.
+void GamePlayer::PlayBalloonAnim(BalloonAnim anim) {
+  balloonAnim = anim;
+  doPlayAnimation(static_cast<AnimType>(anim));
 }
