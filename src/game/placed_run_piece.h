@@ -67,6 +67,8 @@ class PlacedRunPiece : public engine::Component, public RunPiece {
   // Where `at` stands in the frame of the main route: metres along it and to its right;
   // false while the piece has no path.
   bool RouteSpotOf(const glm::vec3& at, float& along, float& sideways) const;
+  // The exit a junction's gate closed as the runner came in: -1 the left, 1 the right, 0 none.
+  int BlockedExit() const;
   // The hazards of a placed piece; none for any other piece.
   static const std::vector<PieceHazard>& HazardsOf(RunPiece& piece);
 
@@ -86,5 +88,6 @@ class PlacedRunPiece : public engine::Component, public RunPiece {
   mutable TrackPiece* piece_ = nullptr;
   mutable std::vector<engine::Collider*> colliderScratch_;
   int hazardsFor_ = -1;  // the piece index the cached hazards belong to
+  int hazardsRevision_ = -1;  // and the piece's collider revision they were read at
   std::vector<PieceHazard> hazards_;
 };
