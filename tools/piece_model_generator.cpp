@@ -439,10 +439,10 @@ Json ObstacleClips(int variation) {
   const std::string part = "anim_parent/anim_root";
   static const Key kHidden[] = {{0, {0, -2.6f, 0}, {0, 0, 0}}, {0, {0, 0, 0}, {-88, 0, 0}}, {0, {0, 5.0f, 0}, {0, 0, 0}}};
   const Key hidden = kHidden[variation % 3];
-  const Key placed{0.6f, {0, 0, 0}, {0, 0, 0}};
+  const Key placed{1.5f, {0, 0, 0}, {0, 0, 0}};
   Json clips = Json::array();
   clips.push_back(Clip("idle", 1.0f, "loop", Json::array({Track(part, {hidden})})));
-  clips.push_back(Clip("attack", 0.6f, "once", Json::array({Track(part, {hidden, {0.45f, {0, 0.15f, 0}, {4, 0, 0}}, placed})})));
+  clips.push_back(Clip("attack", 1.5f, "once", Json::array({Track(part, {hidden, {1.1f, {0, 0.15f, 0}, {4, 0, 0}}, placed})})));
   clips.push_back(Clip("attack_idle", 1.2f, "loop",
                        Json::array({Track(part, {{0, {0, 0, 0}, {0, 0, 0}}, {0.6f, {0, 0.05f, 0}, {0, 0, 2}},
                                                  {1.2f, {0, 0, 0}, {0, 0, 0}}})})));
@@ -454,9 +454,12 @@ Json ObstacleClips(int variation) {
 // An animated piece's obstacle comes alive as the runner nears: its collider keeps its place,
 // and its look moves under "anim_parent/anim_root".
 void MakeObstacleAnimated(Json& node, int variation, const std::string& tile) {
+  // Moving obstacles are painted apart from the still scenery around them.
+  static constexpr float kMoving[3] = {0.7f, 0.36f, 0.18f};
   Json look = Json::array();
   Json kept = Json::array();
   for (auto& component : node["components"]) (component["type"] == "MeshRenderer" ? look : kept).push_back(component);
+  for (auto& renderer : look) renderer["color"] = Colour(kMoving);
   node["components"] = kept;
   Json parent = Node("anim_parent", Vec(0, 0, 0));
   Json root = Node("anim_root", Vec(0, 0, 0));
