@@ -595,6 +595,13 @@ void AddProps(Json& root, const TrackPieceTypeDefinition& d, const PieceShape& s
     root["children"].push_back(FallingTree(d, shape, look, count));
   if (HasWord(d, "Collapse")) root["children"].push_back(CollapsingCliff(d, shape, look, count));
   if (table == 4 && d.TrackType == PieceType::kTPForestJunction) root["children"].push_back(CatacombGates(look, count));
+  if (d.TrackType == PieceType::kTPTransitionTunnelMiddle || d.TrackType == PieceType::kTPTransitionTunnelMiddle2) {
+    // Lightning flashes through the tunnel's fog as the runner passes.
+    Json lightning = Node("tt_lightning", Vec(0, 0, 0));
+    lightning["components"].push_back(Trigger(Vec(0, 1.0f, 2.0f), Vec(4.0f, 2.0f, 1.0f)));
+    lightning["components"].push_back(Json{{"type", "TTAnimatedTile"}, {"enabled", true}});
+    root["children"].push_back(lightning);
+  }
 }
 
 Json PieceData(const PieceShape& shape, const MeshCount& count) {

@@ -17,6 +17,7 @@
 #include "track/generic_animated_attatchment.h"
 #include "track/piece_enemy_spawner.h"
 #include "track/prop_monkey.h"
+#include "track/tt_animated_tile.h"
 #include "track/spline_node.h"
 #include "track/track_piece.h"
 
@@ -146,4 +147,5 @@ void RegisterTrackComponents() {
   registry.Register<FHTreeCollapse>("FHTreeCollapse");
   registry.Register<FHCliffCollapse>("FHCliffCollapse");
   registry.Register<PropMonkey>("PropMonkey");
+  registry.Register<TTAnimatedTile>("TTAnimatedTile");
 }
