@@ -581,6 +581,31 @@ Json SceneryMonkey(float top) {
   return monkey;
 }
 
+// A balloon beside the ride: at the entrance it rises ready and is gone once the runner took
+// it; by the junction it sways on its tether as the runner passes.
+Json BalloonProp(bool entrance, const SetLook& look) {
+  static constexpr float kSilk[3] = {0.9f, 0.45f, 0.35f};
+  MeshCount ignored;
+  Json prop = Node(entrance ? "entrance_balloon" : "junction_balloon", Vec(entrance ? -3.5f : 4.0f, 0, 4.0f));
+  Json balloon = Node("balloon", Vec(0, 3.5f, 0));
+  balloon["components"].push_back(Renderer(std::string(look.material) + "_extra4", kSilk, "cylinder",
+                                           Vec(1.6f, 2.0f, 1.6f), Vec(0, 0, 0), ignored));
+  prop["children"].push_back(balloon);
+  Json clip = entrance ? Clip("balloonready", 2.0f, "clampForever",
+                              Json::array({Track("balloon", {{0, {0, 3.5f, 0}, {0, 0, 0}}, {2.0f, {0, 5.0f, 0}, {0, 0, 0}}})}))
+                       : Clip("balloonanim", 3.0f, "loop",
+                              Json::array({Track("balloon", {{0, {0, 3.5f, 0}, {0, 0, 0}}, {1.0f, {0.3f, 3.7f, 0}, {0, 0, 8}},
+                                                             {2.0f, {-0.3f, 3.6f, 0}, {0, 0, -8}}, {3.0f, {0, 3.5f, 0}, {0, 0, 0}}})}));
+  prop["components"].push_back(Player(Json::array({clip})));
+  if (entrance) {
+    prop["components"].push_back(Json{{"type", "BalloonEntrance"}, {"enabled", true}, {"balloon", "balloon"}});
+  } else {
+    prop["components"].push_back(Trigger(Vec(-4.0f, 1.0f, -2.0f), Vec(4.0f, 2.0f, 1.0f)));
+    prop["components"].push_back(Json{{"type", "TriggerBalloonAnimation"}, {"enabled", true}});
+  }
+  return prop;
+}
+
 void AddProps(Json& root, const TrackPieceTypeDefinition& d, const PieceShape& shape, int table, int variation,
               const SetLook& look, MeshCount& count) {
   const bool animatedLedge = d.IsAnimated && !d.IsEnemy && HasWord(d, "Ledge") && shape.shapeClass != PieceShapeClass::Turn;
@@ -595,6 +620,10 @@ void AddProps(Json& root, const TrackPieceTypeDefinition& d, const PieceShape& s
     root["children"].push_back(FallingTree(d, shape, look, count));
   if (HasWord(d, "Collapse")) root["children"].push_back(CollapsingCliff(d, shape, look, count));
   if (table == 4 && d.TrackType == PieceType::kTPForestJunction) root["children"].push_back(CatacombGates(look, count));
+  if (d.TrackType == PieceType::kTPBalloonEntrance || d.TrackType == PieceType::kTPBalloonJunction)
+    root["children"].push_back(BalloonProp(d.TrackType == PieceType::kTPBalloonEntrance, look));
+  if (d.TrackType == PieceType::kTPPreBalloon)
+    root["components"].push_back(Json{{"type", "BalloonPrePiece"}, {"enabled", true}, {"balloon", "balloon"}});
   if (d.TrackType == PieceType::kTPTransitionTunnelMiddle || d.TrackType == PieceType::kTPTransitionTunnelMiddle2) {
     // Lightning flashes through the tunnel's fog as the runner passes.
     Json lightning = Node("tt_lightning", Vec(0, 0, 0));

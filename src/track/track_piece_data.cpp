@@ -10,6 +10,8 @@
 #include "engine/json_fields.h"
 #include "engine/mesh_renderer.h"
 #include "track/animated_tile.h"
+#include "track/balloon_entrance.h"
+#include "track/balloon_pre_piece.h"
 #include "track/catacomb_jun_anim.h"
 #include "track/enemy_object.h"
 #include "track/fh_cliff_collapse.h"
@@ -17,6 +19,7 @@
 #include "track/generic_animated_attatchment.h"
 #include "track/piece_enemy_spawner.h"
 #include "track/prop_monkey.h"
+#include "track/trigger_balloon_animation.h"
 #include "track/tt_animated_tile.h"
 #include "track/spline_node.h"
 #include "track/track_piece.h"
@@ -148,4 +151,7 @@ void RegisterTrackComponents() {
   registry.Register<FHCliffCollapse>("FHCliffCollapse");
   registry.Register<PropMonkey>("PropMonkey");
   registry.Register<TTAnimatedTile>("TTAnimatedTile");
+  registry.Register<BalloonPrePiece>("BalloonPrePiece");
+  registry.Register<BalloonEntrance>("BalloonEntrance");
+  registry.Register<TriggerBalloonAnimation>("TriggerBalloonAnimation");
 }

@@ -10,11 +10,16 @@
 #include "engine/transform.h"
 #include "props/props_fixture.h"
 #include "track/animated_tile.h"
+#include "track/balloon_entrance.h"
+#include "track/balloon_pre_piece.h"
+#include "track/trigger_balloon_animation.h"
 #include "track/catacomb_jun_anim.h"
 #include "track/fh_cliff_collapse.h"
 #include "track/fh_tree_collapse.h"
 #include "track/generic_animated_attatchment.h"
 #include "track/prop_monkey.h"
+#include "track/track_builder.h"
+#include "track/track_piece.h"
 
 namespace props_test {
 namespace {
@@ -273,6 +278,72 @@ TEST_F(PropModels, SceneryMonkeysLoopOutOfStep) {
   EXPECT_NE(a->NormalizedTime("monkeyidle"), b->NormalizedTime("monkeyidle"));
   Seconds(5.0);
   EXPECT_TRUE(a->IsPlaying("monkeyidle")) << "the loop goes on";
+}
+
+TEST_F(PropModels, TheBalloonPropsWaitRiseSwayAndHide) {
+  engine::GameObject* pre = Model(1, "qix_fh_pre_balloon_a");
+  BalloonPrePiece* prePiece = Find<BalloonPrePiece>(pre);
+  EXPECT_TRUE(prePiece->BalloonShown());
+  prePiece->HideBalloon();
+  EXPECT_FALSE(prePiece->BalloonShown());
+  prePiece->ShowBalloon();
+  EXPECT_TRUE(prePiece->BalloonShown());
+
+  // The entrance's balloon rises once as the runner comes within six pieces and is gone once
+  // the runner is past it; a reused entrance has it back.
+  model = Model(9, "qix_bc_entrance_a");
+  BalloonEntrance* entrance = Find<BalloonEntrance>(model);
+  entrance->piece = &pieces[5];
+  auto* rise = entrance->gameObject().GetComponent<engine::Animation>();
+  TrackAttachmentHooks::RaisePieceChanged(&pieces[4], &pieces[4]);
+  EXPECT_TRUE(entrance->played) << "one piece before";
+  EXPECT_TRUE(rise->IsPlaying("balloonready"));
+  const auto shown = [&] { return entrance->transform().Find("balloon")->gameObject().GetComponent<engine::MeshRenderer>()->visible; };
+  Enter(5, 0);
+  EXPECT_FALSE(shown()) << "the runner entered the piece after it";
+  Reuse();
+  EXPECT_TRUE(shown());
+  EXPECT_FALSE(entrance->played);
+
+  engine::GameObject* junction = Model(1, "qix_fh_balloon_junction_a");
+  TriggerBalloonAnimation* sway = Find<TriggerBalloonAnimation>(junction);
+  auto* swayClip = sway->gameObject().GetComponent<engine::Animation>();
+  Seconds(0.5);
+  EXPECT_FLOAT_EQ(swayClip->GetState("balloonanim")->speed, 0.0f) << "waiting at its start";
+  EXPECT_NEAR(swayClip->NormalizedTime("balloonanim"), 0.0f, 1e-4f);
+  sway->OnTriggerEnter(*runnerCollider);
+  EXPECT_FLOAT_EQ(swayClip->GetState("balloonanim")->speed, 2.0f);
+  Seconds(0.5);
+  EXPECT_GT(swayClip->NormalizedTime("balloonanim"), 0.0f);
+}
+
+// Pieces laid by the track itself, from the builder's tables.
+class PlacedProps : public PropsTest {
+ protected:
+  void SetUp() override {
+    PropsTest::SetUp();
+    TrackPieceWorld::Shared().bonus.AllowBonusItems = false;
+    builder = std::make_unique<TrackBuilder>(nullptr);
+    builder->environmentSetOverride = 1;
+    builder->PopulatePieceTypes();
+  }
+  void TearDown() override {
+    builder.reset();
+    PropsTest::TearDown();
+  }
+  std::unique_ptr<TrackBuilder> builder;
+};
+
+TEST_F(PlacedProps, APreBalloonPieceIsLaidWithItsBalloonHidden) {
+  TrackPiece* root = TrackPiece::InstantiateTrackPiece(PieceType::kTPStraight);
+  ASSERT_NE(root, nullptr);
+  TrackPiece* pre = root->AttachPiece(PieceType::kTPPreBalloon);
+  ASSERT_NE(pre, nullptr);
+  auto* balloon = pre->gameObject().GetComponentInChildren<BalloonPrePiece>(true);
+  ASSERT_NE(balloon, nullptr);
+  EXPECT_FALSE(balloon->BalloonShown());
+  Frames(1);
+  EXPECT_EQ(balloon->tp, pre);
 }
 
 }  // namespace
