@@ -610,11 +610,13 @@ void AddProps(Json& root, const TrackPieceTypeDefinition& d, const PieceShape& s
               const SetLook& look, MeshCount& count) {
   const bool animatedLedge = d.IsAnimated && !d.IsEnemy && HasWord(d, "Ledge") && shape.shapeClass != PieceShapeClass::Turn;
   if (animatedLedge) root["children"].push_back(LedgeTile(d, shape, look, count));
-  if (d.IsAnimated && !d.IsEnemy)
-    for (auto& child : root["children"]) {
-      const std::string name = child["name"];
-      if (name.rfind("obstacle_", 0) == 0) MakeObstacleAnimated(child, variation, animatedLedge ? "../ledge_tile" : "");
-    }
+  for (auto& child : root["children"]) {
+    const std::string name = child["name"];
+    if (name.rfind("obstacle_", 0) != 0) continue;
+    if (d.IsAnimated && !d.IsEnemy) MakeObstacleAnimated(child, variation, animatedLedge ? "../ledge_tile" : "");
+    // Obstacles turn solid by their own distance from the camera.
+    child["components"].push_back(Json{{"type", "ObstacleMaterialSwitcher"}, {"enabled", true}});
+  }
   const bool forest = (table == 1 || table == 2) && HasWord(d, "Forest");
   if (forest && !d.IsTurn() && !d.IsGap && shape.shapeClass != PieceShapeClass::Turn)
     root["children"].push_back(FallingTree(d, shape, look, count));

@@ -17,6 +17,7 @@
 #include "track/fh_cliff_collapse.h"
 #include "track/fh_tree_collapse.h"
 #include "track/generic_animated_attatchment.h"
+#include "track/obstacle_material_switcher.h"
 #include "track/piece_enemy_spawner.h"
 #include "track/prop_monkey.h"
 #include "track/trigger_balloon_animation.h"
@@ -153,5 +154,6 @@ void RegisterTrackComponents() {
   registry.Register<TTAnimatedTile>("TTAnimatedTile");
   registry.Register<BalloonPrePiece>("BalloonPrePiece");
   registry.Register<BalloonEntrance>("BalloonEntrance");
+  registry.Register<ObstacleMaterialSwitcher>("ObstacleMaterialSwitcher");
   registry.Register<TriggerBalloonAnimation>("TriggerBalloonAnimation");
 }

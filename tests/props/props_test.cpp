@@ -17,6 +17,7 @@
 #include "track/fh_cliff_collapse.h"
 #include "track/fh_tree_collapse.h"
 #include "track/generic_animated_attatchment.h"
+#include "track/obstacle_material_switcher.h"
 #include "track/prop_monkey.h"
 #include "track/track_builder.h"
 #include "track/track_piece.h"
@@ -315,6 +316,27 @@ TEST_F(PropModels, TheBalloonPropsWaitRiseSwayAndHide) {
   EXPECT_FLOAT_EQ(swayClip->GetState("balloonanim")->speed, 2.0f);
   Seconds(0.5);
   EXPECT_GT(swayClip->NormalizedTime("balloonanim"), 0.0f);
+}
+
+TEST_F(PropModels, AnObstacleTurnsSolidByItsOwnDistanceFromTheCamera) {
+  auto& world = TrackPieceWorld::Shared();
+  world.TrackMaterials.Opaque = "solid";
+  world.TrackFadeMaterials.Opaque = "fading";
+  struct Case {
+    float cullDistance, cameraDistance;
+    const char* material;
+  } cases[] = {{80.0f, 30.0f, "solid"}, {80.0f, 76.0f, "fading"}, {80.0f, 200.0f, "fading"}, {5.0f, 0.0f, "fading"},
+               {4.0f, 0.0f, "fading"}};
+  model = Model(1, "qix_fh_jump_over_a");
+  auto* switcher = Find<ObstacleMaterialSwitcher>(model);
+  const auto* look = switcher->gameObject().GetComponentInChildren<engine::MeshRenderer>(true);
+  ASSERT_NE(look, nullptr);
+  for (const auto& c : cases) {
+    world.AlphaCullDistance = c.cullDistance;
+    world.cameraPosition = switcher->transform().position() + engine::Vector3(0, 0, -c.cameraDistance);
+    Frames(1);
+    EXPECT_EQ(look->material, c.material) << c.cullDistance << " " << c.cameraDistance;
+  }
 }
 
 // Pieces laid by the track itself, from the builder's tables.
