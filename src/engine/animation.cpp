@@ -62,6 +62,7 @@ const Animation::State* Animation::GetState(std::string_view name) const {
 
 void Animation::StartState(State& state, float fade, bool stopOthersOfLayer) {
   if (!state.enabled) state.time = 0.0f;
+  state.settled = false;
   state.enabled = true;
   state.targetWeight = 1.0f;
   if (fade <= 0.0f) {
@@ -240,12 +241,14 @@ bool Animation::SetTracks(std::string_view name, std::vector<PoseTrack> tracks) 
   for (auto& track : tracks)
     std::sort(track.keys.begin(), track.keys.end(), [](const PoseKey& a, const PoseKey& b) { return a.time < b.time; });
   state->tracks = std::move(tracks);
+  state->still = std::all_of(state->tracks.begin(), state->tracks.end(), [](const PoseTrack& t) { return t.keys.size() <= 1; });
   return true;
 }
 
 void Animation::Sample() {
   posed_.clear();
-  for (const auto& state : states_) {
+  for (auto& state : states_) {
+    state.settled = false;
     if (state.enabled) Pose(state, state.weight > 0.0f ? state.weight : 1.0f, std::min(state.time, state.length));
   }
   ApplyPoses();
@@ -260,8 +263,13 @@ Transform* Animation::NodeAt(const std::string& path) {
   return node;
 }
 
-void Animation::Pose(const State& state, float weight, float time) {
-  if (weight <= 0.0f) return;
+void Animation::Pose(State& state, float weight, float time) {
+  if (weight <= 0.0f || state.tracks.empty()) return;
+  // A held pose alone on its nodes was written already.
+  const bool alone = weight >= 1.0f && state.fadeSpeed == 0.0f &&
+                     std::count_if(states_.begin(), states_.end(), [](const State& s) { return s.enabled; }) == 1;
+  if (state.still && alone && state.settled) return;
+  state.settled = state.still && alone;
   for (const PoseTrack& track : state.tracks) {
     if (track.keys.empty()) continue;
     Transform* node = NodeAt(track.path);

@@ -41,6 +41,9 @@ class Animation : public Component {
     int layer = 0;
     bool enabled = false;
     std::vector<PoseTrack> tracks;
+    // Every track holds one pose: once written at full weight it needs no writing again.
+    bool still = true;
+    bool settled = false;
 
     float normalizedTime() const { return length > 0.0f ? time / length : 0.0f; }
   };
@@ -97,7 +100,7 @@ class Animation : public Component {
   void StartState(State& state, float fade, bool stopOthersOfLayer);
   bool LayerBusy(int layer) const;
 
-  void Pose(const State& state, float weight, float time);
+  void Pose(State& state, float weight, float time);
   void ApplyPoses();
   Transform* NodeAt(const std::string& path);
 

@@ -289,7 +289,14 @@ const std::vector<PieceHazard>& PlacedRunPiece::Hazards() {
 }
 
 int PlacedRunPiece::BlockedExit() const {
-  const auto* junction = Piece()->gameObject().GetComponentInChildren<CatacombJunAnim>();
+  TrackPiece& piece = *Piece();
+  if (!piece.IsJunction()) return 0;
+  // Found once per placement: the pilot asks at every junction ahead, every frame.
+  if (junctionFor_ != piece.PieceIndex) {
+    junction_ = piece.gameObject().GetComponentInChildren<CatacombJunAnim>(true);
+    junctionFor_ = piece.PieceIndex;
+  }
+  const CatacombJunAnim* junction = junction_;
   if (junction == nullptr) return 0;
   switch (junction->Result()) {
     case CatacombJunAnim::Outcome::BlockLeft: return -1;

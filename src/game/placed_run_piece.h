@@ -7,6 +7,7 @@
 #include "game/piece_hazard.h"
 #include "run/run_piece.h"
 
+class CatacombJunAnim;
 class TrackPiece;
 
 // The run's view of one placed piece: a component beside the `TrackPiece` on every piece
@@ -89,5 +90,7 @@ class PlacedRunPiece : public engine::Component, public RunPiece {
   mutable std::vector<engine::Collider*> colliderScratch_;
   int hazardsFor_ = -1;  // the piece index the cached hazards belong to
   int hazardsRevision_ = -1;  // and the piece's collider revision they were read at
+  mutable int junctionFor_ = -1;  // the piece index the junction's gates were looked up for
+  mutable const CatacombJunAnim* junction_ = nullptr;
   std::vector<PieceHazard> hazards_;
 };
