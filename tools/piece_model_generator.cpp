@@ -575,6 +575,240 @@ void AddSpecialChildren(Json& root, const TrackPieceTypeDefinition& d, const Set
                                         Vec(0, 1, rideEnd), Vec(14, 4, 1), look, look.decal, count, false));
 }
 
+// --- animated obstacles and scenery props ---
+
+struct Key {
+  float t;
+  float position[3];
+  float euler[3];
+};
+
+Json Track(const std::string& path, std::initializer_list<Key> keys) {
+  Json out = Json::array();
+  for (const Key& k : keys)
+    out.push_back(Json{{"t", k.t},
+                       {"position", Vec(k.position[0], k.position[1], k.position[2])},
+                       {"euler", Vec(k.euler[0], k.euler[1], k.euler[2])}});
+  return Json{{"path", path}, {"keys", out}};
+}
+
+Json Clip(const char* name, float length, const char* wrap, Json tracks) {
+  return Json{{"name", name}, {"length", length}, {"wrap", wrap}, {"layer", 0}, {"tracks", tracks}};
+}
+
+// Clips are started by the props themselves, never on their own.
+Json Player(Json clips) {
+  return Json{{"type", "Animation"}, {"enabled", true}, {"defaultClip", ""}, {"playAutomatically", false}, {"clips", clips}};
+}
+
+Json Trigger(Json centre, Json size) { return Box(centre, size); }
+
+bool HasWord(const TrackPieceTypeDefinition& d, std::string_view word) {
+  return PieceTypeName(d.TrackType).find(word) != std::string_view::npos;
+}
+
+// The way an animated obstacle springs into place, by variation: it rises out of the ground,
+// swings up from lying flat, or drops from above.
+Json ObstacleClips(int variation) {
+  const std::string part = "anim_parent/anim_root";
+  static const Key kHidden[] = {{0, {0, -2.6f, 0}, {0, 0, 0}}, {0, {0, 0, 0}, {-88, 0, 0}}, {0, {0, 5.0f, 0}, {0, 0, 0}}};
+  const Key hidden = kHidden[variation % 3];
+  const Key placed{1.5f, {0, 0, 0}, {0, 0, 0}};
+  Json clips = Json::array();
+  clips.push_back(Clip("idle", 1.0f, "loop", Json::array({Track(part, {hidden})})));
+  clips.push_back(Clip("attack", 1.5f, "once", Json::array({Track(part, {hidden, {1.1f, {0, 0.15f, 0}, {4, 0, 0}}, placed})})));
+  clips.push_back(Clip("attack_idle", 1.2f, "loop",
+                       Json::array({Track(part, {{0, {0, 0, 0}, {0, 0, 0}}, {0.6f, {0, 0.05f, 0}, {0, 0, 2}},
+                                                 {1.2f, {0, 0, 0}, {0, 0, 0}}})})));
+  clips.push_back(Clip("fall", 0.8f, "once",
+                       Json::array({Track(part, {{0, {0, 0, 0}, {0, 0, 0}}, {0.8f, {0, -0.4f, 0.6f}, {84, 0, 0}}})})));
+  return Player(clips);
+}
+
+// An animated piece's obstacle comes alive as the runner nears: its collider keeps its place,
+// and its look moves under "anim_parent/anim_root".
+void MakeObstacleAnimated(Json& node, int variation, const std::string& tile) {
+  // Moving obstacles are painted apart from the still scenery around them.
+  static constexpr float kMoving[3] = {0.7f, 0.36f, 0.18f};
+  Json look = Json::array();
+  Json kept = Json::array();
+  for (auto& component : node["components"]) (component["type"] == "MeshRenderer" ? look : kept).push_back(component);
+  for (auto& renderer : look) renderer["color"] = Colour(kMoving);
+  node["components"] = kept;
+  Json parent = Node("anim_parent", Vec(0, 0, 0));
+  Json root = Node("anim_root", Vec(0, 0, 0));
+  root["components"] = look;
+  parent["children"].push_back(root);
+  node["children"].push_back(parent);
+  node["components"].push_back(ObstacleClips(variation));
+  node["components"].push_back(Json{{"type", "GenericAnimatedAttatchment"},
+                                    {"enabled", true},
+                                    {"colliderRef", "."},
+                                    {"myRenderer", "anim_parent"},
+                                    {"animRoot", "anim_parent/anim_root"},
+                                    {"animParent", "anim_parent"},
+                                    {"OnlyDisableColliderIfThisHasntPlayed", tile}});
+}
+
+// The crumbling edge of an animated ledge: it breaks away as the runner comes onto the piece.
+Json LedgeTile(const TrackPieceTypeDefinition& d, const PieceShape& shape, const SetLook& look, MeshCount& count) {
+  const float side = HasWord(d, "Left") ? -2.6f : 2.6f;
+  Json tile = Node("ledge_tile", Vec(side, 0, shape.length * 0.4f));
+  Json slab = Node("slab", Vec(0, 0, 0));
+  slab["components"].push_back(Renderer(std::string(look.material) + "_ground", look.ground, "box", Vec(1.2f, 0.3f, 3.0f),
+                                        Vec(0, -0.15f, 0), count));
+  tile["children"].push_back(slab);
+  tile["components"].push_back(Trigger(Vec(-side, 1.0f, 3.0f - shape.length * 0.4f), Vec(4.0f, 2.0f, 1.0f)));
+  tile["components"].push_back(Player(Json::array({Clip(
+      "tilefall", 1.2f, "clampForever",
+      Json::array({Track("slab", {{0, {0, 0, 0}, {0, 0, 0}}, {0.3f, {0, -0.3f, 0}, {0, 0, side < 0 ? 8.0f : -8.0f}},
+                                  {1.2f, {side * 0.4f, -7.0f, 0}, {0, 0, side < 0 ? 50.0f : -50.0f}}})}))})));
+  tile["components"].push_back(Json{{"type", "AnimatedTile"}, {"enabled", true}, {"animationString", "tilefall"},
+                                    {"DontPlayIfThisIsDead", "../obstacle_animated"}});
+  return tile;
+}
+
+// A tree beside the track that topples away from it as the runner comes up.
+Json FallingTree(const TrackPieceTypeDefinition& d, const PieceShape& shape, const SetLook& look, MeshCount& count) {
+  const float side = d.IsSlightLeft ? -3.6f : 3.6f;
+  Json tree = Node("tree_collapse", Vec(side, 0, shape.length * 0.6f));
+  Json trunk = Node("trunk", Vec(0, 0, 0));
+  static constexpr float kBark[3] = {0.35f, 0.25f, 0.15f};
+  trunk["components"].push_back(Renderer(std::string(look.material) + "_extra1", kBark, "cylinder", Vec(0.35f, 4.5f, 0.35f),
+                                         Vec(0, 2.25f, 0), count));
+  Json crown = Node("crown", Vec(0, 4.6f, 0));
+  crown["components"].push_back(Renderer(std::string(look.material) + "_extra1", look.extra, "box", Vec(1.8f, 1.6f, 1.8f),
+                                         Vec(0, 0, 0), count));
+  trunk["children"].push_back(crown);
+  tree["children"].push_back(trunk);
+  tree["components"].push_back(Trigger(Vec(-side, 1.0f, -6.0f), Vec(4.0f, 2.0f, 1.0f)));
+  const float lean = side > 0 ? -84.0f : 84.0f;
+  tree["components"].push_back(Player(Json::array({Clip(
+      "treefall", 1.6f, "clampForever",
+      Json::array({Track("trunk", {{0, {0, 0, 0}, {0, 0, 0}}, {0.5f, {0, 0, 0}, {0, 0, lean * 0.15f}},
+                                   {1.6f, {0, 0, 0}, {0, 0, lean}}})}))})));
+  tree["components"].push_back(Json{{"type", "FHTreeCollapse"}, {"enabled", true}, {"animationString", "treefall"}});
+  return tree;
+}
+
+// The edge of a collapsing ledge breaks off and drops as the runner reaches the piece before.
+Json CollapsingCliff(const TrackPieceTypeDefinition& d, const PieceShape& shape, const SetLook& look, MeshCount& count) {
+  const float side = HasWord(d, "Left") ? -2.8f : 2.8f;
+  Json cliff = Node("cliff_collapse", Vec(side, 0, shape.length * 0.5f));
+  Json rock = Node("rock", Vec(0, 0, 0));
+  rock["components"].push_back(Renderer(std::string(look.material) + "_ground", look.ground, "box", Vec(1.6f, 1.2f, 6.0f),
+                                        Vec(0, -0.6f, 0), count));
+  cliff["children"].push_back(rock);
+  cliff["components"].push_back(Player(Json::array({Clip(
+      "collapse", 1.4f, "clampForever",
+      Json::array({Track("rock", {{0, {0, 0, 0}, {0, 0, 0}}, {0.4f, {0, -0.4f, 0}, {0, 0, side < 0 ? 6.0f : -6.0f}},
+                                  {1.4f, {side * 0.5f, -9.0f, 0}, {0, 0, side < 0 ? 30.0f : -30.0f}}})}))})));
+  cliff["components"].push_back(Json{{"type", "FHCliffCollapse"}, {"enabled", true}});
+  return cliff;
+}
+
+// The catacomb junction: a gate stands ready over each exit and may drop across one of them.
+Json CatacombGates(const SetLook& look, MeshCount& count) {
+  static constexpr float kIron[3] = {0.3f, 0.3f, 0.32f};
+  Json junction = Node("catacomb_junction", Vec(0, 0, 0));
+  for (float side : {-1.0f, 1.0f}) {
+    Json block = Node(side < 0 ? "block_left" : "block_right", Vec(side * 4.0f, 0, 10.0f), 0.0f, "obstacleColliders",
+                      "impact_Rock");
+    block["components"].push_back(Box(Vec(0, 1.5f, 0), Vec(0.5f, 3.0f, 3.6f)));
+    Json gate = Node("gate", Vec(0, 0, 0));
+    gate["components"].push_back(
+        Renderer(std::string(look.material) + "_extra2", kIron, "box", Vec(0.3f, 3.0f, 3.6f), Vec(0, 1.5f, 0), count));
+    block["children"].push_back(gate);
+    junction["children"].push_back(block);
+  }
+  auto drop = [](const char* path) {
+    return Json::array({Track(path, {{0, {0, 4.5f, 0}, {0, 0, 0}}, {0.5f, {0, 0, 0}, {0, 0, 0}}})});
+  };
+  junction["components"].push_back(Trigger(Vec(0, 1.0f, 1.0f), Vec(4.0f, 2.0f, 1.0f)));
+  junction["components"].push_back(Player(Json::array({Clip("blockleft", 0.5f, "clampForever", drop("block_left/gate")),
+                                                       Clip("blockright", 0.5f, "clampForever", drop("block_right/gate"))})));
+  junction["components"].push_back(Json{{"type", "CatacombJunAnim"},
+                                        {"enabled", true},
+                                        {"animationString", "blockleft"},
+                                        {"animationString02", "blockright"},
+                                        {"ColliderLeft", "block_left"},
+                                        {"ColliderRight", "block_right"}});
+  return junction;
+}
+
+// A monkey sitting on a scenery pillar, bobbing and looking about.
+Json SceneryMonkey(float top) {
+  static constexpr float kFur[3] = {0.45f, 0.3f, 0.2f};
+  Json monkey = Node("prop_monkey", Vec(0, top, 0));
+  Json body = Node("body", Vec(0, 0, 0));
+  MeshCount ignored;
+  body["components"].push_back(Renderer("enemy_monkey", kFur, "box", Vec(0.5f, 0.6f, 0.4f), Vec(0, 0.3f, 0), ignored));
+  Json head = Node("head", Vec(0, 0.75f, 0));
+  head["components"].push_back(Renderer("enemy_monkey", kFur, "box", Vec(0.36f, 0.32f, 0.32f), Vec(0, 0, 0), ignored));
+  body["children"].push_back(head);
+  monkey["children"].push_back(body);
+  monkey["components"].push_back(Player(Json::array({Clip(
+      "monkeyidle", 2.0f, "loop",
+      Json::array({Track("body", {{0, {0, 0, 0}, {0, 0, 0}}, {0.5f, {0, 0.25f, 0}, {0, 25, 0}}, {1.0f, {0, 0, 0}, {0, 0, 0}},
+                                  {1.5f, {0, 0.25f, 0}, {0, -25, 0}}, {2.0f, {0, 0, 0}, {0, 0, 0}}})}))})));
+  monkey["components"].push_back(Json{{"type", "PropMonkey"}, {"enabled", true}, {"animationString", "monkeyidle"}});
+  return monkey;
+}
+
+// A balloon beside the ride: at the entrance it rises ready and is gone once the runner took
+// it; by the junction it sways on its tether as the runner passes.
+Json BalloonProp(bool entrance, const SetLook& look) {
+  static constexpr float kSilk[3] = {0.9f, 0.45f, 0.35f};
+  MeshCount ignored;
+  Json prop = Node(entrance ? "entrance_balloon" : "junction_balloon", Vec(entrance ? -3.5f : 4.0f, 0, 4.0f));
+  Json balloon = Node("balloon", Vec(0, 3.5f, 0));
+  balloon["components"].push_back(Renderer(std::string(look.material) + "_extra4", kSilk, "cylinder",
+                                           Vec(1.6f, 2.0f, 1.6f), Vec(0, 0, 0), ignored));
+  prop["children"].push_back(balloon);
+  Json clip = entrance ? Clip("balloonready", 2.0f, "clampForever",
+                              Json::array({Track("balloon", {{0, {0, 3.5f, 0}, {0, 0, 0}}, {2.0f, {0, 5.0f, 0}, {0, 0, 0}}})}))
+                       : Clip("balloonanim", 3.0f, "loop",
+                              Json::array({Track("balloon", {{0, {0, 3.5f, 0}, {0, 0, 0}}, {1.0f, {0.3f, 3.7f, 0}, {0, 0, 8}},
+                                                             {2.0f, {-0.3f, 3.6f, 0}, {0, 0, -8}}, {3.0f, {0, 3.5f, 0}, {0, 0, 0}}})}));
+  prop["components"].push_back(Player(Json::array({clip})));
+  if (entrance) {
+    prop["components"].push_back(Json{{"type", "BalloonEntrance"}, {"enabled", true}, {"balloon", "balloon"}});
+  } else {
+    prop["components"].push_back(Trigger(Vec(-4.0f, 1.0f, -2.0f), Vec(4.0f, 2.0f, 1.0f)));
+    prop["components"].push_back(Json{{"type", "TriggerBalloonAnimation"}, {"enabled", true}});
+  }
+  return prop;
+}
+
+void AddProps(Json& root, const TrackPieceTypeDefinition& d, const PieceShape& shape, int table, int variation,
+              const SetLook& look, MeshCount& count) {
+  const bool animatedLedge = d.IsAnimated && !d.IsEnemy && HasWord(d, "Ledge") && shape.shapeClass != PieceShapeClass::Turn;
+  if (animatedLedge) root["children"].push_back(LedgeTile(d, shape, look, count));
+  for (auto& child : root["children"]) {
+    const std::string name = child["name"];
+    if (name.rfind("obstacle_", 0) != 0) continue;
+    if (d.IsAnimated && !d.IsEnemy) MakeObstacleAnimated(child, variation, animatedLedge ? "../ledge_tile" : "");
+    // Obstacles turn solid by their own distance from the camera.
+    child["components"].push_back(Json{{"type", "ObstacleMaterialSwitcher"}, {"enabled", true}});
+  }
+  const bool forest = (table == 1 || table == 2) && HasWord(d, "Forest");
+  if (forest && !d.IsTurn() && !d.IsGap && shape.shapeClass != PieceShapeClass::Turn)
+    root["children"].push_back(FallingTree(d, shape, look, count));
+  if (HasWord(d, "Collapse")) root["children"].push_back(CollapsingCliff(d, shape, look, count));
+  if (table == 4 && d.TrackType == PieceType::kTPForestJunction) root["children"].push_back(CatacombGates(look, count));
+  if (d.TrackType == PieceType::kTPBalloonEntrance || d.TrackType == PieceType::kTPBalloonJunction)
+    root["children"].push_back(BalloonProp(d.TrackType == PieceType::kTPBalloonEntrance, look));
+  if (d.TrackType == PieceType::kTPPreBalloon)
+    root["components"].push_back(Json{{"type", "BalloonPrePiece"}, {"enabled", true}, {"balloon", "balloon"}});
+  if (d.TrackType == PieceType::kTPTransitionTunnelMiddle || d.TrackType == PieceType::kTPTransitionTunnelMiddle2) {
+    // Lightning flashes through the tunnel's fog as the runner passes.
+    Json lightning = Node("tt_lightning", Vec(0, 0, 0));
+    lightning["components"].push_back(Trigger(Vec(0, 1.0f, 2.0f), Vec(4.0f, 2.0f, 1.0f)));
+    lightning["components"].push_back(Json{{"type", "TTAnimatedTile"}, {"enabled", true}});
+    root["children"].push_back(lightning);
+  }
+}
+
 Json PieceData(const PieceShape& shape, const MeshCount& count) {
   float radius = 0.0f;
   for (const auto* route : {&shape.main, &shape.right})
@@ -609,6 +843,7 @@ Json BuildModel(const std::string& name, const TrackPieceTypeDefinition& d, int 
   AddObstacles(root, d, shape, variation, look, count);
   AddTurnColliders(root, shape, look, count);
   AddSpecialChildren(root, d, look, count);
+  AddProps(root, d, shape, table, variation, look, count);
   // Beside the balloon's path the basket sways: its scenery stands beyond the sway.
   const float sceneryX = d.IsBalloon ? 9.0f : 4.0f;
   Json scenery = Node("extra1_scenery", Vec(d.IsSlightLeft ? sceneryX : -sceneryX, d.IsBalloon ? -kCloudsBelowPath : 0.0f,
@@ -619,6 +854,7 @@ Json BuildModel(const std::string& name, const TrackPieceTypeDefinition& d, int 
                                            Vec(1.4f, crown, 1.4f), Vec(0, 1.2f + crown * 0.5f, 0), count));
   scenery["children"].push_back(Dress("trunk", "scenery_trunk", kTrunk, "cylinder", Vec(0.35f, 1.3f, 0.35f),
                                       Vec(0, 0.65f, 0)));
+  if (table == 3) scenery["children"].push_back(SceneryMonkey(1.2f + crown));
   root["children"].push_back(scenery);
   root["components"].push_back(PieceData(shape, count));
   return root;

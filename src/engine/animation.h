@@ -5,8 +5,11 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/math.h"
 
 namespace engine {
+
+class Transform;
 
 enum class WrapMode { Once, Loop, ClampForever, PingPong };
 
@@ -14,6 +17,18 @@ enum class WrapMode { Once, Loop, ClampForever, PingPong };
 // cross-fades, their time and a queue. No skinning here.
 class Animation : public Component {
  public:
+  // One key of a node's pose: local position and Euler angles at a time of the clip.
+  struct PoseKey {
+    float time = 0.0f;
+    Vector3 position{0.0f};
+    Vector3 euler{0.0f};
+  };
+  // A node under the animation's object (by path) posed by a clip, keys in time order.
+  struct PoseTrack {
+    std::string path;
+    std::vector<PoseKey> keys;
+  };
+
   struct State {
     std::string name;
     float length = 1.0f;
@@ -25,6 +40,10 @@ class Animation : public Component {
     float fadeSpeed = 0.0f;  // weight per second toward the target
     int layer = 0;
     bool enabled = false;
+    std::vector<PoseTrack> tracks;
+    // Every track holds one pose: once written at full weight it needs no writing again.
+    bool still = true;
+    bool settled = false;
 
     float normalizedTime() const { return length > 0.0f ? time / length : 0.0f; }
   };
@@ -57,6 +76,11 @@ class Animation : public Component {
   // Forgets the clips waiting to play.
   void ClearQueue() { queued_.clear(); }
 
+  // Pose keys for a clip (the clip must exist); nodes are found under this object.
+  bool SetTracks(std::string_view name, std::vector<PoseTrack> tracks);
+  // Poses the nodes from the playing clips now, blended by weight, without advancing.
+  void Sample();
+
   // Advances with the scaled frame time.
   void Update() override;
   // Advances by `seconds` (Update uses the frame's delta).
@@ -78,8 +102,21 @@ class Animation : public Component {
   void StartState(State& state, float fade, bool stopOthersOfLayer);
   bool LayerBusy(int layer) const;
 
+  void Pose(State& state, float weight, float time);
+  void ApplyPoses();
+  Transform* NodeAt(const std::string& path);
+
+  struct PosedNode {
+    Transform* node;
+    Vector3 position;
+    Vector3 euler;
+    float weight;
+  };
   std::vector<State> states_;
   std::vector<Queued> queued_;
+  // Nodes posed this frame and the sum of what the clips gave them; reused every frame.
+  std::vector<PosedNode> posed_;
+  std::vector<std::pair<std::string, Transform*>> nodes_;
 };
 
 }  // namespace engine

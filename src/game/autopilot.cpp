@@ -179,6 +179,9 @@ bool Autopilot::TurnedOn(RunPiece* piece) const {
 
 bool Autopilot::TakesRightBranch(RunPiece* piece) {
   if (piece == view_.runner->OnTrackPiece && piece->UseAlternatePath()) return true;
+  // A gate dropped across one exit: anyone takes the other.
+  if (const auto* placed = dynamic_cast<const PlacedRunPiece*>(piece); placed != nullptr && placed->BlockedExit() != 0)
+    return placed->BlockedExit() < 0;
   const int index = piece->PieceIndex();
   for (const auto& choice : routeChoices_) {
     if (choice[0] == index) return choice[1] == 1;

@@ -8,6 +8,7 @@
 #include "engine/collider.h"
 #include "engine/game_object.h"
 #include "engine/layers.h"
+#include "track/catacomb_jun_anim.h"
 #include "track/monkey.h"
 #include "track/piece_enemy_spawner.h"
 #include "track/transition_sign_decider.h"
@@ -278,11 +279,12 @@ bool AddMonkeyHazards(const TrackPiece& piece, std::vector<engine::Collider*>& s
 
 const std::vector<PieceHazard>& PlacedRunPiece::Hazards() {
   TrackPiece& piece = *Piece();
-  if (hazardsFor_ == piece.PieceIndex) return hazards_;
+  if (hazardsFor_ == piece.PieceIndex && hazardsRevision_ == piece.ColliderRevision()) return hazards_;
   hazards_.clear();
   GeneratedPath();
   // Without its path yet the piece is asked again once it has one.
   hazardsFor_ = piece.GeneratedPath.size() >= 2 ? piece.PieceIndex : -1;
+  hazardsRevision_ = piece.ColliderRevision();
   if (hazardsFor_ < 0) return hazards_;
   colliderScratch_.clear();
   piece.gameObject().GetComponentsInChildren<engine::Collider>(colliderScratch_, false);
@@ -299,6 +301,23 @@ const std::vector<PieceHazard>& PlacedRunPiece::Hazards() {
   if (!AddMonkeyHazards(piece, colliderScratch_, hazards_)) hazardsFor_ = -1;
   std::sort(hazards_.begin(), hazards_.end(), [](const PieceHazard& a, const PieceHazard& b) { return a.from < b.from; });
   return hazards_;
+}
+
+int PlacedRunPiece::BlockedExit() const {
+  TrackPiece& piece = *Piece();
+  if (!piece.IsJunction()) return 0;
+  // Found once per placement: the pilot asks at every junction ahead, every frame.
+  if (junctionFor_ != piece.PieceIndex) {
+    junction_ = piece.gameObject().GetComponentInChildren<CatacombJunAnim>(true);
+    junctionFor_ = piece.PieceIndex;
+  }
+  const CatacombJunAnim* junction = junction_;
+  if (junction == nullptr) return 0;
+  switch (junction->Result()) {
+    case CatacombJunAnim::Outcome::BlockLeft: return -1;
+    case CatacombJunAnim::Outcome::BlockRight: return 1;
+    default: return 0;
+  }
 }
 
 const std::vector<PieceHazard>& PlacedRunPiece::HazardsOf(RunPiece& piece) {

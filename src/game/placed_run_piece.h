@@ -7,6 +7,7 @@
 #include "game/piece_hazard.h"
 #include "run/run_piece.h"
 
+class CatacombJunAnim;
 class TrackPiece;
 
 // The run's view of one placed piece: a component beside the `TrackPiece` on every piece
@@ -68,6 +69,8 @@ class PlacedRunPiece : public engine::Component, public RunPiece {
   // Where `at` stands in the frame of the main route: metres along it and to its right;
   // false while the piece has no path.
   bool RouteSpotOf(const glm::vec3& at, float& along, float& sideways) const;
+  // The exit a junction's gate closed as the runner came in: -1 the left, 1 the right, 0 none.
+  int BlockedExit() const;
   // The hazards of a placed piece; none for any other piece.
   static const std::vector<PieceHazard>& HazardsOf(RunPiece& piece);
 
@@ -87,5 +90,8 @@ class PlacedRunPiece : public engine::Component, public RunPiece {
   mutable TrackPiece* piece_ = nullptr;
   mutable std::vector<engine::Collider*> colliderScratch_;
   int hazardsFor_ = -1;  // the piece index the cached hazards belong to
+  int hazardsRevision_ = -1;  // and the piece's collider revision they were read at
+  mutable int junctionFor_ = -1;  // the piece index the junction's gates were looked up for
+  mutable const CatacombJunAnim* junction_ = nullptr;
   std::vector<PieceHazard> hazards_;
 };

@@ -19,6 +19,7 @@ void TunnelFog::Reset() {
   fogTransitionSign = whiteoutTransitionSign = 0;
   whiteoutDelayTime = 0.0f;
   density_ = tint_ = 0.0f;
+  flashHolds_ = false;
   engine::RenderSettings& fog = engine::RenderSettings::Current();
   fog.fog = false;
   fog.fogMode = engine::FogMode::ExponentialSquared;
@@ -47,9 +48,16 @@ void TunnelFog::Step(float dt) {
   if (dt <= 0.0f) return;
   const bool running = fogTransition || whiteoutTransition || whiteoutDelay;
   StepWhiteout(dt);
-  if (!whiteoutTransition && !whiteoutDelay) StepFog(dt);
+  // A lightning flash owns the density while it lasts; the fog's fade goes on after it.
+  if (!whiteoutTransition && !whiteoutDelay && !flashHolds_) StepFog(dt);
   // The frame a fade ends writes its last values too.
   if (running) Apply();
+}
+
+void TunnelFog::SetFlashDensity(float density) {
+  flashHolds_ = true;
+  density_ = density;
+  Apply();
 }
 
 void TunnelFog::WhiteoutFadeIn(float speed, float delay) {
@@ -104,10 +112,11 @@ void TunnelFog::StepWhiteout(float dt) {
 void TunnelFog::StepFog(float dt) {
   if (!fogTransition) return;
   if (fogTransitionSign > 0) {
-    density_ += dt * fogDensityClamp / fogFadeInSpeed;
+    // A fade of no length reaches its end at once.
+    density_ = fogFadeInSpeed > 0.0f ? density_ + dt * fogDensityClamp / fogFadeInSpeed : fogDensityClamp + 1e-6f;
     if (density_ > fogDensityClamp) fogTransitionSign = 0;
   } else if (fogTransitionSign < 0) {
-    density_ -= dt * fogDensityClamp / fogFadeOutSpeed;
+    density_ = fogFadeOutSpeed > 0.0f ? density_ - dt * fogDensityClamp / fogFadeOutSpeed : 0.0f;
     if (density_ <= 0.0f) {
       density_ = 0.0f;
       fogTransition = false;

@@ -1,12 +1,21 @@
 #pragma once
 
 #include "track/piece_type.h"
+#include "track/tunnel_weather.h"
 
 // The fog and whiteout the runner drives through a transition tunnel: the fog thickens as it
 // enters, the whiteout hides the change of set, and the fog clears as it leaves. Written to the
 // scene's fog, the sky's tint and the coin meter's tint every frame.
-class TunnelFog {
+class TunnelFog : public TunnelWeather {
  public:
+  // The tunnel's lightning finds the fog of the world being played.
+  TunnelFog() { Register(this); }
+  ~TunnelFog() override {
+    if (Current() == this) Register(nullptr);
+  }
+  TunnelFog(const TunnelFog&) = delete;
+  TunnelFog& operator=(const TunnelFog&) = delete;
+
   float fogFadeInSpeed = 3.0f;
   float fogFadeOutSpeed = 3.0f;
   float fogDensityClamp = 0.06f;
@@ -33,7 +42,12 @@ class TunnelFog {
   void WhiteoutFadeOut(float speed);
   void StartFogFadeOut();
 
-  float FogDensity() const { return density_; }
+  float FogDensity() const override { return density_; }
+  bool InFogTransition() const override { return fogTransition; }
+  bool InWhiteout() const override { return whiteoutTransition; }
+  void SetFlashDensity(float density) override;
+  void EndFlash() override { flashHolds_ = false; }
+  bool FlashHolds() const { return flashHolds_; }
   float TintValue() const { return tint_; }
 
  private:
@@ -43,4 +57,5 @@ class TunnelFog {
 
   float density_ = 0.0f;
   float tint_ = 0.0f;
+  bool flashHolds_ = false;
 };

@@ -3,6 +3,7 @@
 #include "common/kx.h"
 #include "engine/engine.h"
 #include "engine/random.h"
+#include "track/balloon_pre_piece.h"
 #include "track/track_builder.h"
 #include "track/track_piece.h"
 #include "track/transition_sign_decider.h"
@@ -154,6 +155,8 @@ void TrackPiece::SetRunningValuesAfter(TrackPiece& p, bool alternateRoute) {
   }
   if (TrackType == PieceType::kTPBalloonJunction && world.onBalloonJunction) world.onBalloonJunction();
   if (TrackType == PieceType::kTPPreBalloon && world.onPreBalloon) world.onPreBalloon(gameObject());
+  if (TrackType == PieceType::kTPPreBalloon)
+    if (auto* pre = gameObject().GetComponentInChildren<BalloonPrePiece>(true)) pre->HideBalloon();
 
   if (p.TrackType == PieceType::kTPEnvSetJunction) {
     // The junction's sign says which branch leads to the tunnel, and where; a junction without

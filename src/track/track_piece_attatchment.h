@@ -9,6 +9,14 @@ class AttachmentPiece {
   virtual AttachmentPiece* NextTrackPiece() const = 0;
   virtual AttachmentPiece* PreviousTrackPiece() const = 0;
   virtual bool IsBalloon() const { return false; }
+
+  // Props switch colliders of the piece on and off as they play; whoever reads the piece's
+  // colliders once (the pilot's hazards) reads them again when this moves on.
+  void CollidersChanged() { ++colliderRevision_; }
+  int ColliderRevision() const { return colliderRevision_; }
+
+ private:
+  int colliderRevision_ = 0;
 };
 
 // The base of every component that lives inside a piece model: it hears when the runner

@@ -9,8 +9,19 @@
 #include "engine/game_object.h"
 #include "engine/json_fields.h"
 #include "engine/mesh_renderer.h"
+#include "track/animated_tile.h"
+#include "track/balloon_entrance.h"
+#include "track/balloon_pre_piece.h"
+#include "track/catacomb_jun_anim.h"
 #include "track/enemy_object.h"
+#include "track/fh_cliff_collapse.h"
+#include "track/fh_tree_collapse.h"
+#include "track/generic_animated_attatchment.h"
+#include "track/obstacle_material_switcher.h"
 #include "track/piece_enemy_spawner.h"
+#include "track/prop_monkey.h"
+#include "track/trigger_balloon_animation.h"
+#include "track/tt_animated_tile.h"
 #include "track/spline_node.h"
 #include "track/track_piece.h"
 
@@ -134,4 +145,15 @@ void RegisterTrackComponents() {
   registry.Register<PieceEnemySpawner>("SpawnEnemyFromPiece");
   registry.Register<EnemyObject>("EnemyObject");
   registry.Register<TransitionSignDecider>("TransitionSignDecider");
+  registry.Register<GenericAnimatedAttatchment>("GenericAnimatedAttatchment");
+  registry.Register<AnimatedTile>("AnimatedTile");
+  registry.Register<CatacombJunAnim>("CatacombJunAnim");
+  registry.Register<FHTreeCollapse>("FHTreeCollapse");
+  registry.Register<FHCliffCollapse>("FHCliffCollapse");
+  registry.Register<PropMonkey>("PropMonkey");
+  registry.Register<TTAnimatedTile>("TTAnimatedTile");
+  registry.Register<BalloonPrePiece>("BalloonPrePiece");
+  registry.Register<BalloonEntrance>("BalloonEntrance");
+  registry.Register<ObstacleMaterialSwitcher>("ObstacleMaterialSwitcher");
+  registry.Register<TriggerBalloonAnimation>("TriggerBalloonAnimation");
 }

@@ -4,6 +4,7 @@
 #include "engine/collider.h"
 #include "engine/engine.h"
 #include "engine/mesh_renderer.h"
+#include "track/obstacle_material_switcher.h"
 #include "track/track_piece.h"
 
 #include "engine/collider.h"
@@ -106,6 +107,8 @@ void TrackPiece::UpdateTrackPieceRenderers() {
     }
     if (decal && decalLayer >= 0) object.SetLayer(decalLayer);
     if (object.CompareTag("DontChangeMat")) continue;
+    // An obstacle with its own switcher fades by its own distance.
+    if (object.GetComponentInParent<ObstacleMaterialSwitcher>() != nullptr) continue;
     if (extra >= 0) ExtraRenderers[static_cast<std::size_t>(extra)].push_back(renderer);
     else if (decal) (Has(name, "force") ? DecalForceFadeRenderers : DecalRenderers).push_back(renderer);
     else (Has(name, "force") ? OpaqueForceFadeRenderers : OpaqueRenderers).push_back(renderer);

@@ -124,6 +124,46 @@ TEST_F(RenderTest, AnimationCrossFadesQueuesAndAdvancesWithTime) {
   EXPECT_FALSE(anim.isPlaying());
 }
 
+TEST_F(RenderTest, ClipsPoseTheirNodesBlendWhileFadingAndLeaveTheLastPoseWhenTheyEnd) {
+  GameObject& model = S().CreateObject("gate");
+  GameObject& bar = S().CreateObject("bar", &model);
+  auto& anim = model.AddComponent<Animation>();
+  anim.playAutomatically = false;
+  Json fields = {{"clips",
+                  {{{"name", "rise"},
+                    {"length", 1.0},
+                    {"wrap", "once"},
+                    {"tracks",
+                     {{{"path", "bar"},
+                       {"keys",
+                        {{{"t", 0.0}, {"position", {0, -2, 0}}, {"euler", {0, 0, 0}}},
+                         {{"t", 1.0}, {"position", {0, 0, 0}}, {"euler", {90, 0, 0}}}}}}}}},
+                   {{"name", "rest"},
+                    {"length", 1.0},
+                    {"wrap", "loop"},
+                    {"tracks", {{{"path", "bar"}, {"keys", {{{"t", 0.0}, {"position", {0, 4, 0}}}}}}}}}}}};
+  anim.ReadFields(fields);
+  anim.Play("rise");
+  anim.Advance(0.5f);
+  ExpectNear(bar.transform().localPosition(), {0, -1, 0});
+  EXPECT_NEAR(bar.transform().localEulerAngles().x, 45.0f, 1e-3f);
+  anim.Advance(0.7f);  // past its end: the clip stops in its last pose
+  EXPECT_FALSE(anim.isPlaying());
+  ExpectNear(bar.transform().localPosition(), {0, 0, 0});
+  anim.Play("rise");
+  anim.Advance(0.5f);
+  anim.CrossFade("rest", 1.0f);
+  anim.Advance(0.25f);  // a quarter faded: 3/4 of rise at 0.75 s (-0.5) and 1/4 of rest (4)
+  ExpectNear(bar.transform().localPosition(), {0, 0.625f, 0}, 1e-3f);
+  Json written;
+  anim.WriteFields(written);
+  Animation& copy = S().CreateObject("copy").AddComponent<Animation>();
+  copy.ReadFields(written);
+  ASSERT_NE(copy.GetState("rise"), nullptr);
+  EXPECT_EQ(copy.GetState("rise")->tracks.size(), 1u);
+  EXPECT_EQ(copy.GetState("rise")->tracks[0].keys.size(), 2u);
+}
+
 TEST_F(RenderTest, AudioSourceRecordsPlaybackFacts) {
   auto& audio = S().CreateObject("music").AddComponent<AudioSource>();
   audio.clip = "jump";

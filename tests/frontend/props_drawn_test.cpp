@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <glm/geometric.hpp>
+
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/mesh_renderer.h"
+#include "engine/scene.h"
+#include "engine/transform.h"
+#include "frontend/scene_collector.h"
+#include "game/autopilot.h"
+#include "game/binding_fixture.h"
+#include "game/headless_driver.h"
+#include "game/window_session.h"
+#include "run/game_player.h"
+#include "track/generic_animated_attatchment.h"
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+// The window's game draws an obstacle where its clip has it, frame by frame.
+class PropsDrawnTest : public BindingTest {
+ protected:
+  // Where the window draws `renderer` now: its box's centre, or nothing when it is not drawn.
+  bool DrawnAt(const engine::MeshRenderer& renderer, glm::vec3& centre) {
+    list.Clear();
+    collector.Collect(engine::Engine::Shared(), list);
+    const glm::vec4 expected = renderer.transform().localToWorldMatrix() * glm::vec4(renderer.mesh.offset, 1.0f);
+    for (const auto& draw : list.meshes) {
+      if (glm::length(glm::vec3(draw.model[3]) - glm::vec3(expected)) < 1e-3f) {
+        centre = glm::vec3(expected);
+        return true;
+      }
+    }
+    return false;
+  }
+  frontend::SceneCollector collector;
+  frontend::DrawList list;
+};
+
+TEST_F(PropsDrawnTest, AnObstacleSpringingUpIsDrawnWhereItsClipHasItEachFrame) {
+  auto session = std::make_unique<game::WindowSession>(Options(7), false);
+  session->Start();
+  game::HeadlessDriver& driver = session->Driver();
+  auto pilot = std::make_unique<game::Autopilot>(driver.PilotView(), 1.0f, 7);
+  driver.beforeFrame = [&](int frame) { pilot->Update(frame); };
+  const engine::MeshRenderer* look = nullptr;
+  for (int frame = 0; frame < 60 * 90 && look == nullptr && !driver.Player()->IsDead; ++frame) {
+    session->StepFrame(kDt);
+    for (engine::GameObject* root : engine::Engine::Shared().scene().roots()) {
+      if (root == nullptr) continue;
+      for (const auto* obstacle : root->GetComponentsInChildren<GenericAnimatedAttatchment>()) {
+        const engine::Transform* part = obstacle->transform().Find("anim_parent/anim_root");
+        if (obstacle->IsAlive() && part->localPosition().y < -1.0f) look = part->gameObject().GetComponent<engine::MeshRenderer>();
+      }
+    }
+  }
+  ASSERT_NE(look, nullptr) << "no obstacle caught springing up";
+  glm::vec3 before, after;
+  ASSERT_TRUE(DrawnAt(*look, before));
+  session->StepFrame(kDt);
+  session->StepFrame(kDt);
+  ASSERT_TRUE(DrawnAt(*look, after));
+  EXPECT_GT(after.y - before.y, 0.01f) << "drawn higher as it rises";
+  driver.beforeFrame = nullptr;
+  session.reset();
+}
+
+}  // namespace

@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/box_collider.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/random.h"
+#include "engine/render_settings.h"
+#include "game/autopilot.h"
+#include "game/binding_fixture.h"
+#include "game/headless_driver.h"
+#include "run/game_player.h"
+#include "run/run_piece.h"
+#include "run/runner_effects.h"
+#include "run/tunnel_fog.h"
+#include "track/environment_set_manager.h"
+#include "track/tt_animated_tile.h"
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+// The tunnel's fog with a lightning tile in it, stepped as the run steps them.
+class LightningTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Engine::Shared().Reset();
+    engine::GameRandom::Shared().Seed(3);
+    fog = std::make_unique<TunnelFog>();
+    tile = &engine::Engine::Shared().scene().CreateObject("tt_lightning").AddComponent<TTAnimatedTile>();
+    auto& runner = engine::Engine::Shared().scene().CreateObject("runner");
+    runner.SetTag("Player");
+    runnerCollider = &runner.AddComponent<engine::BoxCollider>();
+  }
+  void TearDown() override {
+    fog.reset();
+    engine::Engine::Shared().Reset();
+  }
+  void Step() {
+    engine::Engine::Shared().Step(kDt);
+    fog->Step(kDt);
+  }
+  // Into the tunnel until its fog stands at its full density.
+  void FogUp() {
+    fog->OnPieceReached(PieceType::kTPTransitionTunnelEntrance);
+    for (int i = 0; i < 120 && fog->fogTransitionSign != 0; ++i) Step();
+    ASSERT_EQ(fog->fogTransitionSign, 0);
+  }
+
+  std::unique_ptr<TunnelFog> fog;
+  TTAnimatedTile* tile = nullptr;
+  engine::Collider* runnerCollider = nullptr;
+};
+
+TEST_F(LightningTest, AFlashRaisesTheFogAtAQuarterOfItsLengthAndLowersItOverTheRest) {
+  struct Case {
+    float max, duration, risePerSecond, fallPerSecond;
+  } cases[] = {{0.12f, 0.4f, 1.2f, 0.4f}, {0.15f, 0.4f, 1.5f, 0.5f}, {0.12f, 0.8f, 0.6f, 0.2f}};
+  for (const auto& c : cases) {
+    FogUp();
+    const float start = fog->FogDensity();
+    tile->LightningFlash(0.0f, c.duration, c.max);
+    Step();
+    EXPECT_NEAR(fog->FogDensity() - start, c.risePerSecond * kDt, 1e-4f) << c.max << " " << c.duration;
+    while (tile->lightningFlashFadeIn) Step();
+    EXPECT_FLOAT_EQ(fog->FogDensity(), c.max) << "clamped at the top";
+    const float top = fog->FogDensity();
+    Step();
+    EXPECT_NEAR(top - fog->FogDensity(), c.fallPerSecond * kDt, 1e-4f);
+    for (int i = 0; i < 600 && tile->Flashing(); ++i) Step();
+    EXPECT_FALSE(tile->Flashing());
+    EXPECT_FLOAT_EQ(fog->FogDensity(), 0.06f) << "back to the tunnel's fog";
+    EXPECT_FLOAT_EQ(engine::RenderSettings::Current().fogDensity, 0.06f);
+    fog->Reset();
+  }
+}
+
+TEST_F(LightningTest, TheRunnersFogFadeWaitsWhileAFlashHoldsTheDensity) {
+  FogUp();
+  tile->LightningFlash(0.0f, 0.4f, 0.12f);
+  Step();
+  fog->StartFogFadeOut();
+  const float before = fog->FogDensity();
+  Step();
+  EXPECT_NEAR(fog->FogDensity() - before, 1.2f * kDt, 1e-4f) << "only the flash moves the density";
+  for (int i = 0; i < 600 && tile->Flashing(); ++i) Step();
+  EXPECT_FALSE(fog->FlashHolds());
+  for (int i = 0; i < 600 && fog->fogTransition; ++i) Step();
+  EXPECT_FLOAT_EQ(fog->FogDensity(), 0.0f) << "the fog's own fade went on after the flash";
+}
+
+TEST_F(LightningTest, ZeroLengthsActAtOnce) {
+  FogUp();
+  const float before = fog->FogDensity();
+  tile->LightningFlash(0.0f, 0.0f, 0.12f);
+  EXPECT_FALSE(tile->Flashing());
+  EXPECT_FALSE(fog->FlashHolds());
+  Step();
+  EXPECT_FLOAT_EQ(fog->FogDensity(), before) << "a flash of no length leaves the fog as it was";
+  fog->fogFadeOutSpeed = 0.0f;
+  fog->StartFogFadeOut();
+  Step();
+  EXPECT_FLOAT_EQ(fog->FogDensity(), 0.0f);
+  EXPECT_FALSE(fog->fogTransition);
+}
+
+TEST_F(LightningTest, TheRunnerStartsAFlashOnlyInTheTunnelsFogOutsideAWhiteout) {
+  tile->OnTriggerEnter(*runnerCollider);
+  EXPECT_FALSE(tile->Flashing()) << "no fog";
+  FogUp();
+  fog->WhiteoutFadeIn(0.2f, 1.0f);
+  tile->OnTriggerEnter(*runnerCollider);
+  EXPECT_FALSE(tile->Flashing()) << "in the whiteout";
+  fog->Reset();
+  FogUp();
+  tile->OnTriggerEnter(*runnerCollider);
+  ASSERT_TRUE(tile->Flashing());
+  EXPECT_TRUE(tile->lightningFlashDelay);
+  EXPECT_GE(tile->lightningFlashDelayTime, 0.01f);
+  EXPECT_LT(tile->lightningFlashDelayTime, 0.4f);
+  EXPECT_GE(tile->lightningFlashMaxFogDensity, 0.1f);
+  EXPECT_LT(tile->lightningFlashMaxFogDensity, 0.15f);
+}
+
+// Through the real tunnel: a fast-travel ticket takes the runner there at once.
+class TunnelLightningRunTest : public BindingTest {};
+
+TEST_F(TunnelLightningRunTest, LightningFlashesInTheTunnelOfARealRun) {
+  game::GameSession session;
+  session.StartUp();
+  auto driver = std::make_unique<game::HeadlessDriver>(Options(5, game::kHeadlessRunFrameCap));
+  driver->AttachSession(&session);
+  driver->Start();
+  auto pilot = std::make_unique<game::Autopilot>(driver->PilotView(), 1.0f, 5);
+  driver->beforeFrame = [&](int frame) { pilot->Update(frame); };
+  const int inForce = EnvironmentSetManager::SharedInstance().CurrentEnvironmentSetId();
+  int destination = -1;
+  for (int id : EnvironmentSetManager::SharedInstance().LocalIds())
+    if (id != inForce && destination < 0) destination = id;
+  ASSERT_GE(destination, 0);
+  driver->Player()->Effects->StartFastTravel(destination);
+  float brightest = 0.0f;
+  bool flashed = false;
+  for (int frame = 0; frame < 60 * 60 && !driver->Player()->IsDead; ++frame) {
+    driver->StepFrame();
+    const RunPiece* on = driver->Player()->OnTrackPiece;
+    const bool middle = on != nullptr && (on->TrackType() == PieceType::kTPTransitionTunnelMiddle ||
+                                          on->TrackType() == PieceType::kTPTransitionTunnelMiddle2);
+    auto* weather = dynamic_cast<TunnelFog*>(TunnelWeather::Current());
+    ASSERT_NE(weather, nullptr);
+    if (middle && weather->FlashHolds()) {
+      flashed = true;
+      brightest = std::max(brightest, weather->FogDensity());
+    }
+  }
+  EXPECT_TRUE(flashed);
+  EXPECT_GT(brightest, 0.06f);
+  driver->AttachSession(nullptr);
+  driver.reset();
+  session.Quit();
+}
+
+}  // namespace
+
