@@ -141,8 +141,7 @@ void GameSession::OnRunStarted() {
   Profile().Player().numberChanceTokensThisRun = 0;
   folded_ = false;
   PlayerObjectives::ClearObjectivesEarnedDuringRun();
-  // Hook point: the artifacts gemmed for the last run are un-gemmed here (and the profile
-  // saved) once artifacts exist.
+  // The artifacts gemmed for the last run are un-gemmed by the bonus bar's run start.
 }
 
 SaveMePayment GameSession::PayForSaveMe() {

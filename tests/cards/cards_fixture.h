@@ -102,23 +102,4 @@ class CardsTest : public BindingTest {
 
   static int Stat(ObjectiveType type) { return ObjectivesDataUpdater::GetGenericStat(type); }
   static int HeadStarts() { return PickupInventory::GetConsumableCount(Player(), BonusButtons().HeadStartID); }
-
-  // The player as the save file on disk holds it.
-  engine::Json SavedPlayer() const {
-    const std::optional<engine::Json> file = engine::ParseJson(ReadText(folder_ / "stats.sav"));
-    if (!file) return {};
-    const engine::Json* found = FindObjectWith(*file, "coinCount");
-    return found != nullptr ? *found : engine::Json{};
-  }
-
- private:
-  static const engine::Json* FindObjectWith(const engine::Json& json, const std::string& key) {
-    if (json.is_object() && json.contains(key)) return &json;
-    if (json.is_object() || json.is_array()) {
-      for (const engine::Json& child : json) {
-        if (const engine::Json* found = FindObjectWith(child, key)) return found;
-      }
-    }
-    return nullptr;
-  }
 };

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "engine/json.h"
@@ -62,6 +63,24 @@ class BindingTest : public ::testing::Test {
       std::fclose(f);
     }
     return text;
+  }
+
+  // The player as the save file on disk holds it.
+  engine::Json SavedPlayer() const {
+    const std::optional<engine::Json> file = engine::ParseJson(ReadText(folder_ / "stats.sav"));
+    if (!file) return {};
+    const engine::Json* found = FindObjectWith(*file, "coinCount");
+    return found != nullptr ? *found : engine::Json{};
+  }
+
+  static const engine::Json* FindObjectWith(const engine::Json& json, const std::string& key) {
+    if (json.is_object() && json.contains(key)) return &json;
+    if (json.is_object() || json.is_array()) {
+      for (const engine::Json& child : json) {
+        if (const engine::Json* found = FindObjectWith(child, key)) return found;
+      }
+    }
+    return nullptr;
   }
 
   ScratchGameFolder scratch_;
