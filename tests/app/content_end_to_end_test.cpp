@@ -73,6 +73,9 @@ TEST_F(ContentEndToEndTest, DownloadedWorldsAreStoredAndTheNextGamePlaysIntoThem
     EXPECT_NE(download.out.find("downloading " + base), std::string::npos) << download.out;
     EXPECT_TRUE(fs::exists(data / Stored(base))) << base;
   }
+  // Each world counts as soon as its own download completes, before the batch has ended.
+  EXPECT_NE((download.out + download.log).find("content: 3 of 4 environment sets present"), std::string::npos)
+      << download.out << download.log;
   const std::string record = engine::Files::Read(data / "DownloadedAssetBundles").value_or("");
   EXPECT_NE(record.find(R"({\"name\":\"corvale\",\"version\":1,\"latestVersionNumber\":1})"), std::string::npos) << record;
 
