@@ -2,6 +2,7 @@
 // data, colliders on the layers the runner reacts to, and primitive meshes named by
 // material class. Deterministic: the same tables always give the same files.
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <set>
@@ -9,6 +10,7 @@
 
 #include "engine/files.h"
 #include "engine/json.h"
+#include "engine/resources.h"
 #include "track/piece_model_paths.h"
 #include "track/piece_shape.h"
 #include "track/track_piece_table.h"
@@ -868,12 +870,33 @@ int TableId(std::string_view path) {
 
 }  // namespace
 
+// Models of a table that a bundle delivers go into that bundle's folder instead of the
+// built-in one; the bundle's own resources (its piece table among them) are read from its
+// source folder.
+struct BundleOutput {
+  int table;
+  std::filesystem::path sources;
+  std::filesystem::path out;
+};
+
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::cerr << "usage: piece_model_generator <generated folder>\n";
+  if (argc < 2 || (argc - 2) % 3 != 0) {
+    std::cerr << "usage: piece_model_generator <generated folder> [<table> <bundle sources> <bundle folder>]...\n";
     return 2;
   }
   const std::filesystem::path out = argv[1];
+  std::vector<BundleOutput> bundles;
+  std::vector<std::filesystem::path> roots = engine::Resources::Shared().Roots();
+  for (int i = 2; i + 2 < argc; i += 3) {
+    bundles.push_back({std::atoi(argv[i]), argv[i + 1], argv[i + 2]});
+    roots.push_back(argv[i + 1]);
+  }
+  engine::Resources::Shared().SetRoots(roots);
+  const auto folderFor = [&](int table) {
+    for (const auto& bundle : bundles)
+      if (bundle.table == table) return bundle.out;
+    return out;
+  };
   std::vector<std::string> tables = {std::string(TrackPieceTableReader::kTunnel),
                                      std::string(TrackPieceTableReader::kBalloon)};
   for (int set = 0; set <= 4; ++set) tables.push_back(TrackPieceTableReader::SetTablePath(set));
@@ -888,7 +911,7 @@ int main(int argc, char** argv) {
       for (const auto& [name, weight] : row.definition.Variations) {
         const auto resource = PieceModelPaths::Fill(PieceModelPaths::TemplateForTable(id), name);
         if (!written.insert(resource).second) continue;
-        const auto file = out / (resource + ".json");
+        const auto file = folderFor(id) / (resource + ".json");
         std::filesystem::create_directories(file.parent_path());
         if (!engine::Files::WriteAtomic(file, engine::WriteJson(BuildModel(name, row.definition, id, variation)))) {
           std::cerr << "could not write " << file << "\n";

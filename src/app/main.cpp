@@ -9,6 +9,7 @@
 #include "app/option_checks.h"
 #include "app/save_soak.h"
 #include "engine/resources.h"
+#include "game/packaged_bundles.h"
 #include "game/data_folder_check.h"
 #include "game/built_in_data.h"
 #include "game/game_options.h"
@@ -111,6 +112,8 @@ int main(int argc, char** argv) {
     std::cerr << "ambertrail: " << *missing << "\n";
     return 1;
   }
+  // The tools see every set: the worlds that ship as downloads come from the build's bundles.
+  if (*track || *validate) game::PackagedBundles::Mount();
   if (*track && trackSweep) return RunTrackSweep(std::cout);
   if (*track) return RunPlacedTrack(trackSet, trackSeed, trackLength, trackCheck, std::cout);
   if (*validate) return RunValidateContent(std::cout);

@@ -21,6 +21,8 @@ struct ContentConfig {
   std::uint64_t maxDownloadBytes = 256u * 1024u * 1024u;
   std::uint64_t maxAssetListBytes = 1024u * 1024u;
 
+  // Whether downloads have an address at all: the asset server, or the alternative folder.
+  bool HasServer() const { return usePyxServer ? !pyxServer.empty() : !altBundleUrl.empty(); }
   // "<pyx-server>/pyx/api/assetlist/<pyx-app-id>"
   std::string AssetListUrl() const { return pyxServer + "/pyx/api/assetlist/" + pyxAppId; }
 };

@@ -135,6 +135,11 @@ bool Resources::IsMounted(std::string_view bundleName) const {
   return std::any_of(bundles_.begin(), bundles_.end(), [&](const auto& mounted) { return mounted->Name() == bundleName; });
 }
 
+bool Resources::IsMountedWithPrefix(std::string_view prefix) const {
+  return std::any_of(bundles_.begin(), bundles_.end(),
+                     [&](const auto& mounted) { return std::string_view(mounted->Name()).substr(0, prefix.size()) == prefix; });
+}
+
 std::filesystem::path DataFolder::DefaultPath() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
     return std::filesystem::path(xdg) / "ambertrail";

@@ -56,6 +56,8 @@ class Resources {
   // False when no bundle of that name is mounted.
   bool Unmount(std::string_view bundleName);
   bool IsMounted(std::string_view bundleName) const;
+  // Whether a mounted bundle's name starts with `prefix` (any version of one base name).
+  bool IsMountedWithPrefix(std::string_view prefix) const;
 
  private:
   // The mounted bundle entry a resource path names, trying the same extensions as Find.

@@ -54,12 +54,20 @@ ContentServices::ContentServices(ContentConfig config)
     : resources_(config, http_, engine::Resources::Shared()),
       assetList_(config, http_, resources_),
       downloads_(resources_, assetList_),
-      status_(*this) {
+      status_(*this),
+      served_(resources_.Config().HasServer()) {
   downloads_.afterBatchCompleted = [this] { RefreshSetPresence(); };
+  downloadedToken_ = resources_.onAssetBundleLoadSuccess.Subscribe([this](const std::string& name, std::int32_t, bool downloadOnly) {
+    if (!downloadOnly) return;
+    for (const auto& location : EnvironmentLocations()) {
+      if (location.bundleName == name) presenceStale_ = true;
+    }
+  });
 }
 
 ContentServices::~ContentServices() {
   engine::Engine::Shared().RemoveFrameHook(hook_);
+  resources_.onAssetBundleLoadSuccess.Unsubscribe(downloadedToken_);
   if (!started_) return;
   downloads_.CancelDownload();
   for (const auto& location : EnvironmentLocations()) resources_.UnloadAssetBundle(location.bundleName);
@@ -82,6 +90,12 @@ void ContentServices::Start() {
 }
 
 void ContentServices::Frame(float deltaTime) {
+  if (presenceStale_) {
+    presenceStale_ = false;
+    RefreshSetPresence();
+    KX::LOG("content: {0} of {1} environment sets present", EnvironmentSetManager::SharedInstance().LocallyAvailableCount(),
+            EnvironmentSetManager::SharedInstance().AllDict.size());
+  }
   resources_.Update();
   assetList_.Update();
   downloads_.Update(deltaTime);

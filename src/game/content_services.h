@@ -20,7 +20,8 @@ namespace game {
 // download record, the asset list and the environment batch, stepped once a frame in the
 // engine's loop. It answers the set manager which sets are present (a set whose bundle is
 // stored at its newest known version) and mounts the stored bundles, so their resources load.
-// Created by the game session only when an asset server is configured.
+// Created by every playing game session: bundles downloaded earlier are mounted even when no
+// asset server is configured; only the asset list and the downloads need one.
 class ContentServices : public EnvironmentSetPresence {
  public:
   // "pyx-server" and the other content settings, with the built-in version texts.
@@ -39,8 +40,11 @@ class ContentServices : public EnvironmentSetPresence {
   // One frame: the HTTP poll with every fetch, the asset list's reply, the batch's timer
   // and the screens' status.
   void Frame(float deltaTime);
-  // After a new asset list or a finished batch: stored bundles mounted, presence decided afresh.
+  // At start, after a new asset list, after each completed download and after a batch: stored
+  // bundles mounted, presence decided afresh.
   void RefreshSetPresence();
+  // An asset server (or the alternative folder) is configured, so the screens may download.
+  bool Served() const { return served_; }
 
   bool IsSetPresent(const EnvironmentSetBootstrapData& entry) const override;
   int PresentVersion(const EnvironmentSetBootstrapData& entry) const override;
@@ -62,7 +66,11 @@ class ContentServices : public EnvironmentSetPresence {
   DownloadManager downloads_;
   ServedContentStatus status_;
   engine::Engine::HookToken hook_ = 0;
+  engine::EventToken downloadedToken_ = 0;
+  bool served_ = false;
   bool started_ = false;
+  // A download completed inside a fetch's callback: presence is decided afresh at the next frame.
+  bool presenceStale_ = false;
 };
 
 }  // namespace game

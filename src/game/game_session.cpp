@@ -92,12 +92,10 @@ void GameSession::BindObjectivesContext() {
   // Hook point: context.challenges, once the weekly and team challenges exist.
 }
 
-// Without an asset server nothing is created: no request is made and every set stays as the
-// game ships it.
+// Bundles stored by earlier downloads are mounted with or without an asset server; without
+// one no request is ever made (the screens keep their stand-in).
 void GameSession::StartContentDelivery() {
   ContentConfig config = ContentServices::ConfigFromSettings();
-  const bool served = config.usePyxServer ? !config.pyxServer.empty() : !config.altBundleUrl.empty();
-  if (!served) return;
   content_ = std::make_unique<ContentServices>(std::move(config));
   // The first completed batch of this launch pays its gems into the bank, saved at once.
   content_->Downloads().grantDownloadReward = [this](int gems) {

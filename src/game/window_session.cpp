@@ -29,7 +29,9 @@ void WindowSession::StartUp() {
   session_.StartUp();
   // With an asset server configured the screens ask the session's content delivery; a
   // status given before starting wins.
-  if (content_ == nullptr && session_.Content() != nullptr) content_ = &session_.Content()->Status();
+  if (content_ == nullptr && session_.Content() != nullptr && session_.Content()->Served()) {
+    content_ = &session_.Content()->Status();
+  }
   // Chosen after the data folder is in use, so the choice is stored with the player's settings.
   if (const std::string& language = driver_.Options().language; !language.empty()) {
     Localization::SharedInstance().SetLanguage(language);
@@ -119,7 +121,7 @@ void WindowSession::CreateScreens() {
 // A failed list or download shows the screens' OK dialog with its message key.
 void WindowSession::BindContentDialogs() {
   ContentServices* content = session_.Content();
-  if (content == nullptr) return;
+  if (content == nullptr || !content->Served()) return;
   content->AssetList().showErrorDialog = [this](const std::string& messageKey) {
     if (screens_ && screens_->okayDialog) screens_->okayDialog->ShowOkayDialog(messageKey, "Btn_Ok");
   };

@@ -122,10 +122,11 @@ const BalanceData& BalanceData::GetDataForEnvSet(std::string_view code) {
   auto found = _bySetCode.find(code);
   if (found == _bySetCode.end()) {
     auto loaded = Load(std::string(kSetResourcePrefix) + std::string(code));
-    found = _bySetCode.emplace(std::string(code), loaded ? std::make_unique<BalanceData>(std::move(*loaded)) : nullptr)
-                .first;
+    // A table not found is not remembered: a downloaded set's table arrives with its bundle.
+    if (!loaded) return Main();
+    found = _bySetCode.emplace(std::string(code), std::make_unique<BalanceData>(std::move(*loaded))).first;
   }
-  return found->second ? *found->second : Main();
+  return *found->second;
 }
 
 const BalanceData& BalanceData::Current(std::string_view currentSetCode) {

@@ -71,9 +71,13 @@ const GameProfile& ProfileValues() {
 
 EnvironmentSetSwitcher::EnvironmentSetSwitcher(const Links& links) : links_(links) {
   SharedInstance = this;
-  TrackPieceWorld::Shared().onTunnelDistance = [this](float remaining) {
+  TrackPieceWorld::Shared().onTunnelDistance = [this](float fromRunnersPieceEnd) {
     if (!wantNewEnvSet || links_.controller == nullptr) return;
+    // The track measures from the end of the runner's piece; the runner still has the rest of
+    // that piece to run first.
+    const float remaining = fromRunnersPieceEnd + (links_.runner != nullptr ? links_.runner->DistanceLeftOnPiece() : 0.0f);
     progress_.Revise(links_.controller->RealDistanceTraveled(), remaining);
+    expectedTunnelDistance_ = links_.controller->RealDistanceTraveled() + remaining;
     if (links_.controller->Hud != nullptr) links_.controller->Hud->SetEstimatedDistanceLeft(remaining);
   };
 }
@@ -389,6 +393,11 @@ void EnvironmentSetSwitcher::CountFinishedChange() {
   if (c->IsTutorialMode && alive) return;
   c->Stats->AddToGenericStat("EnvironmentSwitch", 1.0f);
   c->Stats->AddToGenericStat("ExitLocation", 1.0f);
+  // Reaching the new world, and leaving the old one by its number (the statistics name five).
+  c->Stats->AddToGenericStat("ReachLocation", 1.0f);
+  if (originEnvironmentSetId >= 1 && originEnvironmentSetId <= 5) {
+    c->Stats->AddToGenericStat(engine::Format("TravelFromEnv{0}", originEnvironmentSetId), 1.0f);
+  }
   c->Stats->LogEnvironmentVisited(destinationEnvironmentSetId);
 }
 

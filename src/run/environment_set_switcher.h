@@ -77,6 +77,8 @@ class EnvironmentSetSwitcher : public RunEnvironmentSwitch {
   void ReloadEnvAudio(const EnvironmentSetData& set);
   void AddNewMusicResource(const EnvironmentSetData& set);
   void SpawnSky(const EnvironmentSetData& set);
+  // The run's real distance at which the laid tunnel entrance is expected; -1 before one is laid.
+  float ExpectedTunnelDistance() const { return expectedTunnelDistance_; }
   const std::vector<std::string>& LoadedMaterials() const { return loadedMaterials_; }
   // "deleting pools=…, adding new pools=…, waitingToExitTunnel=…, total= …" for the console.
   std::string GetTunnelTimes() const;
@@ -125,6 +127,7 @@ class EnvironmentSetSwitcher : public RunEnvironmentSwitch {
   engine::RoutineId routine_ = 0;
   bool destinationPopulated_ = false;
   EnvProgressEstimate progress_;
+  float expectedTunnelDistance_ = -1.0f;
   std::vector<std::string> loadedMaterials_;
   std::vector<int> setsVisited_;
   int transitionsThisRun_ = 0;

@@ -96,6 +96,8 @@ class GamePlayer {
   void SetDirection(const glm::vec3& direction) { currentDirection = direction; }
   bool IsAffectedByGravity() const;
   void ChooseNextTrackPiece(RunPiece* next);
+  // How far the runner still has to go along its current piece's path to the piece's end.
+  float DistanceLeftOnPiece() const;
   void CalcPointAlongTrackPiece(RunPiece* track, float previousY, float dt, glm::vec3& point, glm::vec3& forward);
   void AddTrackPieceToEnd(RunPiece* currentPiece, float remain, int vertCount, int triCount, int length, int turn);
   void ClearOldPieces();

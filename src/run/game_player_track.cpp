@@ -255,3 +255,13 @@ RunPiece* GamePlayer::FindNearestPieceOfTypeWithInDistance(RunPiece* root, float
   }
   return nullptr;
 }
+
+float GamePlayer::DistanceLeftOnPiece() const {
+  if (OnTrackPiece == nullptr) return 0.0f;
+  const std::vector<glm::vec3>* path = PathOf(OnTrackPiece);
+  if (path == nullptr || path->size() < 2) return 0.0f;
+  const std::size_t from = static_cast<std::size_t>(std::clamp(CurrentSegment, 0, static_cast<int>(path->size()) - 2));
+  float left = glm::distance(glm::vec2(position.x, position.z), glm::vec2((*path)[from + 1].x, (*path)[from + 1].z));
+  for (std::size_t i = from + 1; i + 1 < path->size(); ++i) left += glm::distance((*path)[i], (*path)[i + 1]);
+  return left;
+}

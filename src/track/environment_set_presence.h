@@ -2,7 +2,7 @@
 #include "track/environment_set_bootstrap_data.h"
 
 // Whether a set's content is on this device. Content delivery answers for downloaded bundles;
-// until it does, every set the index names counts as built in.
+// until it does, only the sets built into the game count.
 class EnvironmentSetPresence {
  public:
   virtual ~EnvironmentSetPresence() = default;
@@ -11,12 +11,12 @@ class EnvironmentSetPresence {
   virtual int PresentVersion(const EnvironmentSetBootstrapData& entry) const { return 0; }
 };
 
-// Every set the index names is built into the game.
+// Nothing downloaded: only the sets the index marks as shipped with the game are usable.
 class BuiltInSetPresence : public EnvironmentSetPresence {
  public:
   static const BuiltInSetPresence& Shared() {
     static const BuiltInSetPresence presence;
     return presence;
   }
-  bool IsSetPresent(const EnvironmentSetBootstrapData&) const override { return true; }
+  bool IsSetPresent(const EnvironmentSetBootstrapData&) const override { return false; }
 };

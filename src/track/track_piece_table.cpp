@@ -239,13 +239,15 @@ const TrackPieceTable& TrackPieceTableReader::Load(std::string_view resourcePath
   const auto found = cache.find(resourcePath);
   if (found != cache.end()) return found->second;
   const auto text = engine::Resources::Shared().LoadText(resourcePath);
-  TrackPieceTable table;
-  if (text) {
-    table = Parse(*text, resourcePath);
-  } else {
+  if (!text) {
+    // Not remembered: a table a bundle delivers is found once the bundle is mounted.
+    static std::map<std::string, TrackPieceTable, std::less<>> missing;
+    TrackPieceTable& table = missing[std::string(resourcePath)];
+    table = TrackPieceTable{};
     table.resourcePath = std::string(resourcePath);
     table.problems.push_back(engine::Format("{0}: table not found", resourcePath));
     KX::ERROR("Track piece table {0} not found; its pieces are left out", resourcePath);
+    return table;
   }
-  return cache.emplace(std::string(resourcePath), std::move(table)).first->second;
+  return cache.emplace(std::string(resourcePath), Parse(*text, resourcePath)).first->second;
 }

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "engine/files.h"
+#include "support/downloaded_worlds.h"
 #include "support/loopback_server.h"
 
 namespace {
@@ -57,8 +58,9 @@ TEST_F(ContentCommandTest, ListPrintsTheServersBundles) {
   EXPECT_NE(output.find("darkforest_android_0_1_0.assetbundle version 4 size 123"), std::string::npos) << output;
 }
 
-TEST_F(ContentCommandTest, DownloadWithEverythingBuiltInIsDoneAtOnceInPlainLines) {
+TEST_F(ContentCommandTest, DownloadWithEveryWorldStoredIsDoneAtOnceInPlainLines) {
   UseServer();
+  ASSERT_TRUE(downloaded_worlds::StoreIn(folder_ / "data"));
   const auto [code, output] = Run("download");
   EXPECT_EQ(code, 0) << output;
   EXPECT_NE(output.find("every environment is at its newest version"), std::string::npos) << output;

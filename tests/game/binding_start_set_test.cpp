@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "binding_fixture.h"
+#include "support/downloaded_worlds.h"
 #include "game/placed_run_track.h"
 #include "run/game_controller.h"
 #include "run/run_piece.h"
@@ -13,16 +14,20 @@ namespace {
 class StartSetTest : public BindingTest {};
 
 // The run starts in the player's saved set; a new player, whose record holds no choice of its
-// own yet, starts in the tutorial's set.
+// own yet, starts in the tutorial's set, and so does a player whose saved set is a download
+// that is not on the device.
 TEST_F(StartSetTest, ARunStartsInThePlayersSavedSetAndANewPlayerInTheTutorials) {
   struct Row {
     bool saved;
     int savedEnvSet;
+    bool downloaded;
     int expected;
   };
-  const Row rows[] = {{true, 2, 2}, {true, 4, 4}, {false, 4, 1}};
+  // The downloads stay in the folder once stored, so that row comes last.
+  const Row rows[] = {{true, 2, false, 2}, {true, 4, false, 1}, {false, 4, false, 1}, {true, 4, true, 4}};
   for (const Row& row : rows) {
-    SCOPED_TRACE(row.savedEnvSet);
+    SCOPED_TRACE(testing::Message() << row.savedEnvSet << (row.downloaded ? " downloaded" : ""));
+    if (row.downloaded) ASSERT_TRUE(downloaded_worlds::StoreIn(folder_));
     game::GameSession session;
     session.StartUp();
     PlayerStats& player = Player();

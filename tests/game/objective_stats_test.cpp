@@ -5,6 +5,7 @@
 #include <string>
 
 #include "binding_fixture.h"
+#include "support/downloaded_worlds.h"
 #include "engine/player_prefs.h"
 #include "game/headless_session.h"
 #include "objectives/objective_types.h"
@@ -136,7 +137,8 @@ class ObjectiveStatsTest : public BindingTest {
 // in 25 km), so a change to the track may ask for other seeds; the failure names the statistic.
 TEST_F(ObjectiveStatsTest, EveryStatisticShippedObjectivesWatchIsReportedByHeadlessPlay) {
   // Two plain runs of two kilometres: one meets a magnet, the other a gem; then a run played
-  // to its end that takes a tunnel into another set.
+  // to its end that takes a tunnel into another set. The player has downloaded every world.
+  ASSERT_TRUE(downloaded_worlds::StoreIn(folder_));
   for (const std::uint32_t seed : {13u, 1u}) Record(PlayHeadless({seed, 2, 0, 2000.0f}));
   Record(PlayHeadless({51u, 2, 0, 0.0f}));
   {

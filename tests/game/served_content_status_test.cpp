@@ -8,6 +8,7 @@
 
 #include "engine/engine.h"
 #include "game/content_services.h"
+#include "support/downloaded_worlds.h"
 #include "support/loopback_server.h"
 
 namespace {
@@ -85,7 +86,18 @@ TEST_F(ServedContentStatusTest, TheAskingScreenHearsWhetherTheListCame) {
   }
 }
 
-TEST_F(ServedContentStatusTest, WithEverySetBuiltInTheEnvironmentBatchSucceedsAtOnce) {
+// A fresh device lacks the two worlds that ship as downloads; once they are stored, the batch
+// has nothing to fetch and succeeds at once.
+TEST_F(ServedContentStatusTest, WithEveryWorldOnTheDeviceTheEnvironmentBatchSucceedsAtOnce) {
+  EXPECT_FALSE(services_->Status().AreAllSetsAvailable());
+  services_.reset();
+  ASSERT_TRUE(downloaded_worlds::StoreIn(folder_));
+  ContentConfig config;
+  config.dataFolder = folder_;
+  config.applicationVersion = AMBERTRAIL_VERSION;
+  config.pyxServer = server_.Url("");
+  services_ = std::make_unique<game::ContentServices>(config);
+  services_->Start();
   std::optional<bool> heard;
   services_->Status().StartDownload(ContentDeliveryStatus::Download::Environments, [&heard](bool ok) { heard = ok; });
   ASSERT_TRUE(heard.has_value());

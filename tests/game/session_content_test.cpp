@@ -10,8 +10,9 @@
 
 namespace {
 
-// Content delivery exists only while playing with an asset server configured; the screens
-// of a window then ask it, and without a server they keep the built-in stand-in.
+// Content delivery exists while playing (stored downloads mount with or without a server); with
+// an asset server configured the screens of a window ask it, without one they keep the
+// built-in stand-in.
 class SessionContentTest : public BindingTest {};
 
 struct SessionCase {
@@ -23,7 +24,7 @@ struct SessionCase {
 
 TEST_F(SessionContentTest, ContentDeliveryStartsOnlyWhenPlayingWithAServer) {
   const SessionCase cases[] = {
-      {"no server", "", game::GameSession::Mode::Play, false},
+      {"no server (stored downloads still mount)", "", game::GameSession::Mode::Play, true},
       {"a server, playing", "http://127.0.0.1:9", game::GameSession::Mode::Play, true},
       {"a server, looking at the profile", "http://127.0.0.1:9", game::GameSession::Mode::Inspect, false},
   };
@@ -34,6 +35,7 @@ TEST_F(SessionContentTest, ContentDeliveryStartsOnlyWhenPlayingWithAServer) {
     game::GameSession session;
     session.StartUp(c.mode);
     EXPECT_EQ(session.Content() != nullptr, c.created);
+    if (session.Content() != nullptr) EXPECT_EQ(session.Content()->Served(), std::string(c.server).size() > 0);
     session.Quit();
     EXPECT_EQ(session.Content(), nullptr) << "content delivery ends with the session";
   }
@@ -47,8 +49,9 @@ TEST_F(SessionContentTest, TheWindowsScreensAskTheSessionsContentDelivery) {
     auto window = std::make_unique<game::WindowSession>(Options(3), false);
     window->StartOnHub();
     game::ContentServices* content = window->Session().Content();
-    ASSERT_EQ(content != nullptr, served);
-    if (served) EXPECT_EQ(&window->Screens().Content(), &content->Status());
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(content->Served(), served);
+    EXPECT_EQ(&window->Screens().Content() == &content->Status(), served) << "without a server the screens keep their stand-in";
     window->Quit();
   }
 }

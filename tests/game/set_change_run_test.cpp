@@ -187,13 +187,36 @@ TEST_F(SetChangeRunTest, ATicketTakesARunThroughTheTunnelIntoAnotherSet) {
   ASSERT_NE(state, nullptr);
   EXPECT_TRUE(!table.BalanceInfo.empty() && state >= &table.BalanceInfo.front() && state <= &table.BalanceInfo.back());
 
-  EXPECT_EQ(driver_->Controller()->Stats->GetGenericStat("EnvironmentSwitch"), 1.0f);
+  // The change feeds the statistics of leaving one world and reaching the next.
+  for (const std::string& stat : std::vector<std::string>{"EnvironmentSwitch", "ExitLocation", "ReachLocation", "TravelFromEnv" + std::to_string(origin)}) {
+    EXPECT_EQ(driver_->Controller()->Stats->GetGenericStat(stat), 1.0f) << stat;
+  }
+  EXPECT_EQ(driver_->Controller()->Stats->GetGenericStat("TravelFromEnv" + std::to_string(destination)), 0.0f);
   EXPECT_FALSE(Switcher().firstTransition);
   EXPECT_EQ(TrackPiece::DistanceSubtracedPerPieceAdded(), 2.0f);
   EXPECT_FALSE(Runner().HasFastTravel);
   const game::HeadlessReport report = driver_->Report();
   EXPECT_EQ(report.sets, (std::vector<std::string>{EnvironmentSetManager::SharedInstance().ForId(origin).SetCode, code}));
   EXPECT_EQ(report.transitions, 1);
+}
+
+// When the tunnel's entrance is laid the bar's way left is revised; the runner reaches the
+// entrance where that estimate said, not a piece later.
+TEST_F(SetChangeRunTest, TheRevisedWayToTheTunnelEndsAtItsEntrance) {
+  session_ = std::make_unique<game::GameSession>();
+  session_->StartUp();
+  game::GameOptions options = Options(7, game::kHeadlessRunFrameCap);
+  options.envChange = game::EnvChange::Always;
+  driver_ = std::make_unique<game::HeadlessDriver>(options);
+  driver_->AttachSession(session_.get());
+  driver_->Start();
+  pilot_ = std::make_unique<game::Autopilot>(driver_->PilotView(), 1.0f, 7);
+  pilot_->SetEnvChange(game::EnvChange::Always);
+  driver_->beforeFrame = [this](int frame) { pilot_->Update(frame); };
+  ASSERT_TRUE(StepToState(SwitchState::waitingToBeAbleToDeletePools, 60 * 600)) << "no tunnel reached";
+  const float expected = Switcher().ExpectedTunnelDistance();
+  ASSERT_GT(expected, 0.0f);
+  EXPECT_NEAR(driver_->Controller()->RealDistanceTraveled(), expected, 2.0f);
 }
 
 // What can go wrong on the way leaves the run in a set it can play, never in an endless tunnel

@@ -7,6 +7,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "support/downloaded_worlds.h"
 #include "common/bonus_item_proto_data.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
@@ -120,7 +121,7 @@ TEST_F(TrackLiveContextTest, TheZonesAndTheSetsOnTheDeviceComeFromTheSetsData) {
   EXPECT_LT(context.zones.BalloonMinLength, 1000.0f) << "the set's data, not the record's default of 10 km";
   EXPECT_EQ(context.zones.Env0MinLength, data.Env0MinLength);
   EXPECT_EQ(context.zones.Env2MaxLength, data.Env2MaxLength);
-  EXPECT_EQ(context.locallyAvailableSets, 4);
+  EXPECT_EQ(context.locallyAvailableSets, 2) << "the two worlds built into the game";
   EXPECT_EQ(context.distInEnvZeroBeforeSetChange, 300.0f);
   EXPECT_EQ(TrackPieceWorld::Shared().currentEnvironmentSet, set);
 }
@@ -337,6 +338,7 @@ class BalloonZoneTest : public TrackLiveContextTest {
 // failed basket lands): no stay lasts more than a few hundred metres.
 TEST_F(BalloonZoneTest, NoRunSpendsMoreThanAFewHundredMetresInABalloonZone) {
   // The tutorial's set and the set a new profile starts in.
+  downloaded_worlds::Mount();  // Corvale is a download
   const BalloonStays fernholm = Play(1, 1, 2, 1.0f);
   const BalloonStays corvale = Play(4, 1, 2, 1.0f);
   EXPECT_GT(fernholm.visits + corvale.visits, 0) << "no run reached a balloon zone";

@@ -31,8 +31,9 @@ TEST_F(WorldTest, EnvironmentCellsSayWhetherTheirContentIsPresent) {
   g->world->ShowTab(UIWorldOfQixViewControllerQix::kEnvironmentsTab);
   g->Frames(1);  // the list lays its cells out
   for (std::size_t i = 0; i < sets.size(); ++i) {
-    EXPECT_EQ(g->ui->Text("world/environments/list/cell" + engine::ToText(i) + "/status"), words.Get("Lbl_Installed"))
-        << "everything the game ships with is present";
+    EXPECT_EQ(g->ui->Text("world/environments/list/cell" + engine::ToText(i) + "/status"),
+              words.Get(sets[i].Embedded ? "Lbl_Installed" : "Lbl_Download_Cap"))
+        << "only what the game ships with is present before any download";
   }
   manager.SetPresence(status);
   const auto pressed = g->ui->Click("world/environments/list/cell0");  // the list is shown afresh

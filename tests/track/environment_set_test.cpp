@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "support/downloaded_worlds.h"
 #include "engine/engine.h"
 #include <set>
 #include <vector>
@@ -56,10 +57,17 @@ TEST(EnvironmentSetData, TheTunnelBufferIsTheLongestZoneStayPlusFifty) {
   EXPECT_EQ(set.TunnelBufferDistance, 100.0f);
 }
 
-// The shipped index names the four built-in sets, each with its own record, a short balloon
-// stay, its sky and its opening tile, and all of them are usable on the device.
+// The shipped index names four sets, each with its own record, a short balloon stay, its sky
+// and its opening tile. Two ship with the game and are usable at once; the other two only once
+// their bundles are on the device.
 TEST(EnvironmentSetManager, TheShippedSetsAreKnownAndUsable) {
-  const auto& manager = EnvironmentSetManager::SharedInstance();
+  auto& manager = EnvironmentSetManager::SharedInstance();
+  EXPECT_EQ(manager.LocallyAvailableCount(), 2);
+  EXPECT_FALSE(manager.IsEverythingLocallyAvailable());
+  for (const char* code : {"fh", "df"}) EXPECT_TRUE(manager.IsLocallyAvailable(code)) << code;
+  for (const char* code : {"amb", "cv"}) EXPECT_FALSE(manager.IsLocallyAvailable(code)) << code;
+  EXPECT_EQ(manager.FirstBuiltInSetId(), 1);
+  ASSERT_EQ(downloaded_worlds::Mount(), 2);
   EXPECT_EQ(manager.LocallyAvailableCount(), 4);
   EXPECT_TRUE(manager.IsEverythingLocallyAvailable());
   const char* codes[] = {"", "fh", "df", "amb", "cv"};
@@ -172,6 +180,7 @@ TEST(EnvironmentSetData, TheContentCheckNamesFractions) {
 // The `track` tool grows its track through the game's own filling of the choice context.
 TEST(PlacedTrackGrower, TheToolFillsTheChoiceContextAsTheGameDoes) {
   engine::Engine::Shared().Reset();
+  downloaded_worlds::Mount();
   {
     PlacedTrackGrower grower(3, 4);
     const PlacedTrackFigures figures = grower.GrowAndCheck(3000.0f);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "support/downloaded_worlds.h"
 #include "track/track_preview.h"
 
 namespace {
@@ -43,6 +44,7 @@ std::vector<Laid> GrowAndCheck(int set, std::uint32_t seed, float metres) {
 }
 
 TEST(TrackPreview, EverySetGrowsValidTrack) {
+  downloaded_worlds::Mount();
   for (int set = 0; set <= 4; ++set)
     for (std::uint32_t seed = 1; seed <= 3; ++seed) {
       SCOPED_TRACE(testing::Message() << "set " << set << " seed " << seed);
@@ -52,6 +54,7 @@ TEST(TrackPreview, EverySetGrowsValidTrack) {
 }
 
 TEST(TrackPreview, SameSeedSameTrack) {
+  downloaded_worlds::Mount();
   const auto first = GrowAndCheck(3, 99, 3000.0f);
   const auto second = GrowAndCheck(3, 99, 3000.0f);
   ASSERT_EQ(first.size(), second.size());

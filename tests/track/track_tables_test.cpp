@@ -4,6 +4,7 @@
 #include <limits>
 #include <map>
 
+#include "support/downloaded_worlds.h"
 #include "support/fixed_track_settings.h"
 #include "track/track_builder.h"
 #include "track/track_content_check.h"
@@ -23,6 +24,7 @@ TEST(PieceTypes, NamesRoundTripForAllMembers) {
 }
 
 TEST(TrackContent, ShippedTablesAndModelsPass) {
+  ASSERT_EQ(downloaded_worlds::Mount(), 2) << "the two worlds that ship as downloads";
   const auto problems = TrackContentCheck::Run();
   for (const auto& problem : problems) ADD_FAILURE() << problem;
 }
@@ -44,6 +46,7 @@ TEST(TrackContent, BadCellsAreReportedAndTheRowLeftOut) {
 }
 
 TEST(TrackBuilderTables, SizesAndConditionalRows) {
+  downloaded_worlds::Mount();
   struct Case {
     int set;
     bool balloons, less;

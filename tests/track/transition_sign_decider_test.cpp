@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "support/downloaded_worlds.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/mesh_renderer.h"
@@ -94,6 +95,7 @@ class SignModelTest : public ::testing::Test {
 // three or more sets are usable.
 TEST_F(SignModelTest, TheSignShowsTheWayAndConsecutiveSignsDiffer) {
   EnvironmentSetManager& manager = EnvironmentSetManager::SharedInstance();
+  downloaded_worlds::Mount();
   ASSERT_GE(manager.LocallyAvailableCount(), 3);
   const int before = manager.CurrentEnvironmentSetId();
   ASSERT_TRUE(manager.SetCurrentEnvironmentSet(2));
