@@ -10,6 +10,7 @@
 #include "game/headless_driver.h"
 #include "run/game_player.h"
 #include "run/runner_effects.h"
+#include "support/downloaded_worlds.h"
 #include "track/catacomb_jun_anim.h"
 #include "track/track_piece.h"
 
@@ -21,6 +22,8 @@ class CatacombRunTest : public BindingTest {};
 
 TEST_F(CatacombRunTest, ThePilotTakesTheExitTheGateLeftOpen) {
   constexpr std::uint32_t kSeed = 2;
+  // The catacombs are in a world that is downloaded: this player has it.
+  ASSERT_TRUE(downloaded_worlds::StoreIn(folder_));
   game::GameSession session;
   session.StartUp();
   auto driver = std::make_unique<game::HeadlessDriver>(Options(kSeed, game::kHeadlessRunFrameCap));

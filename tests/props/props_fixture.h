@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "support/downloaded_worlds.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/random.h"
@@ -68,6 +69,8 @@ class PropsTest : public ::testing::Test {
 
   void SetUp() override {
     engine::Engine::Shared().Reset();
+    // The downloadable worlds' models (set 3 and 4) come from the build's bundles.
+    downloaded_worlds::Mount();
     engine::GameRandom::Shared().Seed(5);
     TrackPieceWorld::Shared() = TrackPieceWorld{};
     RegisterTrackComponents();
