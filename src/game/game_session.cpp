@@ -6,6 +6,8 @@
 #include "engine/player_prefs.h"
 #include "objectives/objectives_context.h"
 #include "objectives/objectives_data_updater.h"
+#include "objectives/objectives_manager.h"
+#include "profile/settings.h"
 #include "objectives/objectives_profile_link.h"
 #include "objectives/player_objectives.h"
 #include "pickups/consumable_rewards.h"
@@ -39,6 +41,8 @@ void GameSession::StartUp(Mode mode) {
   profile.Start();
   if (mode_ == Mode::Play) AppCounters::Start();
   if (mode_ == Mode::Play) StartContentDelivery();
+  ObjectivesManager::LoadLocalWeeklyChallenge();
+  if (mode_ == Mode::Play) StartOnlineServices();
   started_ = true;
   quit_ = false;
   const PlayerStats& player = profile.Player();
@@ -87,7 +91,27 @@ void GameSession::BindObjectivesContext() {
            EnvironmentSetManager::SharedInstance().LocallyAvailableCount() >= 2;
   };
   // Hook point: context.sendOneShotEvent / clearOneShotEvent / showPopup, once notifications exist.
-  // Hook point: context.challenges, once the weekly and team challenges exist.
+  ObjectivesManager::GetWeeklyObjectivesClass().BindToContext();
+}
+
+// Without a game server nothing is created: no request is made, and the challenges stay as
+// their file keeps them.
+void GameSession::StartOnlineServices() {
+  NetAgentConfig config = NetAgent::ConfigFromSettings();
+  if (config.serverUrl.empty()) return;
+  OnlineServices::Hooks hooks;
+  hooks.inMenus = [this] { return InMenus(); };
+  hooks.appVersion = AMBERTRAIL_VERSION;
+  online_ = std::make_unique<OnlineServices>(std::move(config), std::move(hooks));
+  online_->Start();
+  // The hub reads the weekly lists as it comes up: the first query goes out now.
+  ObjectivesManager::GetWeeklyObjectives();
+}
+
+bool GameSession::InMenus() {
+  const GameController* controller = runHooks_.Controller();
+  return controller == nullptr || controller->gameState == GameState::PRE_RUN ||
+         controller->gameState == GameState::IN_MENUS;
 }
 
 // Without an asset server nothing is created: no request is made and every set stays as the
@@ -138,6 +162,7 @@ void GameSession::OnRunStarted() {
   // The tokens picked up count afresh each run; the tokens held stay.
   Profile().Player().numberChanceTokensThisRun = 0;
   PlayerObjectives::ClearObjectivesEarnedDuringRun();
+  ObjectivesManager::BackUpWeeklyChallengeProgressForAnimationsNextTime();
   // Hook point: the artifacts gemmed for the last run are un-gemmed here (and the profile
   // saved) once artifacts exist.
 }
@@ -171,15 +196,18 @@ void GameSession::OnPostRunOpened() {
   GameProfile& profile = Profile();
   profile.UpdateCoinsPostSession(runner->CoinCountTotal, false);
   // Hook point: the card-flip screen takes the chance tokens here once it exists.
-  // Hook point: the weekly-challenge page completes and pays challenges here once they exist.
+  ObjectivesManager::CompleteChallenges();
   PlayerObjectives::CompleteSlotsAfterRun();
   controller->UpdateAndSaveRecords();
   ObjectivesDataUpdater::objectivesQueue().clear();
   controller->MenusEntered();
+  // Back in the menus the weekly lists are read again: a query may be due.
+  if (online_) ObjectivesManager::GetWeeklyObjectives();
 }
 
 void GameSession::OnApplicationPause(bool paused) {
   if (!started_ || quit_ || mode_ != Mode::Play) return;
+  if (online_) online_->Schedule().OnApplicationPause(paused);
   if (paused) {
     AppCounters::OnPause();
   } else {
@@ -201,6 +229,8 @@ void GameSession::Quit() {
   finalSaveFailed_ = mode_ == Mode::Play && !saved;
   UnbindRun();
   content_.reset();
+  online_.reset();
+  ObjectivesManager::GetWeeklyObjectivesClass().Unload();
   if (ProfileHooks::run == &runHooks_) ProfileHooks::run = nullptr;
   if (ProfileHooks::app == &appHooks_) ProfileHooks::app = nullptr;
   ObjectivesContext::Reset();

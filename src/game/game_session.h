@@ -5,6 +5,7 @@
 
 #include "game/app_hooks_adapter.h"
 #include "game/content_services.h"
+#include "game/online_services.h"
 #include "game/run_hooks_adapter.h"
 #include "game/run_prefs_adapter.h"
 #include "game/run_profile_adapter.h"
@@ -35,7 +36,8 @@ class GameSession {
   // post-update fix-ups ask, the profile (which loads the save from the data folder), the
   // objectives context, the pickups' statistics link, the run hooks, the profile's start (catalogues, slots, legendary
   // progress) and, when playing, the usage counters and, with an asset server configured,
-  // content delivery (stored bundles mounted, the sets they carry present).
+  // content delivery (stored bundles mounted, the sets they carry present), the weekly and team
+  // challenges from their file and, with a game server configured, the online managers.
   void StartUp(Mode mode = Mode::Play);
   bool IsStarted() const { return started_; }
 
@@ -64,6 +66,8 @@ class GameSession {
   GameProfile& Profile();
   // Content delivery while playing with an asset server configured; null otherwise.
   ContentServices* Content() { return content_.get(); }
+  // The online managers while playing with a game server configured ("server-url"); null otherwise.
+  OnlineServices* Online() { return online_.get(); }
   bool LastSaveSucceeded() const { return profile_.LastSaveSucceeded(); }
   // After Quit: the owed profile save or the stored settings did not reach the disk.
   bool FinalSaveFailed() const { return finalSaveFailed_; }
@@ -73,6 +77,8 @@ class GameSession {
  private:
   void BindObjectivesContext();
   void StartContentDelivery();
+  void StartOnlineServices();
+  bool InMenus();
   // The runner while a run is being played and not yet banked; none otherwise.
   GamePlayer* RunnerOfRunInPlay();
 
@@ -87,6 +93,7 @@ class GameSession {
   RunStatsAdapter stats_;
   RunPrefsAdapter prefs_;
   std::unique_ptr<ContentServices> content_;
+  std::unique_ptr<OnlineServices> online_;
 };
 
 }  // namespace game
