@@ -330,6 +330,7 @@ std::vector<int> WeeklyObjectives::CompleteChallenges() {
     KX::LOG("[WeeklyObjectives] challenge {0} completed and paid", challenge->_id);
   }
   SaveChallenges();
+  completedAtRunEnd_ = completed;
   return completed;
 }
 
@@ -404,6 +405,7 @@ void WeeklyObjectives::Unload() {
   _earnedTeamObjectiveList.clear();
   earnedWeeklyObjectiveList.clear();
   previousStats_.clear();
+  completedAtRunEnd_.clear();
   loaded_ = false;
   checkForChallenges = nullptr;
   refreshCurrency = nullptr;

@@ -52,6 +52,8 @@ class WeeklyObjectives {
   // Run end: weekly challenges whose summed progress with team progress reaches the summed
   // targets are earned and paid at once. Returns their ids.
   std::vector<int> CompleteChallenges();
+  // The ids the last CompleteChallenges earned and paid (the post-run weekly page shows them).
+  const std::vector<int>& CompletedAtLastRunEnd() const { return completedAtRunEnd_; }
   void RewardPlayer(RankRewardType rewardType, int rewardValue);
   // A claimed challenge's reward.
   void RewardObjective(int objIndex);
@@ -91,5 +93,6 @@ class WeeklyObjectives {
   std::vector<int> _earnedTeamObjectiveList;
   std::vector<int> earnedWeeklyObjectiveList;
   std::map<int, int> previousStats_;
+  std::vector<int> completedAtRunEnd_;
   bool loaded_ = false;
 };
