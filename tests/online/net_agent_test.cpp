@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -209,6 +213,47 @@ TEST(NetAgentTest, TheGameServerAcceptsOnlyTheSignedChallengeCall) {
   NetAgent::Submit(NetRequest("/init", NetRequest::DataForm(R"({"lang":"en_GB"})"), Record(unsigned_)));
   ASSERT_TRUE(DrainAgent(agent));
   EXPECT_FALSE(unsigned_.noErrors);
+}
+
+}  // namespace
+
+namespace {
+
+// A self-signed certificate for 127.0.0.1, made with the openssl tool for this test only.
+class TlsGameServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() / ("ambertrail_tls_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder_);
+    const std::string command = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
+                                "-addext subjectAltName=IP:127.0.0.1 -keyout '" +
+                                (folder_ / "key.pem").string() + "' -out '" + (folder_ / "cert.pem").string() +
+                                "' >/dev/null 2>&1";
+    made_ = std::system(command.c_str()) == 0;
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+
+  std::filesystem::path folder_;
+  bool made_ = false;
+};
+
+TEST_F(TlsGameServerTest, HttpsPassesWithTheCaFileAndFailsWithout) {
+  ASSERT_TRUE(made_) << "the openssl tool could not make a certificate";
+  GameServerOptions options;
+  options.salt = "s";
+  options.certFile = folder_ / "cert.pem";
+  options.keyFile = folder_ / "key.pem";
+  InProcessGameServer server(options);
+  ASSERT_EQ(server.Url().rfind("https://127.0.0.1:", 0), 0u);
+  for (const bool trusted : {true, false}) {
+    NetAgentConfig config = ConfigFor(server.Url());
+    if (trusted) config.caFile = folder_ / "cert.pem";
+    NetAgent agent(config);
+    Outcome outcome;
+    NetAgent::Submit(NetRequest("/news", Record(outcome)));
+    ASSERT_TRUE(DrainAgent(agent));
+    EXPECT_EQ(outcome.noErrors, trusted) << trusted;
+  }
 }
 
 }  // namespace
