@@ -128,19 +128,28 @@ bool WeeklyObjectives::LoadChallenges() {
     for (const Json& entry : *active) {
       ObjectiveRef challenge = DecodeChallengeJsonObject(entry);
       const ConditionProtoData* first = challenge->FirstCondition();
-      if (first == nullptr || first->_conditionIndex == 0 || IsWeeklyObjectiveIDLoaded(challenge->_id)) continue;
+      if (first == nullptr || first->_conditionIndex == 0 || challenge->_id < kFirstServerId ||
+          IsWeeklyObjectiveIDLoaded(challenge->_id)) {
+        continue;
+      }
       weeklyObjectivesList.push_back(std::move(challenge));
     }
   }
   ReadEarned(JSONTools::Member(*data, "challengesEarned"), earnedWeeklyObjectiveList, kMaxWeeklyEarnedRead);
   if (const Json* team = JSONTools::Member(*data, "teamObjective"); team && team->is_array()) {
     _teamObjectiveList.clear();
-    for (const Json& entry : *team) _teamObjectiveList.push_back(DecodeChallengeJsonObject(entry));
+    for (const Json& entry : *team) {
+      ObjectiveRef challenge = DecodeChallengeJsonObject(entry);
+      if (challenge->_id >= kFirstServerId) _teamObjectiveList.push_back(std::move(challenge));
+    }
   }
   ReadEarned(JSONTools::Member(*data, "earnedTeamObjective"), _earnedTeamObjectiveList, SIZE_MAX);
   if (const Json* later = JSONTools::Member(*data, "challengesUpcoming"); later && later->is_array()) {
     upcoming_.clear();
-    for (const Json& entry : *later) upcoming_.push_back(DecodeChallengeJsonObject(entry));
+    for (const Json& entry : *later) {
+      ObjectiveRef challenge = DecodeChallengeJsonObject(entry);
+      if (challenge->_id >= kFirstServerId) upcoming_.push_back(std::move(challenge));
+    }
   }
   loaded_ = true;
   // The multiplier is not in the save's keeping: it comes back from the claimed challenges.

@@ -40,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Initializer schedule(Initializer::Hooks{{}, [] { return 0.0; }, {}, nullptr, "1.0.0"});
     const engine::HttpRequest request(engine::HttpRequestSettings{});
     schedule._gotTheChallenges(request, true, &*value);
-    for (const ObjectiveList* list : {&weekly.ActiveWeekly(), &weekly.TeamObjectiveList()}) {
+    const ObjectiveList& team = weekly.TeamObjectiveList();
+    for (const ObjectiveList* list : {&weekly.ActiveWeekly(), &team}) {
       for (const auto& challenge : *list) FUZZ_CHECK(challenge->_id >= WeeklyObjectives::kFirstServerId);
     }
   }
