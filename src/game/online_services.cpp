@@ -43,4 +43,11 @@ void OnlineServices::Start() {
 
 void OnlineServices::Frame() { agent_.Frame(); }
 
+void OnlineServices::FinishPending() {
+  while (agent_.Busy()) {
+    agent_.Wait(10);
+    agent_.Frame();
+  }
+}
+
 }  // namespace game

@@ -34,6 +34,9 @@ class OnlineServices {
   void Start();
   // One frame: the agent's transfer moved on.
   void Frame();
+  // Headless play has no frames to spare before its first run: the requests sent at start-up
+  // are finished first (each ends within the agent's own time-out).
+  void FinishPending();
 
   Services& Registry() { return registry_; }
   NetAgent& Agent() { return agent_; }

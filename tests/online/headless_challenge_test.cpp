@@ -2,10 +2,12 @@
 
 #include <chrono>
 #include <filesystem>
+#include <sstream>
 
 #include "engine/files.h"
 #include "game/binding_fixture.h"
 #include "game/headless_driver.h"
+#include "game/headless_session.h"
 #include "objectives/objective_reward_source.h"
 #include "objectives/objectives_manager.h"
 #include "objectives/player_objectives.h"
@@ -59,6 +61,35 @@ TEST_F(HeadlessChallengeTest, ARunCompletesAServerChallengeAndItsRewardIsPaidOnc
   EXPECT_EQ(player.specialCurrencyCount, gems + 7);
   session.Quit();
   EXPECT_TRUE(std::filesystem::exists(folder_ / "weeklyobject.txt"));
+}
+
+}  // namespace
+
+namespace {
+
+// The headless session's JSON lines carry the weekly challenges earned when a server is set.
+TEST_F(HeadlessChallengeTest, TheJsonLineNamesTheWeeklyChallengesEarned) {
+  const auto challenges = folder_ / "challenges.json";
+  const Json list = {{"challenges", Json::array({Json{{"challengeIndex", 10004},
+                                                      {"rewardType", 2},
+                                                      {"rewardValue", 50},
+                                                      {"conditions", Json::array({Json{{"conditionType", 1},
+                                                                                       {"conditionValue", 20},
+                                                                                       {"conditionIndex", 1}}})}}})}};
+  ASSERT_TRUE(engine::Files::WriteAtomic(challenges, engine::WriteJson(list)));
+  GameServerOptions options;
+  options.salt = "run-salt";
+  options.challengesFile = challenges;
+  InProcessGameServer server(options);
+  Settings::SetString("server-url", server.Url());
+  Settings::SetString("hash-salt", "run-salt");
+  game::GameOptions play = Options(7, 1200);
+  play.json = true;
+  play.runs = 1;
+  play.keepProgress = true;
+  std::ostringstream out;
+  game::HeadlessSession(play).Run(out);
+  EXPECT_NE(out.str().find("\"weekly_earned\":[10004]"), std::string::npos) << out.str();
 }
 
 }  // namespace
