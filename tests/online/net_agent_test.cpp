@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/files.h"
 #include "online/net_agent.h"
 #include "online/net_request.h"
 #include "online_fixture.h"
@@ -254,6 +255,48 @@ TEST_F(TlsGameServerTest, HttpsPassesWithTheCaFileAndFailsWithout) {
     ASSERT_TRUE(DrainAgent(agent));
     EXPECT_EQ(outcome.noErrors, trusted) << trusted;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GameServerFaultTest, EveryFaultModeReachesTheHandlerAsAFailure) {
+  struct Case {
+    const char* name;
+    GameServerFault fault;
+    bool noErrors;
+  };
+  for (const Case& c : {Case{"none", GameServerFault::None, true}, Case{"204", GameServerFault::NoContent, false},
+                        Case{"500", GameServerFault::ServerError, false}, Case{"garbage", GameServerFault::Garbage, false},
+                        Case{"close", GameServerFault::Close, false}, Case{"huge", GameServerFault::Huge, false}}) {
+    GameServerFault parsed = GameServerFault::None;
+    ASSERT_TRUE(GameServer::ParseFault(c.name, parsed));
+    EXPECT_EQ(parsed, c.fault);
+    GameServerOptions options;
+    options.salt = "s";
+    options.fault = c.fault;
+    InProcessGameServer server(options);
+    NetAgent agent(ConfigFor(server.Url()));
+    for (NetRequest request : {NetRequest("/news"), NetRequest::Init("en_GB", "s", nullptr)}) {
+      Outcome outcome;
+      request.resultHandler = Record(outcome);
+      NetAgent::Submit(std::move(request));
+      ASSERT_TRUE(DrainAgent(agent)) << c.name;
+      EXPECT_EQ(outcome.noErrors, c.noErrors) << c.name;
+    }
+  }
+}
+
+TEST(GameServerFaultTest, TheSaltIsTheLastOneTheSettingsFilesSet) {
+  const auto folder = std::filesystem::temp_directory_path() / ("ambertrail_salt_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  ASSERT_TRUE(engine::Files::WriteAtomic(folder / "a.txt", "# hash-salt = no\nhash-salt = first\nother = x\n"));
+  ASSERT_TRUE(engine::Files::WriteAtomic(folder / "b.txt", "  hash-salt=  second \n"));
+  EXPECT_EQ(GameServer::SaltFromSettingsFiles({folder / "a.txt"}), "first");
+  EXPECT_EQ(GameServer::SaltFromSettingsFiles({folder / "a.txt", folder / "b.txt"}), "second");
+  EXPECT_EQ(GameServer::SaltFromSettingsFiles({folder / "missing.txt"}), "");
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
