@@ -46,6 +46,7 @@
 #include "ui/ui_in_game_view_controller_qix.h"
 #include "ui/ui_main_menu_view_controller_qix.h"
 #include "ui/ui_manager_qix.h"
+#include "ui/ui_objectives_view_controller_qix.h"
 #include "ui/ui_okay_dialog_qix.h"
 #include "ui/ui_post_game_view_controller_qix.h"
 
@@ -140,6 +141,11 @@ constexpr NamedScreen kScreens[] = {
     {"stats", true, false, 30, [](UIManagerQix& s) { OpenMenuButton(s, "StatsButton"); }},
     {"world", true, false, 30, [](UIManagerQix& s) { OpenMenuButton(s, "WorldofQixButton"); }},
     {"objectives", true, false, 30, [](UIManagerQix& s) { OpenMenuButton(s, "ChallengesButton"); }},
+    // With a game server configured: the challenges it sent.
+    {"objectives_weekly", true, false, 30, [](UIManagerQix& s) {
+       OpenMenuButton(s, "ChallengesButton");
+       if (s.ObjectivesVC) s.ObjectivesVC->ShowPage(UIObjectivesViewControllerQix::kWeeklyPage);
+     }},
     {"cards", true, true, 1200, HoldChanceTokens},
     {"cards_open", true, true, 1400, OpenThreeCards},
     {"pause", true, true, 30, [](UIManagerQix& s) { s.inGameVC->OnPause(); }},

@@ -121,6 +121,7 @@ bool HttpClient::Attach(HttpRequest& request) {
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!asked.caFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, asked.caFile.c_str());
   curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, std::max(1L, Milliseconds(asked.connectTimeoutSeconds)));
   curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, std::max(1L, remaining));

@@ -26,6 +26,9 @@ struct HttpRequestSettings {
   double totalTimeoutSeconds = 120.0;  // over every hop of the redirects together
   std::uint64_t maxBodyBytes = 8u * 1024u * 1024u;
   int maxRedirects = 5;
+  // Extra trust for a self-signed server (a loopback one in development); empty: the system's
+  // certificate store. Verification of the peer and the host stays on either way.
+  std::filesystem::path caFile;
 };
 
 }  // namespace engine

@@ -7,6 +7,8 @@
 #include "engine/player_prefs.h"
 #include "objectives/objectives_context.h"
 #include "objectives/objectives_data_updater.h"
+#include "objectives/objectives_manager.h"
+#include "profile/settings.h"
 #include "objectives/objectives_profile_link.h"
 #include "objectives/player_objectives.h"
 #include "pickups/consumable_rewards.h"
@@ -41,6 +43,8 @@ void GameSession::StartUp(Mode mode) {
   profile.Start();
   if (mode_ == Mode::Play) AppCounters::Start();
   if (mode_ == Mode::Play) StartContentDelivery();
+  ObjectivesManager::LoadLocalWeeklyChallenge();
+  if (mode_ == Mode::Play) StartOnlineServices();
   started_ = true;
   quit_ = false;
   const PlayerStats& player = profile.Player();
@@ -89,7 +93,27 @@ void GameSession::BindObjectivesContext() {
            EnvironmentSetManager::SharedInstance().LocallyAvailableCount() >= 2;
   };
   // Hook point: context.sendOneShotEvent / clearOneShotEvent / showPopup, once notifications exist.
-  // Hook point: context.challenges, once the weekly and team challenges exist.
+  ObjectivesManager::GetWeeklyObjectivesClass().BindToContext();
+}
+
+// Without a game server nothing is created: no request is made, and the challenges stay as
+// their file keeps them.
+void GameSession::StartOnlineServices() {
+  NetAgentConfig config = NetAgent::ConfigFromSettings();
+  if (config.serverUrl.empty()) return;
+  OnlineServices::Hooks hooks;
+  hooks.inMenus = [this] { return InMenus(); };
+  hooks.appVersion = AMBERTRAIL_VERSION;
+  online_ = std::make_unique<OnlineServices>(std::move(config), std::move(hooks));
+  online_->Start();
+  // The hub reads the weekly lists as it comes up: the first query goes out now.
+  ObjectivesManager::GetWeeklyObjectives();
+}
+
+bool GameSession::InMenus() {
+  const GameController* controller = runHooks_.Controller();
+  return controller == nullptr || controller->gameState == GameState::PRE_RUN ||
+         controller->gameState == GameState::IN_MENUS;
 }
 
 // Bundles stored by earlier downloads are mounted with or without an asset server; without
@@ -139,6 +163,7 @@ void GameSession::OnRunStarted() {
   Profile().Player().numberChanceTokensThisRun = 0;
   folded_ = false;
   PlayerObjectives::ClearObjectivesEarnedDuringRun();
+  ObjectivesManager::BackUpWeeklyChallengeProgressForAnimationsNextTime();
   // The artifacts gemmed for the last run are un-gemmed by the bonus bar's run start.
 }
 
@@ -190,6 +215,8 @@ void GameSession::OnPostRunOpened() {
   profile.UpdateCoinsPostSession(runner->CoinCountTotal, false);
   profile.Serialize();
   controller->MenusEntered();
+  // Back in the menus the weekly lists are read again: a query may be due.
+  if (online_) ObjectivesManager::GetWeeklyObjectives();
   if (!screensFold_) FoldRun();
 }
 
@@ -213,7 +240,12 @@ void GameSession::FoldRun() {
       SafeMath::SaturatingAdd(profile.GetPermanentScoreMultiplier(), profile.GetTemporaryScoreMultiplier());
   report_.deathType = static_cast<int>(runner->DeathType);
   if (const ObjectiveList* weekly = ObjectivesContext::Shared().challenges.weekly) {
+    // Challenges that reached their goal only now are paid by the challenge list (and leave
+    // the unclaimed list); those completed during the run are paid from the unclaimed list
+    // by the rows. Either way once, and the report says which.
+    const std::vector<int> paidNow = ObjectivesManager::CompleteChallenges();
     PlayerObjectives::CompleteWeeklyChallengesAfterRun(*weekly, &report_.weekly);
+    NoteChallengesPaidNow(*weekly, paidNow, report_.weekly);
   }
   PlayerObjectives::CompleteSlotsAfterRun(&report_.slots);
   controller->UpdateAndSaveRecords();
@@ -223,8 +255,22 @@ void GameSession::FoldRun() {
   report_.folded = true;
 }
 
+void GameSession::NoteChallengesPaidNow(const ObjectiveList& weekly, const std::vector<int>& paidNow,
+                                        std::vector<RunFoldRow>& rows) {
+  for (RunFoldRow& row : rows) {
+    if (std::find(paidNow.begin(), paidNow.end(), row.objectiveId) == paidNow.end() || !row.rewards.empty()) continue;
+    for (const ObjectiveRef& challenge : weekly) {
+      if (challenge && challenge->_id == row.objectiveId) {
+        row.completed = true;
+        row.rewards.push_back({challenge->_rewardType, challenge->_rewardValue, -1});
+      }
+    }
+  }
+}
+
 void GameSession::OnApplicationPause(bool paused) {
   if (!started_ || quit_ || mode_ != Mode::Play) return;
+  if (online_) online_->Schedule().OnApplicationPause(paused);
   if (paused) {
     AppCounters::OnPause();
   } else {
@@ -248,6 +294,8 @@ void GameSession::Quit() {
   finalSaveFailed_ = mode_ == Mode::Play && !saved;
   UnbindRun();
   content_.reset();
+  online_.reset();
+  ObjectivesManager::GetWeeklyObjectivesClass().Unload();
   if (ProfileHooks::run == &runHooks_) ProfileHooks::run = nullptr;
   if (ProfileHooks::app == &appHooks_) ProfileHooks::app = nullptr;
   ObjectivesContext::Reset();

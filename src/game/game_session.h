@@ -2,13 +2,16 @@
 
 #include <iosfwd>
 #include <memory>
+#include <vector>
 
 #include "game/app_hooks_adapter.h"
 #include "game/content_services.h"
+#include "game/online_services.h"
 #include "game/run_hooks_adapter.h"
 #include "game/run_prefs_adapter.h"
 #include "game/run_profile_adapter.h"
 #include "game/run_stats_adapter.h"
+#include "objectives/objective_proto_data.h"
 #include "objectives/run_fold_report.h"
 #include "run/save_me_payment.h"
 
@@ -37,7 +40,8 @@ class GameSession {
   // post-update fix-ups ask, the profile (which loads the save from the data folder), the
   // objectives context, the pickups' statistics link, the run hooks, the profile's start (catalogues, slots, legendary
   // progress) and, when playing, the usage counters and, with an asset server configured,
-  // content delivery (stored bundles mounted, the sets they carry present).
+  // content delivery (stored bundles mounted, the sets they carry present), the weekly and team
+  // challenges from their file and, with a game server configured, the online managers.
   void StartUp(Mode mode = Mode::Play);
   bool IsStarted() const { return started_; }
 
@@ -77,6 +81,8 @@ class GameSession {
   GameProfile& Profile();
   // Content delivery while playing with an asset server configured; null otherwise.
   ContentServices* Content() { return content_.get(); }
+  // The online managers while playing with a game server configured ("server-url"); null otherwise.
+  OnlineServices* Online() { return online_.get(); }
   bool LastSaveSucceeded() const { return profile_.LastSaveSucceeded(); }
   // After Quit: the owed profile save or the stored settings did not reach the disk.
   bool FinalSaveFailed() const { return finalSaveFailed_; }
@@ -84,8 +90,13 @@ class GameSession {
   void PrintSummary(std::ostream& out);
 
  private:
+  // The weekly rows of challenges the challenge list paid at the fold carry that reward.
+  static void NoteChallengesPaidNow(const ObjectiveList& weekly, const std::vector<int>& paidNow,
+                                    std::vector<RunFoldRow>& rows);
   void BindObjectivesContext();
   void StartContentDelivery();
+  void StartOnlineServices();
+  bool InMenus();
   // The runner while a run is being played and not yet banked; none otherwise.
   GamePlayer* RunnerOfRunInPlay();
 
@@ -103,6 +114,7 @@ class GameSession {
   RunStatsAdapter stats_;
   RunPrefsAdapter prefs_;
   std::unique_ptr<ContentServices> content_;
+  std::unique_ptr<OnlineServices> online_;
 };
 
 }  // namespace game

@@ -16,6 +16,7 @@
 #include "localisation/localization.h"
 #include "objectives/objective_types.h"
 #include "objectives/objectives_data_updater.h"
+#include "objectives/objectives_manager.h"
 #include "pickups/bonus_buttons.h"
 #include "game/stop_signal.h"
 #include "run/game_controller.h"
@@ -77,6 +78,7 @@ std::vector<HeadlessRunResult> HeadlessSession::Play(const std::function<void(co
   session.StartUp();
   if (!options_.language.empty()) Localization::SharedInstance().SetLanguage(options_.language);
   driver.AttachSession(&session);
+  if (OnlineServices* online = session.Online()) online->FinishPending();
   std::unique_ptr<Autopilot> pilot;
   // A stop request (SIGTERM, SIGINT) ends the run in play as a limit would and starts no other.
   for (int i = 0; i < runs && !StopSignal::Requested(); ++i) {
@@ -102,6 +104,7 @@ std::vector<HeadlessRunResult> HeadlessSession::Play(const std::function<void(co
     r.report = driver.Report();
     r.simSeconds = static_cast<double>(r.report.frames) * options_.fixedDt;
     r.stats = RunStatistics();
+    if (session.Online() != nullptr) r.weeklyEarned = ObjectivesManager::GetWeeklyObjectivesClass().GetEarnedWeeklyObjectiveList();
     if (finished) finished(r);
     results.push_back(std::move(r));
   }
@@ -165,6 +168,7 @@ void HeadlessSession::Print(const HeadlessRunResult& r, std::ostream& out) const
       }
     }
     line["stats"] = std::move(stats);
+    if (r.weeklyEarned) line["weekly_earned"] = *r.weeklyEarned;
     out << engine::WriteJson(line) << '\n';
     return;
   }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -21,6 +22,8 @@ struct HeadlessRunResult {
   // The statistics hub's totals for the run that are not zero, by statistic name, in the
   // hub's order; taken when the run stops, before the next run clears them.
   std::vector<std::pair<std::string_view, double>> stats;
+  // With a game server configured: the weekly challenges earned so far, by id.
+  std::optional<std::vector<int>> weeklyEarned;
 };
 
 // Plays `options.runs` runs in a row in one world with the autopilot at the chosen skill. Run i

@@ -9,6 +9,7 @@
 #include "run/game_controller.h"
 #include "run/game_player.h"
 #include "run/run_pickups.h"
+#include "ui/ui_idol_menu_view_controller_qix.h"
 #include "ui/ui_in_game_view_controller_qix.h"
 #include "ui/ui_manager_qix.h"
 #include "ui/ui_okay_dialog_qix.h"
@@ -116,6 +117,7 @@ void WindowSession::CreateScreens() {
   screens.foldReport = &session_.LastFold();
   screens.onQuitApplication.Connect([this] { quitRequested_ = true; });
   BindContentDialogs();
+  BindNewsLine();
 }
 
 // A failed list or download shows the screens' OK dialog with its message key.
@@ -125,6 +127,16 @@ void WindowSession::BindContentDialogs() {
   content->AssetList().showErrorDialog = [this](const std::string& messageKey) {
     if (screens_ && screens_->okayDialog) screens_->okayDialog->ShowOkayDialog(messageKey, "Btn_Ok");
   };
+}
+
+// The hub's news line shows what the news manager last put there, and every later text.
+void WindowSession::BindNewsLine() {
+  OnlineServices* online = session_.Online();
+  if (online == nullptr || !screens_->idolMenuVC) return;
+  online->News().showNewsLine = [this](const std::string& text) {
+    if (screens_ && screens_->idolMenuVC) screens_->idolMenuVC->SetNewsLine(text);
+  };
+  screens_->idolMenuVC->SetNewsLine(online->News().NewsLine());
 }
 
 void WindowSession::OnRunLeft() {

@@ -74,6 +74,7 @@ class WindowSession {
   void BindHud();
   void CreateScreens();
   void BindContentDialogs();
+  void BindNewsLine();
   void OnRunLeft();
 
   ScratchDataFolder scratch_;

@@ -16,6 +16,8 @@ enum class ObjectiveNotice {
   LegendaryChallengeCompleted,
   WeeklyChallengeCompleted,
   TeamChallengeCompleted,
+  NewWeeklyChallenge,
+  NewTeamChallenge,
 };
 
 // The weekly and team challenge lists, owned by the challenge component, seen by the hub.

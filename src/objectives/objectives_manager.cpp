@@ -358,6 +358,7 @@ std::string_view ObjectivesManager::GetRewardIconSpriteName(RankRewardType type)
 std::string_view ObjectivesManager::GetRewardIconName(RankRewardType type) { return GetRewardIconSpriteName(type); }
 
 void ObjectivesManager::ClearForTests() {
+  WeeklyObjectives::Shared().Unload();
   Objectives().clear();
   LegendaryObjectives().clear();
   for (auto& list : QuickAccessLegendaryObjectives()) list.clear();

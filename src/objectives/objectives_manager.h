@@ -2,12 +2,15 @@
 
 #include <array>
 #include <filesystem>
+#include <map>
+#include <vector>
 #include <set>
 #include <string>
 #include <string_view>
 
 #include "objectives/objective_proto_data.h"
 #include "objectives/objective_types.h"
+#include "objectives/weekly_objectives.h"
 
 // The objective catalogues: the regular pool for the slots, the legendary objectives with their
 // per-statistic quick-access lists, and the daily activity objective.
@@ -65,6 +68,23 @@ class ObjectivesManager {
   static std::string_view GetIconName(ObjectiveCategory category);
   static std::string_view GetRewardIconSpriteName(RankRewardType type);
   static std::string_view GetRewardIconName(RankRewardType type);
+
+  // The weekly and team challenges (they ask for a server query when read).
+  static ObjectiveList& GetWeeklyObjectives() { return GetWeeklyObjectivesClass().GetWeeklyObjectives(); }
+  static WeeklyObjectives& GetWeeklyObjectivesClass() { return WeeklyObjectives::Shared(); }
+  static bool ApplyWeeklyChallenge(const engine::Json* challengeList, int responseCode) {
+    return GetWeeklyObjectivesClass().ApplyChallengesFromInit(challengeList, responseCode);
+  }
+  static bool LoadLocalWeeklyChallenge() { return GetWeeklyObjectivesClass().EnsureLoaded(); }
+  static void RemoveExpiredWeeklyChallenges() { GetWeeklyObjectivesClass().RemoveExpiredChallenges(); }
+  static bool SaveWeeklyChallenges() { return GetWeeklyObjectivesClass().SaveChallenges(); }
+  static std::vector<int> CompleteChallenges() { return GetWeeklyObjectivesClass().CompleteChallenges(); }
+  static void BackUpWeeklyChallengeProgressForAnimationsNextTime() {
+    GetWeeklyObjectivesClass().BackUpProgressForAnimations();
+  }
+  static const std::map<int, int>& PreviousWeeklyObjectiveStats() {
+    return GetWeeklyObjectivesClass().PreviousWeeklyObjectiveStats();
+  }
 
   // Empties every catalogue; for tests.
   static void ClearForTests();

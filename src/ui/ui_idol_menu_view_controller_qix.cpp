@@ -136,7 +136,16 @@ void UIIdolMenuViewControllerQix::ShowNextMessage() {
   manager->okayDialog->ShowOkayText(std::move(text), "Btn_Ok");
 }
 
+void UIIdolMenuViewControllerQix::SetNewsLine(std::string text) {
+  newsLine_ = std::move(text);
+  if (!newsLine_.empty()) SetText("news/news_label", newsLine_);
+}
+
 void UIIdolMenuViewControllerQix::ShowNextTip() {
+  if (!newsLine_.empty()) {
+    SetText("news/news_label", newsLine_);
+    return;
+  }
   const int tip = tips_.Range(1, kTipCount + 1);
   SetKey("news/news_label", engine::Format("Lbl_Tips_{0}", tip));
 }

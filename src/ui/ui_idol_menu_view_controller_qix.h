@@ -28,6 +28,10 @@ class UIIdolMenuViewControllerQix : public UIViewControllerQix {
   // The tips on the news line are drawn from their own source seeded with the game's seed,
   // so a visit to the hub never changes the runs that follow.
   void SeedTips(std::uint32_t seed) { tips_.Seed(seed); }
+  // The server's news (or its tip fallback) for the news line, shown from now on in place of
+  // the hub's own tips; an empty text gives the line back to the tips.
+  void SetNewsLine(std::string text);
+  const std::string& NewsLine() const { return newsLine_; }
 
   void OnEscapeButtonClicked(engine::ui::BackKeyPress& press) override;
   void ExitGame();
@@ -54,6 +58,7 @@ class UIIdolMenuViewControllerQix : public UIViewControllerQix {
   void PlayMenuMusic();
 
   std::string defaultLogo_;
+  std::string newsLine_;
   engine::ui::Vec2 logoHome_{0.0f, 0.0f};
   engine::ui::Vec2 panelHome_{0.0f, 0.0f};
   // Texts for the OK dialog, one after the other (the gift, then an outside reward).

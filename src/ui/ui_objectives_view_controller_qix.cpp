@@ -85,7 +85,7 @@ void UIObjectivesViewControllerQix::ShowPage(int page) {
 
 void UIObjectivesViewControllerQix::FillCells() {
   cells_.clear();
-  for (std::string_view list : {"current/list", "current/daily", "legendary/scroll/list"}) {
+  for (std::string_view list : {"current/list", "current/daily", "legendary/scroll/list", "weekly/list", "team/list"}) {
     if (engine::ui::Widget* widget = Part(list)) LayoutCells::Clear(*widget);
   }
   for (int slot = 0; slot < kSlotCount; ++slot) {
@@ -94,6 +94,18 @@ void UIObjectivesViewControllerQix::FillCells() {
   }
   const ObjectiveList& daily = ObjectivesManager::ActivityObjectives();
   if (!daily.empty()) AddCell("current/daily", "activity", daily.front(), ObjectiveCellContext::Activity);
+
+  // Reading the weekly list asks whether the server has new challenges.
+  const ObjectiveList weekly = ObjectivesManager::GetWeeklyObjectives();
+  const ObjectiveList team = ObjectivesManager::GetWeeklyObjectivesClass().TeamObjectiveList();
+  for (std::size_t i = 0; i < weekly.size(); ++i) {
+    AddCell("weekly/list", "cell" + engine::ToText(i), weekly[i], ObjectiveCellContext::Weekly);
+  }
+  for (std::size_t i = 0; i < team.size(); ++i) {
+    AddCell("team/list", "cell" + engine::ToText(i), team[i], ObjectiveCellContext::Team);
+  }
+  SetShown("weekly/empty", weekly.empty());
+  SetShown("team/empty", team.empty());
 
   const PlayerStats* player = PlayerObjectives::Player();
   const std::vector<int> unclaimed = player != nullptr ? player->objectivesUnclaimed : std::vector<int>{};
@@ -135,6 +147,9 @@ std::vector<int> UIObjectivesViewControllerQix::WaitingIds(int page) const {
   };
   if (page == kCurrentPage) collect(ObjectivesManager::ActivityObjectives());
   if (page == kLegendaryPage) collect(ObjectivesManager::LegendaryObjectives());
+  WeeklyObjectives& challenges = ObjectivesManager::GetWeeklyObjectivesClass();
+  if (page == kWeeklyPage) collect(challenges.ActiveWeekly());
+  if (page == kTeamPage) collect(challenges.TeamObjectiveList());
   return ids;
 }
 
