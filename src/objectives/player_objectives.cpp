@@ -1,6 +1,7 @@
 #include "objectives/player_objectives.h"
 
 #include <algorithm>
+#include <map>
 
 #include "common/kx.h"
 #include "objectives/objective_level_manager.h"
@@ -309,8 +310,13 @@ void PlayerObjectives::CompleteWeeklyChallengesAfterRun(const ObjectiveList& wee
     RunFoldRow row;
     DescribeRow(*challenge, row);
     row.rankBefore = row.rankAfter = player->GetCurrentRank();
-    row.progressBefore = FirstConditionProgress(*challenge);
-    const bool completeBefore = challenge->IsComplete();
+    // Progress as it stood when the run started (challenges complete as the run goes, so
+    // the list's own state says nothing about what this run did); none backed up reads 0.
+    const std::map<int, int>& atRunStart = ObjectivesManager::PreviousWeeklyObjectiveStats();
+    const auto backedUp = atRunStart.find(challenge->_id);
+    row.progressBefore = backedUp != atRunStart.end() ? backedUp->second : 0;
+    const ConditionProtoData* first = challenge->FirstCondition();
+    const bool completeBefore = first != nullptr && row.progressBefore >= first->_statValue;
     UpdateObjectiveStat(challenge, true);
     row.progressAfter = FirstConditionProgress(*challenge);
     row.completed = completeAll || challenge->IsComplete();

@@ -48,17 +48,18 @@ TEST_F(HeadlessChallengeTest, ARunCompletesAServerChallengeAndItsRewardIsPaidOnc
   WeeklyObjectives& weekly = ObjectivesManager::GetWeeklyObjectivesClass();
   ASSERT_EQ(weekly.ActiveWeekly().size(), 1u);
 
+  PlayerStats& player = Player();
+  const int gems = player.specialCurrencyCount;
   game::HeadlessDriver driver(Options(7, 1200));
   driver.AttachSession(&session);
   const game::HeadlessReport report = driver.Play();
   ASSERT_GE(report.distance, 20.0f);
   EXPECT_EQ(weekly.GetEarnedWeeklyObjectiveList(), (std::vector<int>{10001}));
 
-  PlayerStats& player = Player();
-  const int gems = player.specialCurrencyCount;
-  EXPECT_TRUE(PlayerObjectives::ClaimReward(10001, ObjectiveRewardSource::Challenge));
+  // The run's end pays the challenge (the post-run weekly row); a claim finds nothing left.
+  EXPECT_EQ(player.specialCurrencyCount, gems + report.gems + 7);
   EXPECT_FALSE(PlayerObjectives::ClaimReward(10001, ObjectiveRewardSource::Challenge));
-  EXPECT_EQ(player.specialCurrencyCount, gems + 7);
+  EXPECT_EQ(player.specialCurrencyCount, gems + report.gems + 7);
   session.Quit();
   EXPECT_TRUE(std::filesystem::exists(folder_ / "weeklyobject.txt"));
 }
