@@ -20,6 +20,20 @@
 #include "run/game_player.h"
 #include "run/run_track.h"
 
+namespace {
+
+OneShotNotificationType OneShotTypeOf(ObjectiveNotice notice) {
+  switch (notice) {
+    case ObjectiveNotice::ActivityChallengeCompleted: return OneShotNotificationType::ActivityChallengeCompleted;
+    case ObjectiveNotice::LegendaryChallengeCompleted: return OneShotNotificationType::LegendaryChallengeCompleted;
+    case ObjectiveNotice::WeeklyChallengeCompleted: return OneShotNotificationType::WeeklyChallengeCompleted;
+    case ObjectiveNotice::TeamChallengeCompleted: return OneShotNotificationType::TeamChallengeCompleted;
+  }
+  return OneShotNotificationType::ActivityChallengeCompleted;
+}
+
+}  // namespace
+
 namespace game {
 
 GameSession::~GameSession() { Quit(); }
@@ -39,6 +53,7 @@ void GameSession::StartUp(Mode mode) {
   profile.Start();
   if (mode_ == Mode::Play) AppCounters::Start();
   if (mode_ == Mode::Play) StartContentDelivery();
+  if (mode_ == Mode::Play) StartNotifications();
   started_ = true;
   quit_ = false;
   const PlayerStats& player = profile.Player();
@@ -86,8 +101,29 @@ void GameSession::BindObjectivesContext() {
     return controller != nullptr && controller->EnvironmentSwitch != nullptr &&
            EnvironmentSetManager::SharedInstance().LocallyAvailableCount() >= 2;
   };
-  // Hook point: context.sendOneShotEvent / clearOneShotEvent / showPopup, once notifications exist.
+  // The objectives' one-shot events feed the menu badges while they exist.
+  context.sendOneShotEvent = [this](int objectiveId, ObjectiveNotice notice) {
+    if (notifications_) notifications_->SendOneShotNotificationEvent(objectiveId, OneShotTypeOf(notice));
+  };
+  context.clearOneShotEvent = [this](int objectiveId) {
+    if (notifications_) notifications_->ClearOneShotNotification(objectiveId);
+  };
   // Hook point: context.challenges, once the weekly and team challenges exist.
+}
+
+// The badges read their stored tables now, before any screen asks for them; environments
+// not stored at their latest version are the ones to download.
+void GameSession::StartNotifications() {
+  notifications_ = std::make_unique<NotificationSystem>();
+  notifications_->landsSource = [] {
+    NotificationSystem::IdList ids;
+    const EnvironmentSetManager& sets = EnvironmentSetManager::SharedInstance();
+    for (const EnvironmentSetBootstrapData& entry : sets.BootstrapList()) {
+      const EnvironmentSetData* set = sets.ForCode(entry.SetCode);
+      if (set != nullptr && !sets.IsLocallyAvailableAndLatestVersion(set->SetId)) ids.push_back(set->SetId);
+    }
+    return ids;
+  };
 }
 
 // Without an asset server nothing is created: no request is made and every set stays as the
@@ -182,6 +218,7 @@ void GameSession::OnApplicationPause(bool paused) {
   if (!started_ || quit_ || mode_ != Mode::Play) return;
   if (paused) {
     AppCounters::OnPause();
+    if (notifications_) notifications_->SaveClearedNotificationsToPlayerPrefs();
   } else {
     AppCounters::OnResume();
   }
@@ -196,6 +233,7 @@ void GameSession::Quit() {
     saved = false;
   }
   if (mode_ == Mode::Play) AppCounters::OnQuit();
+  if (notifications_) notifications_->SaveClearedNotificationsToPlayerPrefs();
   if (!engine::PlayerPrefs::SaveIfDirty()) saved = false;
   // A look writes nothing on purpose; only play owes the disk its progress.
   finalSaveFailed_ = mode_ == Mode::Play && !saved;

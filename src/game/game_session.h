@@ -9,6 +9,7 @@
 #include "game/run_prefs_adapter.h"
 #include "game/run_profile_adapter.h"
 #include "game/run_stats_adapter.h"
+#include "notifications/notification_system.h"
 
 class GameController;
 class GamePlayer;
@@ -62,6 +63,8 @@ class GameSession {
   void Quit();
 
   GameProfile& Profile();
+  // The menu badges, while playing; null otherwise.
+  NotificationSystem* Notifications() { return notifications_.get(); }
   // Content delivery while playing with an asset server configured; null otherwise.
   ContentServices* Content() { return content_.get(); }
   bool LastSaveSucceeded() const { return profile_.LastSaveSucceeded(); }
@@ -72,6 +75,7 @@ class GameSession {
 
  private:
   void BindObjectivesContext();
+  void StartNotifications();
   void StartContentDelivery();
   // The runner while a run is being played and not yet banked; none otherwise.
   GamePlayer* RunnerOfRunInPlay();
@@ -87,6 +91,7 @@ class GameSession {
   RunStatsAdapter stats_;
   RunPrefsAdapter prefs_;
   std::unique_ptr<ContentServices> content_;
+  std::unique_ptr<NotificationSystem> notifications_;
 };
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "ui/ui_in_game_view_controller_qix.h"
 
+#include "ui/popup_notification.h"
+
 #include <algorithm>
 #include <any>
 #include <cmath>
@@ -104,6 +106,9 @@ UIInGameViewControllerQix::UIInGameViewControllerQix(engine::ui::UiRoot& root, s
   pauseMenu_ = std::make_unique<PauseMenu>(Part("pause_panel"));
   banner_ = std::make_unique<HudEnvChangeBanner>(root_, Part("env_banner"));
   progress_ = std::make_unique<HudEnvProgress>(root_, Part("env_progress_holder/env_progress"));
+  popup_ = std::make_unique<PopupNotification>(Part("popup_banner"));
+  popup_->fadeOutProgress = [this] { FadeOutEnvProgress(); };
+  popup_->fadeInProgress = [this] { FadeInEnvProgress(); };
   Wire();
   SharedInstance = this;
 }
@@ -235,6 +240,8 @@ void UIInGameViewControllerQix::ResetForRun() {
   }
   banner_->Reset();
   progress_->Reset();
+  popup_->CacheTexts();
+  popup_->ResetDistance();
   root_.SetEventMask(0xFFFFFFFFu);
   ExpandPeripheralUIelementsBackToNormalAfterPause();
   meter_->appear();
@@ -336,6 +343,10 @@ void UIInGameViewControllerQix::Refresh(float dt, float unscaledDt) {
   MirrorHints();
   FollowBonusButtonsWithEnvProgress();
   progress_->Step(RealDistance());
+  if (controller_ != nullptr && controller_->IsGameStarted && !controller_->IsGameOver) {
+    popup_->audio = controller_->Audio;
+    popup_->Step(unscaledDt, controller_->DistanceTraveled);
+  }
 }
 
 float UIInGameViewControllerQix::RealDistance() const {

@@ -18,6 +18,7 @@
 #include "ui/pause_menu.h"
 
 class GameController;
+class PopupNotification;
 class GamePlayer;
 
 // The in-run HUD: score and currency bars, the coin meter and power button, the countdown,
@@ -144,6 +145,7 @@ class UIInGameViewControllerQix : public RunHud {
   void FadeOutEnvProgress() { progress_->FadeOut(); }
   HudEnvProgress& EnvProgress() { return *progress_; }
   HudEnvChangeBanner& EnvChangeBanner() { return *banner_; }
+  PopupNotification& Popup() { return *popup_; }
   const BonusButtons* BonusBarButtons() const override { return bonus_ != nullptr ? bonus_->Bar() : nullptr; }
   bool TutorialButtonVisible(bool utility) const override;
   // The bar's side tutorial as a message on the label: the prompt is shown and counted as
@@ -195,6 +197,7 @@ class UIInGameViewControllerQix : public RunHud {
   std::unique_ptr<HudBonusItemView> itemView_;
   std::unique_ptr<PauseMenu> pauseMenu_;
   std::unique_ptr<HudEnvChangeBanner> banner_;
+  std::unique_ptr<PopupNotification> popup_;
   std::unique_ptr<HudEnvProgress> progress_;
   bool bonusButtonsShown_ = false;
   std::array<HintPanel, static_cast<std::size_t>(Hint::Count)> hints_{};

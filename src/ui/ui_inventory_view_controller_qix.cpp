@@ -1,5 +1,7 @@
 #include "ui/ui_inventory_view_controller_qix.h"
 
+#include "notifications/notification_system.h"
+
 #include <string>
 
 #include "engine/text_format.h"
@@ -31,6 +33,7 @@ bool IsPage(int page) { return page >= 0 && page < UIInventoryViewControllerQix:
 
 UIInventoryViewControllerQix::UIInventoryViewControllerQix(engine::ui::UiRoot& root, std::string_view layout)
     : UIViewControllerQix(root, "UIInventoryViewControllerQix", layout),
+      badges_(Screen(), {"tabs/Tab0", "tabs/Tab1", "tabs/Tab2", ""}),
       powers_(std::make_unique<UIPowersList>(*this, Part(GridPath(kPowersPage)))),
       artifacts_(std::make_unique<UIArtifactsList>(*this, Part(GridPath(kArtifactsPage)))),
       consumables_(std::make_unique<UIConsumablesList>(*this, Part(GridPath(kConsumablesPage)))) {
@@ -69,6 +72,7 @@ void UIInventoryViewControllerQix::SwitchToPanel(int page) {
     if (auto* tab = Part<engine::ui::Button>(TabPath(other))) tab->normalSprite = other == page_ ? kLitTab : kPlainTab;
   }
   Refresh();
+  ClearSeenBadges();
   // Each page has its one-time hint.
   UIManagerQix* manager = UIManagerQix::SharedInstance;
   if (manager != nullptr && manager->menuTutorials) manager->menuTutorials->SendEvent(page_);
@@ -81,4 +85,16 @@ void UIInventoryViewControllerQix::Refresh() {
     case kConsumablesPage: consumables_->Refresh(); break;
     default: break;
   }
+}
+
+// The page's cells are in view once it shows: their items count as seen.
+void UIInventoryViewControllerQix::ClearSeenBadges() {
+  static constexpr NotificationType kPageTypes[kPageCount] = {NotificationType::Powerup, NotificationType::Modifier,
+                                                              NotificationType::Consumable};
+  if (NotificationSystem* badges = NotificationSystem::SharedInstance) {
+    badges->RefreshAllNotifications();
+    const NotificationType type = kPageTypes[page_];
+    for (int id : NotificationSystem::IdList(badges->List(type))) badges->ClearNotification(type, id);
+  }
+  badges_.ShowFor(UiScreenName::UPGRADES);
 }
