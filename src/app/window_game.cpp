@@ -114,6 +114,7 @@ void OpenConsoleWithCommands(UIManagerQix&) {
   DebugConsole* console = DebugConsole::SharedInstance;
   if (console == nullptr) return;
   Settings::SetBool(DebugConsole::kSettingKey, true);
+  Settings::SetString(DebugConsole::kSettingKey, "true");
   console->Open();
   for (const char* line : {"help", "coins 500", "get console-enabled", "distance 600"}) console->Execute(line);
   if (engine::ui::TextField* field = console->Input()) field->Insert("screens");

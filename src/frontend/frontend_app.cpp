@@ -27,6 +27,12 @@ std::string Tenths(double value) {
   return engine::Format("{0}.{1}", tenths / 10, tenths % 10);
 }
 
+std::string Hundredths(double value) {
+  const long long hundredths = static_cast<long long>(value * 100.0 + 0.5);
+  const long long part = hundredths % 100;
+  return engine::Format("{0}.{1}{2}", hundredths / 100, part / 10, part % 10);
+}
+
 // Window events that send the game to the background and bring it back.
 struct PauseEvent {
   Uint8 event;
@@ -124,8 +130,8 @@ int RunWindow(FrameSource& source, Autopilot* autopilot, const FrontendOptions& 
   out << "ambertrail: " << stats.frames << " frames at " << window.width() << "x" << window.height() << ", "
       << Tenths(stats.FramesPerSecond()) << " fps; of the frame: game logic " << Tenths(stats.LogicShare() * 100.0)
       << "%, draw list " << Tenths(stats.FillShare() * 100.0) << "%, drawing " << Tenths(stats.DrawShare() * 100.0)
-      << "%; per frame: game logic " << Tenths(stats.PerFrameMs(stats.logicSeconds)) << " ms, drawing "
-      << Tenths(stats.PerFrameMs(stats.fillSeconds + stats.drawSeconds)) << " ms\n";
+      << "%; per frame: game logic " << Hundredths(stats.PerFrameMs(stats.logicSeconds)) << " ms, drawing "
+      << Hundredths(stats.PerFrameMs(stats.fillSeconds + stats.drawSeconds)) << " ms\n";
   if (statsOut) *statsOut = stats;
   return ok ? 0 : 1;
 }

@@ -42,6 +42,23 @@ std::pair<std::string_view, std::string_view> SplitWord(std::string_view line) {
   return {line.substr(0, space), trim(line.substr(space + 1))};
 }
 
+// A setting as every kind of reader sees it: the store keeps texts, numbers and switches apart.
+// The setting as its text readers see it (the console's own "set" writes every kind).
+std::string Describe(std::string_view key) { return Settings::GetString(key, "(not set)"); }
+
+// Sets the value for every kind of reader it can be read as.
+void SetEveryKind(std::string_view key, std::string_view value) {
+  Settings::SetString(key, value);
+  std::string lower(value);
+  for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  if (lower == "true" || lower == "false") Settings::SetBool(key, lower == "true");
+  int whole = 0;
+  if (ParseWhole(value, whole)) {
+    Settings::SetInt(key, whole);
+    Settings::SetFloat(key, static_cast<float>(whole));
+  }
+}
+
 }  // namespace
 
 DebugConsole::DebugConsole(engine::ui::UiRoot& root, engine::LogRing& log) : root_(root), log_(log) {
@@ -145,15 +162,16 @@ void DebugConsole::Execute(std::string_view line) {
   if (command.empty()) return;
   KX::LOG("console> {0}", line);
   if (command == "help") {
-    Say("help | get KEY | set KEY VALUE | coins N | gems N | distance METRES | transition SET_ID | screens");
+    Say("get KEY | set KEY VALUE | coins N | gems N");
+    Say("distance METRES | transition SET_ID | screens");
   } else if (command == "get") {
     if (rest.empty()) return Say("get needs a setting's name");
-    Say(std::string(rest) + " = " + Settings::GetString(rest, "(not set)"));
+    Say(std::string(rest) + " = " + Describe(rest));
   } else if (command == "set") {
     const auto [key, value] = SplitWord(rest);
     if (key.empty() || value.empty()) return Say("set needs a setting's name and a value");
-    Settings::SetString(key, value);
-    Say(std::string(key) + " = " + Settings::GetString(key, ""));
+    SetEveryKind(key, value);
+    Say(std::string(key) + " = " + Describe(key));
   } else if (command == "coins" || command == "gems") {
     GiveCurrency(command == "gems", rest);
   } else if (command == "distance") {

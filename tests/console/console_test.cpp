@@ -93,9 +93,14 @@ TEST_F(ConsoleTest, EachCommandDoesWhatItSays) {
   Run("coins lots");
   EXPECT_EQ(Player().coinCount, coins + 250) << "refused amounts give nothing";
 
-  Run("set test-console-key on");
-  EXPECT_EQ(Settings::GetString("test-console-key", ""), "on");
-  EXPECT_NE(Run("get test-console-key").find("test-console-key = on"), std::string::npos);
+  Run("set test-console-key fernholm");
+  EXPECT_EQ(Settings::GetString("test-console-key", ""), "fernholm");
+  const std::string got = Run("get test-console-key");
+  EXPECT_NE(got.find("test-console-key = fernholm"), std::string::npos) << got;
+  // A switch set from the console reaches the game's switch readers.
+  Run("set activate-quit-game-button false");
+  EXPECT_FALSE(Settings::GetBool("activate-quit-game-button", true));
+  EXPECT_NE(Run("get activate-quit-game-button").find("activate-quit-game-button = false"), std::string::npos);
 
   Run("distance 900");
   EXPECT_GE(Controller().DistanceTraveled, 900.0f);
