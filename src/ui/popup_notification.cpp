@@ -6,7 +6,10 @@
 #include "localisation/language_table.h"
 #include "localisation/localization.h"
 #include "run/audio_effects.h"
+#include "engine/text_format.h"
 #include "run/run_audio.h"
+#include "run/run_piece.h"
+#include "track/switch_state.h"
 
 using engine::ui::Label;
 using engine::ui::Widget;
@@ -36,6 +39,34 @@ PopupNotification::PopupNotification(Widget* banner, PopupNotificationType type)
 void PopupNotification::CacheTexts() {
   Localization& words = Localization::SharedInstance();
   meterAb = words.Get("Lbl_MeterAb");
+  entering = words.Get("Lbl_Entering");
+  welcometo = words.Get("Lbl_WelcomeTo");
+  turn = words.Get("Loc_Turn");
+  directionRight = words.Get("Loc_Right");
+  directionLeft = words.Get("Loc_Left");
+}
+
+void PopupNotification::OnEnvironmentState(int state, const std::string& title) {
+  if (state == static_cast<int>(SwitchState::waitingToBeAbleToDeletePools)) {
+    ShowQueued(engine::Format(entering, title), false);
+  } else if (state == static_cast<int>(SwitchState::finished)) {
+    ShowQueued(engine::Format(welcometo, title), false);
+  }
+}
+
+void PopupNotification::OnPieceEntered(const RunPiece* piece, const std::function<std::string(int setId)>& titleOf) {
+  const RunPiece* junction = piece != nullptr ? piece->NextTrackPiece() : nullptr;
+  if (junction == nullptr || junction->TrackType() != PieceType::kTPEnvSetJunction) return;
+  const int side = junction->TunnelBranchSide();
+  if (side == 0) return;
+  // The destination is carried by the branch that leads to the tunnel.
+  int destination = junction->TransitionTunnelDestinationId();
+  for (const RunPiece* branch : {junction->NextTrackPiece(), junction->Alternate_NextTrackPiece()}) {
+    if (destination < 0 && branch != nullptr) destination = branch->TransitionTunnelDestinationId();
+  }
+  const std::string title = destination >= 0 && titleOf ? titleOf(destination) : std::string();
+  if (title.empty()) return;
+  ShowQueued(engine::Format(turn, side > 0 ? directionLeft : directionRight, title), false);
 }
 
 std::string PopupNotification::MilestoneText(int metres) const { return std::to_string(metres) + meterAb; }

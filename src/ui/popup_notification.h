@@ -9,6 +9,7 @@
 #include "notifications/distance_milestones.h"
 
 class RunAudio;
+class RunPiece;
 
 enum class PopupNotificationType { Generic = 0, Objective = 1 };
 
@@ -36,6 +37,12 @@ class PopupNotification {
   void EnableNotifications(bool on);
   // A new run: milestones count from 0 again, and nothing is left showing or waiting.
   void ResetDistance();
+  // The environment switcher reached `state` (1 entering the tunnel, 6 arrived) on its way to
+  // the set titled `title` (already localised).
+  void OnEnvironmentState(int state, const std::string& title);
+  // The runner entered `piece`: a set junction next with a sign and a destination is announced.
+  // `titleOf` gives a set's localised title, empty for a set that does not exist.
+  void OnPieceEntered(const RunPiece* piece, const std::function<std::string(int setId)>& titleOf);
   // One HUD frame: the distance check every half second, then the banner's own step.
   void Step(float unscaledDt, float runMetres);
 
@@ -70,4 +77,9 @@ class PopupNotification {
   float timer = 0.0f;
   bool enabled_ = true;
   std::string meterAb;
+  std::string entering;
+  std::string welcometo;
+  std::string turn;
+  std::string directionRight;
+  std::string directionLeft;
 };

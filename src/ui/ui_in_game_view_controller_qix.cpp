@@ -1,6 +1,8 @@
 #include "ui/ui_in_game_view_controller_qix.h"
 
 #include "ui/popup_notification.h"
+#include "run/environment_set_switcher.h"
+#include "track/environment_set_manager.h"
 
 #include <algorithm>
 #include <any>
@@ -205,12 +207,19 @@ void UIInGameViewControllerQix::Bind(GameController& controller, GamePlayer& pla
     if (previousPostRun_) previousPostRun_();
     OnPostRunOpened();
   };
+  // The banner announces the tunnel ahead and the set arrived in.
+  envStateToken_ = EnvironmentSetSwitcher::onEnvironmentStateChangeEvent.Subscribe(
+      [this](SwitchState state, int destination) { popup_->OnEnvironmentState(static_cast<int>(state), SetTitle(destination)); },
+      this);
   ShowDebugDistance = ShowDebugDistance && Settings::GetBool("console-enabled", false);
   ShowHomeButton = ShowHomeButton && Settings::GetBool("activate-quit-game-button", true);
   ResetForRun();
 }
 
 void UIInGameViewControllerQix::Unbind() {
+  if (envStateToken_ != 0) EnvironmentSetSwitcher::onEnvironmentStateChangeEvent.Unsubscribe(envStateToken_);
+  envStateToken_ = 0;
+  popupPiece_ = nullptr;
   if (bonus_) bonus_->Attach(nullptr);
   if (controller_ != nullptr) {
     if (controller_->Hud == this) controller_->Hud = nullptr;
@@ -345,8 +354,20 @@ void UIInGameViewControllerQix::Refresh(float dt, float unscaledDt) {
   progress_->Step(RealDistance());
   if (controller_ != nullptr && controller_->IsGameStarted && !controller_->IsGameOver) {
     popup_->audio = controller_->Audio;
+    if (player_ != nullptr && player_->OnTrackPiece != popupPiece_) {
+      popupPiece_ = player_->OnTrackPiece;
+      popup_->OnPieceEntered(popupPiece_, [this](int setId) { return SetTitle(setId); });
+    }
     popup_->Step(unscaledDt, controller_->DistanceTraveled);
   }
+}
+
+// A set's localised title; empty for a set the index does not list.
+std::string UIInGameViewControllerQix::SetTitle(int setId) {
+  const EnvironmentSetManager& sets = EnvironmentSetManager::SharedInstance();
+  if (!sets.IsKnown(setId)) return "";
+  const std::string& key = sets.ForId(setId).Title;
+  return key.empty() ? std::string() : Words(key);
 }
 
 float UIInGameViewControllerQix::RealDistance() const {

@@ -19,6 +19,7 @@
 
 class GameController;
 class PopupNotification;
+class RunPiece;
 class GamePlayer;
 
 // The in-run HUD: score and currency bars, the coin meter and power button, the countdown,
@@ -188,6 +189,7 @@ class UIInGameViewControllerQix : public RunHud {
   int CurrentSaveMePrice() const;
   void EnableBarForRunningRun();
   float RealDistance() const;
+  std::string SetTitle(int setId);
   void FollowBonusButtonsWithEnvProgress();
 
   engine::ui::UiRoot& root_;
@@ -198,6 +200,9 @@ class UIInGameViewControllerQix : public RunHud {
   std::unique_ptr<PauseMenu> pauseMenu_;
   std::unique_ptr<HudEnvChangeBanner> banner_;
   std::unique_ptr<PopupNotification> popup_;
+  // The switcher's state changes reach the banner while bound; the piece last announced from.
+  std::uint64_t envStateToken_ = 0;
+  const RunPiece* popupPiece_ = nullptr;
   std::unique_ptr<HudEnvProgress> progress_;
   bool bonusButtonsShown_ = false;
   std::array<HintPanel, static_cast<std::size_t>(Hint::Count)> hints_{};
