@@ -87,14 +87,35 @@ void UIInventoryViewControllerQix::Refresh() {
   }
 }
 
-// The page's cells are in view once it shows: their items count as seen.
+namespace {
+
+// Each cell shows whether its item is news, then counts as seen: the marks stay for this
+// showing of the page and are gone the next time (until the item's clear time has passed).
+template <typename List, typename IdOf>
+void MarkAndClearCells(List& list, NotificationSystem& badges, NotificationType type, IdOf idOf) {
+  for (const auto& cell : list.childCells) {
+    const int id = idOf(*cell);
+    cell->SetNotificationIcon(badges.GetNotificationStatusForThisCell(type, id));
+    badges.ClearNotification(type, id);
+  }
+}
+
+}  // namespace
+
+// The page's cells are in view once it shows.
 void UIInventoryViewControllerQix::ClearSeenBadges() {
-  static constexpr NotificationType kPageTypes[kPageCount] = {NotificationType::Powerup, NotificationType::Modifier,
-                                                              NotificationType::Consumable};
   if (NotificationSystem* badges = NotificationSystem::SharedInstance) {
     badges->RefreshAllNotifications();
-    const NotificationType type = kPageTypes[page_];
-    for (int id : NotificationSystem::IdList(badges->List(type))) badges->ClearNotification(type, id);
+    if (page_ == kPowersPage) {
+      MarkAndClearCells(*powers_, *badges, NotificationType::Powerup,
+                        [](const PowerCellData& cell) { return cell.Data() ? cell.Data()->PowerID : -1; });
+    } else if (page_ == kArtifactsPage) {
+      MarkAndClearCells(*artifacts_, *badges, NotificationType::Modifier,
+                        [](const ArtifactCellData& cell) { return cell.Data()._id; });
+    } else {
+      MarkAndClearCells(*consumables_, *badges, NotificationType::Consumable,
+                        [](const ConsumableCellData& cell) { return cell.Data() ? cell.Data()->PID : -1; });
+    }
   }
   badges_.ShowFor(UiScreenName::UPGRADES);
 }

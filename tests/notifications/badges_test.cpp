@@ -16,6 +16,7 @@
 #include "pickups/power_store.h"
 #include "profile/app_counters.h"
 #include "ui/ui_inventory_view_controller_qix.h"
+#include "ui/ui_powers_list.h"
 #include "ui/ui_main_menu_view_controller_qix.h"
 #include "ui/ui_manager_qix.h"
 #include "ui/ui_objectives_view_controller_qix.h"
@@ -158,8 +159,16 @@ TEST_F(BadgesTest, ASeenBadgeComesBackAfterItsClearTime) {
     const int id = Badges().List(c.type).front();
     EXPECT_TRUE(Badges().GetNotificationStatusForThisCell(c.type, id));
     Screens().ShowMainMenu();
-    Screens().mainVC->OnButtonClick("UpgradesButton");
-    Screens().inventoryVC->SwitchToPanel(c.page);
+    Screens().mainVC->OnButtonClick("UpgradesButton");  // opens on the power-ups page
+    if (c.page != 0) Screens().inventoryVC->SwitchToPanel(c.page);
+    // The cell of the item shows its mark for this showing of the page.
+    if (c.page == 0) {
+      bool marked = false;
+      for (const auto& cell : Screens().inventoryVC->Powers().childCells) {
+        if (cell->Data() && cell->Data()->PowerID == id) marked = cell->NotificationIconShown();
+      }
+      EXPECT_TRUE(marked);
+    }
     const std::int64_t seen = clock_;
     EXPECT_FALSE(Badges().GetNotificationStatusForThisCell(c.type, id));
     EXPECT_EQ(Badge("inventory/tabs/Tab" + std::to_string(c.page)), "hidden");
@@ -169,6 +178,12 @@ TEST_F(BadgesTest, ASeenBadgeComesBackAfterItsClearTime) {
     clock_ = seen + c.clearTime + 1;
     Badges().RefreshAllNotifications();
     EXPECT_TRUE(Badges().GetNotificationStatusForThisCell(c.type, id)) << "back after its time";
+    if (c.page == 0) {
+      // Back, it is marked once more; seen again, the mark is gone the next time.
+      Screens().inventoryVC->SwitchToPanel(c.page);
+      Screens().inventoryVC->SwitchToPanel(c.page);
+      for (const auto& cell : Screens().inventoryVC->Powers().childCells) EXPECT_FALSE(cell->NotificationIconShown());
+    }
   }
 }
 
