@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/text_format.h"
 #include "engine/ui/label.h"
 #include "localisation/language_table.h"
 #include "localisation/localization.h"
 #include "run/audio_effects.h"
-#include "engine/text_format.h"
 #include "run/run_audio.h"
 #include "run/run_piece.h"
 #include "track/switch_state.h"

@@ -1,9 +1,5 @@
 #include "ui/ui_in_game_view_controller_qix.h"
 
-#include "ui/popup_notification.h"
-#include "run/environment_set_switcher.h"
-#include "track/environment_set_manager.h"
-
 #include <algorithm>
 #include <any>
 #include <cmath>
@@ -17,11 +13,13 @@
 #include "localisation/ui_localize.h"
 #include "pickups/bonus_buttons.h"
 #include "profile/settings.h"
+#include "run/environment_set_switcher.h"
 #include "run/game_controller.h"
 #include "run/game_player.h"
 #include "run/run_audio.h"
 #include "run/run_track.h"
 #include "run/runner_effects.h"
+#include "track/environment_set_manager.h"
 
 using engine::ui::Button;
 using engine::ui::Label;

@@ -16,9 +16,9 @@
 #include "ui/hud_bonus_buttons.h"
 #include "ui/hud_bonus_item_view.h"
 #include "ui/pause_menu.h"
+#include "ui/popup_notification.h"
 
 class GameController;
-class PopupNotification;
 class RunPiece;
 class GamePlayer;
 
