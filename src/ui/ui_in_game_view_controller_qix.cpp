@@ -107,8 +107,13 @@ UIInGameViewControllerQix::UIInGameViewControllerQix(engine::ui::UiRoot& root, s
   banner_ = std::make_unique<HudEnvChangeBanner>(root_, Part("env_banner"));
   progress_ = std::make_unique<HudEnvProgress>(root_, Part("env_progress_holder/env_progress"));
   popup_ = std::make_unique<PopupNotification>(Part("popup_banner"));
-  popup_->fadeOutProgress = [this] { FadeOutEnvProgress(); };
-  popup_->fadeInProgress = [this] { FadeInEnvProgress(); };
+  // The banner steps aside the bar only while the bar is in use (a change of set under way).
+  popup_->fadeOutProgress = [this] {
+    if (progress_->showingEnvProgress()) FadeOutEnvProgress();
+  };
+  popup_->fadeInProgress = [this] {
+    if (progress_->showingEnvProgress() && !bonusButtonsShown_) FadeInEnvProgress();
+  };
   Wire();
   SharedInstance = this;
 }
