@@ -1,9 +1,11 @@
 #include "app/window_game.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -40,7 +42,10 @@
 #include "run/touch_input.h"
 #include "engine/player_prefs.h"
 #include "profile/game_profile.h"
+#include "profile/settings.h"
 #include "profile/player_stats.h"
+#include "ui/debug_console.h"
+#include "ui/frame_rate_display.h"
 #include "ui/ui_gatcha_view_controller_qix.h"
 #include "ui/ui_idol_menu_view_controller_qix.h"
 #include "ui/ui_in_game_view_controller_qix.h"
@@ -127,6 +132,17 @@ void EndTheRun(UIManagerQix&) {
   }
 }
 
+// The console needs its setting; the picture turns it on for its own invocation only.
+void OpenConsoleWithCommands(UIManagerQix&) {
+  DebugConsole* console = DebugConsole::SharedInstance;
+  if (console == nullptr) return;
+  Settings::SetBool(DebugConsole::kSettingKey, true);
+  Settings::SetString(DebugConsole::kSettingKey, "true");
+  console->Open();
+  for (const char* line : {"help", "coins 500", "get console-enabled", "distance 600"}) console->Execute(line);
+  if (engine::ui::TextField* field = console->Input()) field->Insert("screens");
+}
+
 constexpr NamedScreen kScreens[] = {
     {"hub", true, false, 0, nullptr},
     {"gift", false, false, 0, nullptr},
@@ -153,6 +169,12 @@ constexpr NamedScreen kScreens[] = {
        s.inGameVC->OnPause();
        s.OnHomeClicked();
      }},
+    // A leap past the first milestone, so the picture shows its banner.
+    {"milestone", true, true, 80, [](UIManagerQix&) {
+       if (GameController::SharedInstance != nullptr) GameController::SharedInstance->ManipulateDistance(260);
+     }},
+    // The developer's console over a run, after a few commands.
+    {"console", true, true, 20, OpenConsoleWithCommands},
     // The runner trips mid-run, so the picture shows the chasers closing in.
     {"stumble", true, true, 80, [](UIManagerQix&) {
        if (GamePlayer::SharedInstance != nullptr) GamePlayer::SharedInstance->Stumble(0.0f, false);
@@ -199,6 +221,11 @@ class WindowGame : public frontend::FrameSource {
     session_.Driver().UseAudioDevice(audio_.get());
     session_.StartOnHub(window_.height);
     screens_ = &session_.Screens();
+    session_.Console().screenNames = [] {
+      std::vector<std::string> names;
+      for (const NamedScreen& screen : kScreens) names.emplace_back(screen.name);
+      return names;
+    };
     GameController& c = *session_.Driver().Controller();
     GamePlayer& p = *session_.Driver().Player();
     host_ = std::make_unique<RunInputHost>(&c, &p);
@@ -286,6 +313,11 @@ class WindowGame : public frontend::FrameSource {
     // Keys work the HUD as its buttons do: space pauses and resumes (through the countdown),
     // return answers the save-me offer with no and runs again; Esc and backspace are the
     // back key (a dialog closes, the run pauses, the menus step back, the hub asks to leave).
+    // While the console is open it has the keyboard; the game's keys wait.
+    if (ConsoleKeys(input)) {
+      if (pilot_ && !window_.screenshotPath.empty()) pilot_->Update(frame);
+      return;
+    }
     const bool inRun = screens_->IsInGameShowing();
     if ((inRun && input.GetKeyDown(engine::KeyCode::Space)) || frame == window_.pauseAtFrame) {
       if (hud_->IsPauseMenuShowing()) {
@@ -324,6 +356,40 @@ class WindowGame : public frontend::FrameSource {
     if (autopilot) c.InputController = session_.Driver().Input();
   }
 
+  // F1 or the backquote key opens and closes the console (only while "console-enabled" is
+  // on); while it is open, return runs the line, backspace deletes and Esc closes it. F2
+  // shows and hides the frame rate. True while the console has the keyboard.
+  bool ConsoleKeys(engine::Input& input) {
+    DebugConsole& console = session_.Console();
+    if (input.GetKeyDown(engine::KeyCode::F2)) session_.FrameRate().Toggle();
+    if (input.GetKeyDown(engine::KeyCode::F1) || input.GetKeyDown(engine::KeyCode::BackQuote)) {
+      console.Toggle();
+      return true;
+    }
+    if (!console.IsOpen()) return false;
+    engine::ui::TextField* field = console.Input();
+    if (input.GetKeyDown(engine::KeyCode::Escape)) console.Close();
+    if (field != nullptr && input.GetKeyDown(engine::KeyCode::Backspace)) field->Backspace();
+    if (field != nullptr && input.GetKeyDown(engine::KeyCode::Return)) field->Submit();
+    return true;
+  }
+
+ public:
+  void OnTextTyped(const char* text) override {
+    DebugConsole& console = session_.Console();
+    if (!console.IsOpen() || console.Input() == nullptr) return;
+    std::string typed(text);
+    std::erase(typed, '`');  // the key that opens the console
+    console.Input()->Insert(typed);
+  }
+  void OnFrameTimed(double logicSeconds, double drawSeconds) override {
+    const auto now = std::chrono::steady_clock::now();
+    const double frame = lastFrameEnd_ ? std::chrono::duration<double>(now - *lastFrameEnd_).count() : 0.0;
+    lastFrameEnd_ = now;
+    if (frame > 0.0) session_.FrameRate().AddFrame(frame, logicSeconds, drawSeconds);
+  }
+
+ private:
   // A named screen's step, at its frame (counted in window frames from the start).
   void ActOnNamedScreen() {
     ++windowFrame_;
@@ -436,6 +502,7 @@ class WindowGame : public frontend::FrameSource {
   float runPhase_ = 0.0f;
   // The keyframes the runner's figure is posed from.
   frontend::RunnerClips clips_;
+  std::optional<std::chrono::steady_clock::time_point> lastFrameEnd_;
 };
 
 }  // namespace

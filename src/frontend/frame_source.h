@@ -29,6 +29,10 @@ class FrameSource {
   virtual void OnApplicationPause(bool paused) {}
   // The game's widgets, offered every press first; none lets every press through.
   virtual PointerSink* Pointer() { return nullptr; }
+  // Text the player typed this frame (the keyboard's characters, for a text field).
+  virtual void OnTextTyped(const char* text) {}
+  // How long the last frame took: its game logic and its drawing, in seconds.
+  virtual void OnFrameTimed(double logicSeconds, double drawSeconds) {}
 };
 
 // Plays for nobody: feeds scripted input before each frame of a screenshot run.

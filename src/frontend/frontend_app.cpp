@@ -27,6 +27,12 @@ std::string Tenths(double value) {
   return engine::Format("{0}.{1}", tenths / 10, tenths % 10);
 }
 
+std::string Hundredths(double value) {
+  const long long hundredths = static_cast<long long>(value * 100.0 + 0.5);
+  const long long part = hundredths % 100;
+  return engine::Format("{0}.{1}{2}", hundredths / 100, part / 10, part % 10);
+}
+
 // Window events that send the game to the background and bring it back.
 struct PauseEvent {
   Uint8 event;
@@ -52,6 +58,7 @@ bool PumpEvents(GameWindow& window, SdlInputFeed& feed, FrameSource& source) {
       window.Resized(event.window.data1, event.window.data2);
     }
     if (event.type == SDL_WINDOWEVENT) ForwardPause(event.window, source);
+    if (event.type == SDL_TEXTINPUT) source.OnTextTyped(event.text.text);
     feed.Handle(event);
   }
   return true;
@@ -100,7 +107,8 @@ int RunWindow(FrameSource& source, Autopilot* autopilot, const FrontendOptions& 
     double dt = screenshot ? options.fixedDt : SecondsBetween(last, now);
     last = now;
     source.Step(dt);
-    stats.logicSeconds += SecondsBetween(now, Clock::now());
+    const double logic = SecondsBetween(now, Clock::now());
+    stats.logicSeconds += logic;
 
     const Clock::time_point filled = Clock::now();
     list.Clear();
@@ -112,7 +120,9 @@ int RunWindow(FrameSource& source, Autopilot* autopilot, const FrontendOptions& 
     bool lastFrame = options.frames > 0 && frame >= options.frames;
     if (screenshot && lastFrame) ok = SaveScreenshot(renderer, window.width(), window.height(), options.screenshotPath, out);
     window.Swap();
-    stats.drawSeconds += SecondsBetween(drawn, Clock::now());
+    const double drawing = SecondsBetween(drawn, Clock::now());
+    stats.drawSeconds += drawing;
+    source.OnFrameTimed(logic, SecondsBetween(filled, drawn) + drawing);
     if (lastFrame) break;
   }
   stats.frames = frame;
@@ -120,7 +130,8 @@ int RunWindow(FrameSource& source, Autopilot* autopilot, const FrontendOptions& 
   out << "ambertrail: " << stats.frames << " frames at " << window.width() << "x" << window.height() << ", "
       << Tenths(stats.FramesPerSecond()) << " fps; of the frame: game logic " << Tenths(stats.LogicShare() * 100.0)
       << "%, draw list " << Tenths(stats.FillShare() * 100.0) << "%, drawing " << Tenths(stats.DrawShare() * 100.0)
-      << "%\n";
+      << "%; per frame: game logic " << Hundredths(stats.PerFrameMs(stats.logicSeconds)) << " ms, drawing "
+      << Hundredths(stats.PerFrameMs(stats.fillSeconds + stats.drawSeconds)) << " ms\n";
   if (statsOut) *statsOut = stats;
   return ok ? 0 : 1;
 }

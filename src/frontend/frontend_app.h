@@ -32,6 +32,7 @@ struct FrameStats {
   double FillShare() const { return Share(fillSeconds); }
   double DrawShare() const { return Share(drawSeconds); }
   double Share(double part) const { return seconds > 0.0 ? part / seconds : 0.0; }
+  double PerFrameMs(double part) const { return frames > 0 ? part * 1000.0 / frames : 0.0; }
 };
 
 // Opens the window and runs the frame loop: events into the input state, the game's step,

@@ -17,6 +17,9 @@ constexpr KeyPair kNamedKeys[] = {
     {SDLK_RETURN, engine::KeyCode::Return},    {SDLK_TAB, engine::KeyCode::Tab},
     {SDLK_BACKSPACE, engine::KeyCode::Backspace}, {SDLK_LSHIFT, engine::KeyCode::LeftShift},
     {SDLK_RSHIFT, engine::KeyCode::RightShift},
+    {SDLK_BACKQUOTE, engine::KeyCode::BackQuote},
+    {SDLK_F1, engine::KeyCode::F1},
+    {SDLK_F2, engine::KeyCode::F2},
 };
 
 std::optional<engine::MouseButton> MapButton(std::uint8_t button) {

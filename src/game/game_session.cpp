@@ -24,6 +24,20 @@
 #include "run/game_player.h"
 #include "run/run_track.h"
 
+namespace {
+
+OneShotNotificationType OneShotTypeOf(ObjectiveNotice notice) {
+  switch (notice) {
+    case ObjectiveNotice::ActivityChallengeCompleted: return OneShotNotificationType::ActivityChallengeCompleted;
+    case ObjectiveNotice::LegendaryChallengeCompleted: return OneShotNotificationType::LegendaryChallengeCompleted;
+    case ObjectiveNotice::WeeklyChallengeCompleted: return OneShotNotificationType::WeeklyChallengeCompleted;
+    case ObjectiveNotice::TeamChallengeCompleted: return OneShotNotificationType::TeamChallengeCompleted;
+  }
+  return OneShotNotificationType::ActivityChallengeCompleted;
+}
+
+}  // namespace
+
 namespace game {
 
 GameSession::~GameSession() { Quit(); }
@@ -44,6 +58,7 @@ void GameSession::StartUp(Mode mode) {
   if (mode_ == Mode::Play) AppCounters::Start();
   if (mode_ == Mode::Play) StartContentDelivery();
   ObjectivesManager::LoadLocalWeeklyChallenge();
+  if (mode_ == Mode::Play) StartNotifications();
   if (mode_ == Mode::Play) StartOnlineServices();
   started_ = true;
   quit_ = false;
@@ -92,8 +107,29 @@ void GameSession::BindObjectivesContext() {
     return controller != nullptr && controller->EnvironmentSwitch != nullptr &&
            EnvironmentSetManager::SharedInstance().LocallyAvailableCount() >= 2;
   };
-  // Hook point: context.sendOneShotEvent / clearOneShotEvent / showPopup, once notifications exist.
+  // The objectives' one-shot events feed the menu badges while they exist.
+  context.sendOneShotEvent = [this](int objectiveId, ObjectiveNotice notice) {
+    if (notifications_) notifications_->SendOneShotNotificationEvent(objectiveId, OneShotTypeOf(notice));
+  };
+  context.clearOneShotEvent = [this](int objectiveId) {
+    if (notifications_) notifications_->ClearOneShotNotification(objectiveId);
+  };
   ObjectivesManager::GetWeeklyObjectivesClass().BindToContext();
+}
+
+// The badges read their stored tables now, before any screen asks for them; environments
+// not stored at their latest version are the ones to download.
+void GameSession::StartNotifications() {
+  notifications_ = std::make_unique<NotificationSystem>();
+  notifications_->landsSource = [] {
+    NotificationSystem::IdList ids;
+    const EnvironmentSetManager& sets = EnvironmentSetManager::SharedInstance();
+    for (const EnvironmentSetBootstrapData& entry : sets.BootstrapList()) {
+      const EnvironmentSetData* set = sets.ForCode(entry.SetCode);
+      if (set != nullptr && !sets.IsLocallyAvailableAndLatestVersion(set->SetId)) ids.push_back(set->SetId);
+    }
+    return ids;
+  };
 }
 
 // Without a game server nothing is created: no request is made, and the challenges stay as
@@ -273,6 +309,7 @@ void GameSession::OnApplicationPause(bool paused) {
   if (online_) online_->Schedule().OnApplicationPause(paused);
   if (paused) {
     AppCounters::OnPause();
+    if (notifications_) notifications_->SaveClearedNotificationsToPlayerPrefs();
   } else {
     AppCounters::OnResume();
   }
@@ -289,6 +326,7 @@ void GameSession::Quit() {
     saved = false;
   }
   if (mode_ == Mode::Play) AppCounters::OnQuit();
+  if (notifications_) notifications_->SaveClearedNotificationsToPlayerPrefs();
   if (!engine::PlayerPrefs::SaveIfDirty()) saved = false;
   // A look writes nothing on purpose; only play owes the disk its progress.
   finalSaveFailed_ = mode_ == Mode::Play && !saved;

@@ -14,6 +14,7 @@
 #include "objectives/objective_proto_data.h"
 #include "objectives/run_fold_report.h"
 #include "run/save_me_payment.h"
+#include "notifications/notification_system.h"
 
 class GameController;
 class GamePlayer;
@@ -79,6 +80,8 @@ class GameSession {
   void Quit();
 
   GameProfile& Profile();
+  // The menu badges, while playing; null otherwise.
+  NotificationSystem* Notifications() { return notifications_.get(); }
   // Content delivery while playing with an asset server configured; null otherwise.
   ContentServices* Content() { return content_.get(); }
   // The online managers while playing with a game server configured ("server-url"); null otherwise.
@@ -94,6 +97,7 @@ class GameSession {
   static void NoteChallengesPaidNow(const ObjectiveList& weekly, const std::vector<int>& paidNow,
                                     std::vector<RunFoldRow>& rows);
   void BindObjectivesContext();
+  void StartNotifications();
   void StartContentDelivery();
   void StartOnlineServices();
   bool InMenus();
@@ -115,6 +119,7 @@ class GameSession {
   RunPrefsAdapter prefs_;
   std::unique_ptr<ContentServices> content_;
   std::unique_ptr<OnlineServices> online_;
+  std::unique_ptr<NotificationSystem> notifications_;
 };
 
 }  // namespace game

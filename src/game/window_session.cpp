@@ -10,6 +10,8 @@
 #include "run/game_player.h"
 #include "run/run_pickups.h"
 #include "ui/ui_idol_menu_view_controller_qix.h"
+#include "ui/debug_console.h"
+#include "ui/frame_rate_display.h"
 #include "ui/ui_in_game_view_controller_qix.h"
 #include "ui/ui_manager_qix.h"
 #include "ui/ui_okay_dialog_qix.h"
@@ -22,6 +24,8 @@ WindowSession::WindowSession(GameOptions options, bool scratchProfile)
 WindowSession::~WindowSession() {
   Quit();
   // The screens and the HUD let go of the run before the world goes.
+  console_.reset();
+  frameRate_.reset();
   screens_.reset();
   hud_.reset();
 }
@@ -118,6 +122,10 @@ void WindowSession::CreateScreens() {
   screens.onQuitApplication.Connect([this] { quitRequested_ = true; });
   BindContentDialogs();
   BindNewsLine();
+  // Over every screen and dialog.
+  console_ = std::make_unique<DebugConsole>(ui_, log_);
+  console_->controller = driver_.Controller();
+  frameRate_ = std::make_unique<FrameRateDisplay>(ui_);
 }
 
 // A failed list or download shows the screens' OK dialog with its message key.
@@ -158,6 +166,7 @@ void WindowSession::StepFrame(float dt) {
     hud_->ItemView().Follow(*pool);
   }
   ui_.Update(dt * scale, dt);
+  if (console_) console_->Refresh();
 }
 
 void WindowSession::OnApplicationPause(bool paused) {

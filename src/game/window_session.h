@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "engine/log_ring.h"
 #include "engine/ui/ui_root.h"
 #include "game/bonus_item_scene_view.h"
 #include "game/desktop_rating_prompt.h"
@@ -13,6 +14,8 @@
 #include "ui/ui_art_level.h"
 
 class ContentDeliveryStatus;
+class DebugConsole;
+class FrameRateDisplay;
 class UIInGameViewControllerQix;
 class UIManagerQix;
 
@@ -61,6 +64,10 @@ class WindowSession {
   UIInGameViewControllerQix& Hud() { return *hud_; }
   BonusItemSceneView& ItemView() { return items_; }
   DesktopRatingPrompt& Rating() { return rating_; }
+  // The developer's console (it opens only with "console-enabled" on) and the frame rate.
+  DebugConsole& Console() { return *console_; }
+  FrameRateDisplay& FrameRate() { return *frameRate_; }
+  const engine::LogRing& RecentLog() const { return log_; }
   // Runs that reached their end (declined save-me) since the start.
   int RunsFinished() const { return runsFinished_; }
   // The player said yes to leaving the game.
@@ -77,12 +84,16 @@ class WindowSession {
   void BindNewsLine();
   void OnRunLeft();
 
+  // First, so the console's log holds the lines of the start-up too.
+  engine::LogRing log_;
   ScratchDataFolder scratch_;
   GameSession session_;
   HeadlessDriver driver_;
   engine::ui::UiRoot ui_;
   std::unique_ptr<UIManagerQix> screens_;
   std::unique_ptr<UIInGameViewControllerQix> hud_;
+  std::unique_ptr<DebugConsole> console_;
+  std::unique_ptr<FrameRateDisplay> frameRate_;
   BonusItemSceneView items_;
   DesktopRatingPrompt rating_;
   ContentDeliveryStatus* content_ = nullptr;

@@ -44,6 +44,35 @@ void StoreCellData::SetLabel(std::string_view path, std::string text) {
   label->SetText(std::move(text));
 }
 
+void StoreCellData::SetNotificationIcon(bool shown) {
+  engine::ui::Widget* cell = cell_.Get();
+  if (cell == nullptr) return;
+  engine::ui::Widget* notice = cell->Child("notice");
+  if (notice == nullptr && !shown) return;
+  if (notice == nullptr) {
+    auto& badge = cell->Add<engine::ui::Sprite>("notice");
+    badge.spriteName = "btn_red";
+    badge.SetAnchor({0.0f, 1.0f});
+    badge.position = {14.0f, -14.0f};
+    badge.size = {32.0f, 32.0f};
+    badge.SetDepth(50);
+    auto& mark = badge.Add<engine::ui::Label>("exclamation");
+    mark.anchorMin = {0.0f, 0.0f};
+    mark.anchorMax = {1.0f, 1.0f};
+    mark.size = {0.0f, 0.0f};
+    mark.fontSize = 22;
+    mark.SetText("!");
+    notice = &badge;
+  }
+  notice->SetActive(shown);
+}
+
+bool StoreCellData::NotificationIconShown() const {
+  const engine::ui::Widget* cell = cell_.Get();
+  const engine::ui::Widget* notice = cell != nullptr ? cell->Child("notice") : nullptr;
+  return notice != nullptr && notice->ActiveSelf();
+}
+
 void StoreCellData::SetIcon(std::string_view name) {
   engine::ui::Widget* cell = cell_.Get();
   if (auto* icon = cell != nullptr ? cell->Find<engine::ui::Sprite>("icon") : nullptr) icon->spriteName = std::string(name);

@@ -29,6 +29,9 @@ class StoreCellData {
   virtual void Refresh() = 0;
   // The list renames a cell it binds to another entry.
   void Rename(std::string name);
+  // The cell's badge ("!" in its corner): its item is new to the player.
+  void SetNotificationIcon(bool shown);
+  bool NotificationIconShown() const;
 
   // Bound by the list: what a press of the cell's buy button does.
   std::function<void()> onBuyPressed;

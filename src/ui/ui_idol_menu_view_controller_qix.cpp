@@ -36,7 +36,8 @@ std::string RewardToast(int coins, int gems) {
 }  // namespace
 
 UIIdolMenuViewControllerQix::UIIdolMenuViewControllerQix(engine::ui::UiRoot& root, std::string_view layout)
-    : UIViewControllerQix(root, "UIIdolMenuViewControllerQix", layout) {
+    : UIViewControllerQix(root, "UIIdolMenuViewControllerQix", layout),
+      badges_(Screen(), {"bottom_panel/menu_button"}) {
   Connect("play", [this] { OnPlayClicked(); });
   Connect("bottom_panel/menu_button", [this] { OnMenuClicked(); });
   if (engine::ui::Widget* logo = Part("logo")) logoHome_ = logo->position;
@@ -47,6 +48,7 @@ UIIdolMenuViewControllerQix::UIIdolMenuViewControllerQix(engine::ui::UiRoot& roo
 void UIIdolMenuViewControllerQix::appear() {
   UIViewControllerQix::appear();
   RefreshCurrency();
+  badges_.ShowFor(UiScreenName::IDOL);
   PlayMenuMusic();
   engine::ui::Widget* logo = Part("logo");
   if (engine::ui::Widget* panel = Part("bottom_panel")) panel->position = panelHome_ - engine::ui::Vec2{0.0f, kPanelDrop};

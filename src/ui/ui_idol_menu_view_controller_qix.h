@@ -6,6 +6,7 @@
 
 #include "engine/random.h"
 #include "engine/ui/signal.h"
+#include "ui/notification_icons.h"
 #include "ui/ui_view_controller_qix.h"
 
 // The hub between runs: the logo, the play button, the news line and the bottom panel with
@@ -54,6 +55,8 @@ class UIIdolMenuViewControllerQix : public UIViewControllerQix {
   void QueueMessage(std::string text);
   void ShowNextMessage();
 
+  // The menu button's badge: everything the menus have to show.
+  NotificationIcons badges_;
   engine::GameRandom tips_{1};
   void PlayMenuMusic();
 

@@ -13,11 +13,13 @@
 #include "localisation/ui_localize.h"
 #include "pickups/bonus_buttons.h"
 #include "profile/settings.h"
+#include "run/environment_set_switcher.h"
 #include "run/game_controller.h"
 #include "run/game_player.h"
 #include "run/run_audio.h"
 #include "run/run_track.h"
 #include "run/runner_effects.h"
+#include "track/environment_set_manager.h"
 
 using engine::ui::Button;
 using engine::ui::Label;
@@ -105,6 +107,14 @@ UIInGameViewControllerQix::UIInGameViewControllerQix(engine::ui::UiRoot& root, s
   resurrectMenu_ = std::make_unique<ResurrectMenu>(*this, Part("resurrect_menu"));
   banner_ = std::make_unique<HudEnvChangeBanner>(root_, Part("env_banner"));
   progress_ = std::make_unique<HudEnvProgress>(root_, Part("env_progress_holder/env_progress"));
+  popup_ = std::make_unique<PopupNotification>(Part("popup_banner"));
+  // The banner steps aside the bar only while the bar is in use (a change of set under way).
+  popup_->fadeOutProgress = [this] {
+    if (progress_->showingEnvProgress()) FadeOutEnvProgress();
+  };
+  popup_->fadeInProgress = [this] {
+    if (progress_->showingEnvProgress() && !bonusButtonsShown_) FadeInEnvProgress();
+  };
   Wire();
   SharedInstance = this;
 }
@@ -201,12 +211,19 @@ void UIInGameViewControllerQix::Bind(GameController& controller, GamePlayer& pla
     if (previousPostRun_) previousPostRun_();
     OnPostRunOpened();
   };
+  // The banner announces the tunnel ahead and the set arrived in.
+  envStateToken_ = EnvironmentSetSwitcher::onEnvironmentStateChangeEvent.Subscribe(
+      [this](SwitchState state, int destination) { popup_->OnEnvironmentState(static_cast<int>(state), SetTitle(destination)); },
+      this);
   ShowDebugDistance = ShowDebugDistance && Settings::GetBool("console-enabled", false);
   ShowHomeButton = ShowHomeButton && Settings::GetBool("activate-quit-game-button", true);
   ResetForRun();
 }
 
 void UIInGameViewControllerQix::Unbind() {
+  if (envStateToken_ != 0) EnvironmentSetSwitcher::onEnvironmentStateChangeEvent.Unsubscribe(envStateToken_);
+  envStateToken_ = 0;
+  popupPiece_ = nullptr;
   if (bonus_) bonus_->Attach(nullptr);
   if (controller_ != nullptr) {
     if (controller_->Hud == this) controller_->Hud = nullptr;
@@ -239,6 +256,8 @@ void UIInGameViewControllerQix::ResetForRun() {
   }
   banner_->Reset();
   progress_->Reset();
+  popup_->CacheTexts();
+  popup_->ResetDistance();
   root_.SetEventMask(0xFFFFFFFFu);
   ExpandPeripheralUIelementsBackToNormalAfterPause();
   meter_->appear();
@@ -341,6 +360,22 @@ void UIInGameViewControllerQix::Refresh(float dt, float unscaledDt) {
   resurrectMenu_->Refresh();
   FollowBonusButtonsWithEnvProgress();
   progress_->Step(RealDistance());
+  if (controller_ != nullptr && controller_->IsGameStarted && !controller_->IsGameOver) {
+    popup_->audio = controller_->Audio;
+    if (player_ != nullptr && player_->OnTrackPiece != popupPiece_) {
+      popupPiece_ = player_->OnTrackPiece;
+      popup_->OnPieceEntered(popupPiece_, [this](int setId) { return SetTitle(setId); });
+    }
+    popup_->Step(unscaledDt, controller_->DistanceTraveled);
+  }
+}
+
+// A set's localised title; empty for a set the index does not list.
+std::string UIInGameViewControllerQix::SetTitle(int setId) {
+  const EnvironmentSetManager& sets = EnvironmentSetManager::SharedInstance();
+  if (!sets.IsKnown(setId)) return "";
+  const std::string& key = sets.ForId(setId).Title;
+  return key.empty() ? std::string() : Words(key);
 }
 
 float UIInGameViewControllerQix::RealDistance() const {

@@ -18,8 +18,10 @@
 #include "ui/pause_menu.h"
 #include "ui/resurrect_menu.h"
 #include "run/save_me_payment.h"
+#include "ui/popup_notification.h"
 
 class GameController;
+class RunPiece;
 class GamePlayer;
 
 // The in-run HUD: score and currency bars, the coin meter and power button, the countdown,
@@ -158,6 +160,7 @@ class UIInGameViewControllerQix : public RunHud {
   void FadeOutEnvProgress() { progress_->FadeOut(); }
   HudEnvProgress& EnvProgress() { return *progress_; }
   HudEnvChangeBanner& EnvChangeBanner() { return *banner_; }
+  PopupNotification& Popup() { return *popup_; }
   const BonusButtons* BonusBarButtons() const override { return bonus_ != nullptr ? bonus_->Bar() : nullptr; }
   bool TutorialButtonVisible(bool utility) const override;
   // The bar's side tutorial as a message on the label: the prompt is shown and counted as
@@ -200,6 +203,7 @@ class UIInGameViewControllerQix : public RunHud {
   bool PowerInUse() const;
   void EnableBarForRunningRun();
   float RealDistance() const;
+  std::string SetTitle(int setId);
   void FollowBonusButtonsWithEnvProgress();
 
   engine::ui::UiRoot& root_;
@@ -211,6 +215,10 @@ class UIInGameViewControllerQix : public RunHud {
   std::unique_ptr<ResurrectMenu> resurrectMenu_;
   int lastDeathType_ = -1;
   std::unique_ptr<HudEnvChangeBanner> banner_;
+  std::unique_ptr<PopupNotification> popup_;
+  // The switcher's state changes reach the banner while bound; the piece last announced from.
+  std::uint64_t envStateToken_ = 0;
+  const RunPiece* popupPiece_ = nullptr;
   std::unique_ptr<HudEnvProgress> progress_;
   bool bonusButtonsShown_ = false;
   std::array<HintPanel, static_cast<std::size_t>(Hint::Count)> hints_{};

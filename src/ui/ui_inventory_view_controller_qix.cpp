@@ -1,5 +1,7 @@
 #include "ui/ui_inventory_view_controller_qix.h"
 
+#include "notifications/notification_system.h"
+
 #include <string>
 
 #include "engine/text_format.h"
@@ -31,6 +33,7 @@ bool IsPage(int page) { return page >= 0 && page < UIInventoryViewControllerQix:
 
 UIInventoryViewControllerQix::UIInventoryViewControllerQix(engine::ui::UiRoot& root, std::string_view layout)
     : UIViewControllerQix(root, "UIInventoryViewControllerQix", layout),
+      badges_(Screen(), {"tabs/Tab0", "tabs/Tab1", "tabs/Tab2", ""}),
       powers_(std::make_unique<UIPowersList>(*this, Part(GridPath(kPowersPage)))),
       artifacts_(std::make_unique<UIArtifactsList>(*this, Part(GridPath(kArtifactsPage)))),
       consumables_(std::make_unique<UIConsumablesList>(*this, Part(GridPath(kConsumablesPage)))) {
@@ -69,6 +72,7 @@ void UIInventoryViewControllerQix::SwitchToPanel(int page) {
     if (auto* tab = Part<engine::ui::Button>(TabPath(other))) tab->normalSprite = other == page_ ? kLitTab : kPlainTab;
   }
   Refresh();
+  ClearSeenBadges();
   // Each page has its one-time hint.
   UIManagerQix* manager = UIManagerQix::SharedInstance;
   if (manager != nullptr && manager->menuTutorials) manager->menuTutorials->SendEvent(page_);
@@ -81,4 +85,37 @@ void UIInventoryViewControllerQix::Refresh() {
     case kConsumablesPage: consumables_->Refresh(); break;
     default: break;
   }
+}
+
+namespace {
+
+// Each cell shows whether its item is news, then counts as seen: the marks stay for this
+// showing of the page and are gone the next time (until the item's clear time has passed).
+template <typename List, typename IdOf>
+void MarkAndClearCells(List& list, NotificationSystem& badges, NotificationType type, IdOf idOf) {
+  for (const auto& cell : list.childCells) {
+    const int id = idOf(*cell);
+    cell->SetNotificationIcon(badges.GetNotificationStatusForThisCell(type, id));
+    badges.ClearNotification(type, id);
+  }
+}
+
+}  // namespace
+
+// The page's cells are in view once it shows.
+void UIInventoryViewControllerQix::ClearSeenBadges() {
+  if (NotificationSystem* badges = NotificationSystem::SharedInstance) {
+    badges->RefreshAllNotifications();
+    if (page_ == kPowersPage) {
+      MarkAndClearCells(*powers_, *badges, NotificationType::Powerup,
+                        [](const PowerCellData& cell) { return cell.Data() ? cell.Data()->PowerID : -1; });
+    } else if (page_ == kArtifactsPage) {
+      MarkAndClearCells(*artifacts_, *badges, NotificationType::Modifier,
+                        [](const ArtifactCellData& cell) { return cell.Data()._id; });
+    } else {
+      MarkAndClearCells(*consumables_, *badges, NotificationType::Consumable,
+                        [](const ConsumableCellData& cell) { return cell.Data() ? cell.Data()->PID : -1; });
+    }
+  }
+  badges_.ShowFor(UiScreenName::UPGRADES);
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "ui/notification_icons.h"
 #include "ui/ui_view_controller_qix.h"
 
 class UIPowersList;
@@ -38,7 +39,9 @@ class UIInventoryViewControllerQix : public UIViewControllerQix {
   UIConsumablesList& Consumables() { return *consumables_; }
 
  private:
-
+  void ClearSeenBadges();
+  // The page tabs' badges: power-ups, modifiers, consumables.
+  NotificationIcons badges_;
   int page_ = kPowersPage;
   std::unique_ptr<UIPowersList> powers_;
   std::unique_ptr<UIArtifactsList> artifacts_;

@@ -60,10 +60,19 @@ constexpr ButtonAction kButtons[] = {
 }  // namespace
 
 UIMainMenuViewControllerQix::UIMainMenuViewControllerQix(engine::ui::UiRoot& root, std::string_view layout)
-    : UIViewControllerQix(root, "UIMainMenuViewControllerQix", layout) {
+    : UIViewControllerQix(root, "UIMainMenuViewControllerQix", layout),
+      // Badge numbers in the order of the main menu's badge table; the store's sale badges
+      // sit on the utilities button, the character sale on the characters button.
+      badges_(Screen(), {"UpgradesButton", "ChallengesButton", "LeaderboardsButton", "StatsButton", "WorldofQixButton",
+                         "CharactersButton", "UtilitiesButton", "", ""}) {
   for (const ButtonAction& button : kButtons) {
     Connect(button.name, [this, name = button.name] { OnButtonClick(name); });
   }
+}
+
+void UIMainMenuViewControllerQix::appear() {
+  UIViewControllerQix::appear();
+  badges_.ShowFor(UiScreenName::MAIN);
 }
 
 void UIMainMenuViewControllerQix::OnButtonClick(std::string_view buttonName) {

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "ui/notification_icons.h"
 #include "ui/ui_view_controller_qix.h"
 
 // The main menu: a grid of buttons, each named after what it opens. Every press is handled
@@ -12,4 +13,9 @@ class UIMainMenuViewControllerQix : public UIViewControllerQix {
 
   // The action of the button with this object name; an unknown name does nothing.
   void OnButtonClick(std::string_view buttonName);
+  // Shows the menu with its badges.
+  void appear() override;
+
+ private:
+  NotificationIcons badges_;
 };

@@ -1,5 +1,7 @@
 #include "ui/ui_objectives_view_controller_qix.h"
 
+#include "notifications/notification_system.h"
+
 #include <algorithm>
 
 #include "engine/text_format.h"
@@ -46,7 +48,8 @@ std::string Clock(std::int64_t seconds) {
 }  // namespace
 
 UIObjectivesViewControllerQix::UIObjectivesViewControllerQix(engine::ui::UiRoot& root, std::string_view layout)
-    : UIMenuScreenQix(root, "UIObjectivesViewControllerQix", layout) {
+    : UIMenuScreenQix(root, "UIObjectivesViewControllerQix", layout),
+      notices_(Screen(), {"tabs/weekly", "tabs/team", "tabs/legendary"}) {
   Wire();
   languageListener_ = Localization::SharedInstance().onLanguageChanged.Connect([this] { OnLanguageChanged(); });
 }
@@ -75,6 +78,7 @@ void UIObjectivesViewControllerQix::ShowPage(int page) {
   }
   FillCells();
   seen_[static_cast<std::size_t>(page_)] = WaitingIds(page_);
+  ClearPageNotices(page_);
   RefreshBadges();
   RefreshCurrencies();
   countdownShown_ = -1;
@@ -160,7 +164,22 @@ int UIObjectivesViewControllerQix::BadgeCount(int page) const {
   return static_cast<int>(std::count_if(waiting.begin(), waiting.end(), [&](int id) { return !Contains(seen, id); }));
 }
 
+// Opening a challenge page is seeing its news: its one-shot events are cleared.
+void UIObjectivesViewControllerQix::ClearPageNotices(int page) {
+  NotificationSystem* notices = NotificationSystem::SharedInstance;
+  if (notices == nullptr) return;
+  using T = OneShotNotificationType;
+  const auto clear = [notices](std::initializer_list<T> types) {
+    for (T type : types) notices->ClearOneShotNotification(type);
+  };
+  if (page == kWeeklyPage) clear({T::NewWeeklyChallenge, T::WeeklyChallengeCompleted});
+  if (page == kTeamPage) clear({T::NewTeamChallenge, T::TeamChallengeCompleted});
+  if (page == kLegendaryPage) clear({T::LegendaryChallengeCompleted});
+  if (page == kCurrentPage) clear({T::NewActivityChallenge, T::ActivityChallengeCompleted});
+}
+
 void UIObjectivesViewControllerQix::RefreshBadges() {
+  notices_.ShowFor(UiScreenName::OBJECTIVES);
   for (const PageEntry& entry : kPages) {
     const int count = BadgeCount(entry.page);
     const std::string badge = std::string(entry.tab) + "/badge";

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ui/objective_cell_data.h"
+#include "ui/notification_icons.h"
 #include "ui/ui_menu_screen_qix.h"
 
 // The objectives screen: the current slots with the daily objective (page 0), weekly (1),
@@ -34,10 +35,13 @@ class UIObjectivesViewControllerQix : public UIMenuScreenQix {
   void FillCells();
   void AddCell(std::string_view listPath, std::string name, ObjectiveRef objective, ObjectiveCellContext context);
   void RefreshBadges();
+  void ClearPageNotices(int page);
   void RefreshCurrencies();
   void RefreshCountdown();
   std::vector<int> WaitingIds(int page) const;
 
+  // The challenge tabs' notices: weekly, team, legendary.
+  NotificationIcons notices_;
   std::vector<std::unique_ptr<ObjectiveCellData>> cells_;
   // Per page, the waiting ids the player has seen there.
   std::array<std::vector<int>, kPageCount> seen_{};

@@ -1,5 +1,7 @@
 #include "ui/ui_world_of_qix_view_controller_qix.h"
 
+#include "notifications/notification_system.h"
+
 #include <string>
 
 #include "common/kx.h"
@@ -31,6 +33,7 @@ std::string CellName(std::string_view prefix, int index) { return std::string(pr
 
 UIWorldOfQixViewControllerQix::UIWorldOfQixViewControllerQix(engine::ui::UiRoot& root, std::string_view layout)
     : UIMenuScreenQix(root, "UIWorldOfQixViewControllerQix", layout),
+      badges_(Screen(), {"tabs/environments", "tabs/characters"}),
       characters_(std::make_unique<UICharacterList>(*this, Part("characters/scroll/grid"), root)) {
   Wire();
   languageListener_ = Localization::SharedInstance().onLanguageChanged.Connect([this] { characters_->RefreshAllCells(); });
@@ -53,6 +56,14 @@ void UIWorldOfQixViewControllerQix::ShowTab(int tab) {
     SetShown(entry.page, entry.tab == tab_);
   }
   RefreshLists();
+  // The screen shows every environment at once: all of them count as seen; the characters
+  // tab is the new feature the marker pointed at.
+  if (NotificationSystem* badges = NotificationSystem::SharedInstance) {
+    badges->RefreshAllNotifications();
+    badges->ClearNotification(NotificationType::Land, 0);
+    if (tab_ == kCharactersTab) badges->ClearCharactersNewFeatureNotification();
+  }
+  badges_.ShowFor(UiScreenName::WORLDOFQIX);
 }
 
 namespace {

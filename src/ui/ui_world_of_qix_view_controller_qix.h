@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "ui/notification_icons.h"
 #include "ui/ui_menu_screen_qix.h"
 
 class UICharacterList;
@@ -30,6 +31,8 @@ class UIWorldOfQixViewControllerQix : public UIMenuScreenQix {
   void FillCharacters();
   void OnEnvironmentCellPressed(int index);
 
+  // The tabs' badges: environments to download, characters to buy (or the new feature).
+  NotificationIcons badges_;
   int tab_ = kEnvironmentsTab;
   std::unique_ptr<UICharacterList> characters_;
   std::uint32_t languageListener_ = 0;

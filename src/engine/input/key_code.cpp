@@ -11,6 +11,7 @@ constexpr std::array<std::string_view, kKeyCodeCount> kKeyNames = {
     "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
     "up", "down", "left", "right",
     "escape", "space", "return", "tab", "backspace", "left shift", "right shift",
+    "`", "f1", "f2",
 };
 
 char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }

@@ -14,6 +14,7 @@ enum class KeyCode : int {
   Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
   UpArrow, DownArrow, LeftArrow, RightArrow,
   Escape, Space, Return, Tab, Backspace, LeftShift, RightShift,
+  BackQuote, F1, F2,
   Count
 };
 

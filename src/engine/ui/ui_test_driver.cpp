@@ -8,6 +8,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/popup_list.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/text_field.h"
 
 namespace engine::ui {
 
@@ -43,6 +44,40 @@ DriverResult UiTestDriver::Click(std::string_view path) {
   const Vec2 at = widget->WorldRect().Center();
   root_.PointerDown(at);
   root_.PointerUp(at);
+  return DriverResult::Ok();
+}
+
+namespace {
+
+TextField* FieldAt(UiRoot& root, std::string_view path, DriverResult& failure) {
+  Widget* widget = root.Find(path);
+  auto* field = dynamic_cast<TextField*>(widget);
+  if (widget == nullptr) {
+    failure = DriverResult::Fail(Format("missing: {0}", path));
+  } else if (field == nullptr) {
+    failure = DriverResult::Fail(Format("not a text field: {0}", path));
+  } else if (!field->ActiveInHierarchy()) {
+    failure = DriverResult::Fail(Format("hidden: {0} is inactive", path));
+    return nullptr;
+  }
+  return field;
+}
+
+}  // namespace
+
+DriverResult UiTestDriver::Type(std::string_view path, std::string_view text) {
+  DriverResult failure;
+  TextField* field = FieldAt(root_, path, failure);
+  if (field == nullptr) return failure;
+  field->Insert(text);
+  return DriverResult::Ok();
+}
+
+DriverResult UiTestDriver::Enter(std::string_view path) {
+  DriverResult failure;
+  TextField* field = FieldAt(root_, path, failure);
+  if (field == nullptr) return failure;
+  field->Submit();
   return DriverResult::Ok();
 }
 

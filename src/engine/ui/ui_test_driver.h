@@ -31,6 +31,10 @@ class UiTestDriver {
   DriverResult SetSlider(std::string_view path, float value);
   // Opens a pop-up list and picks the item.
   DriverResult Choose(std::string_view path, std::string_view item);
+  // Types into the text field at `path`, as the keyboard would while it shows.
+  DriverResult Type(std::string_view path, std::string_view text);
+  // Submits the text field's line (the return key).
+  DriverResult Enter(std::string_view path);
   // Why the pointer could not reach this widget now; nothing when it can.
   std::optional<std::string> WhyUnreachable(std::string_view path) const;
 
