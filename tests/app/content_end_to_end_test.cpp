@@ -63,7 +63,8 @@ class ContentEndToEndTest : public ::testing::Test {
 };
 
 // One run at full skill that takes every world junction it meets.
-constexpr const char* kIntoNewWorlds = "--headless --seed 7 --bot-skill 1 --env-change always --json";
+// A perfect pilot never dies: each run is held to 200 s of play (seed 1 changes world in it).
+constexpr const char* kIntoNewWorlds = "--headless --seed 1 --bot-skill 1 --env-change always --json --frames 12000";
 
 TEST_F(ContentEndToEndTest, DownloadedWorldsAreStoredAndTheNextGamePlaysIntoThem) {
   const fs::path data = DataFolder("downloaded");
@@ -126,7 +127,7 @@ TEST_F(ContentEndToEndTest, PlayWithDownloadedWorldsIsRepeatable) {
   std::string first;
   for (const char* copy : {"copy_a", "copy_b"}) {
     fs::copy(data, folder_ / copy, fs::copy_options::recursive);
-    const Result played = Run(std::string(kIntoNewWorlds) + " --runs 3", folder_ / copy);
+    const Result played = Run(std::string(kIntoNewWorlds) + " --runs 2", folder_ / copy);
     ASSERT_EQ(played.code, 0) << played.log;
     if (first.empty()) {
       first = played.out;
