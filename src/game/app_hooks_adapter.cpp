@@ -12,7 +12,7 @@ bool AppHooksAdapter::IsDeviceLowEnd() const {
 }
 
 void AppHooksAdapter::ForceHiResNotPresent() {
-  KX::LOG("update: no downloaded content record yet, nothing to mark for the high-resolution bundle");
+  KX::LOG("update: no high-resolution bundle is ever downloaded, nothing to mark");
 }
 
 }  // namespace game

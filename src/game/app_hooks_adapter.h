@@ -9,8 +9,8 @@ class AppHooksAdapter : public AppHooks {
  public:
   std::string VersionString() const override;
   bool IsDeviceLowEnd() const override;
-  // Hook point: the content layer's download record marks the high-resolution bundle as
-  // missing here once that layer exists; until then there is no bundle to mark.
+  // The game ships one art set and no high-resolution bundle is ever downloaded, so the
+  // download record never holds one to mark as missing: this only says so in the log.
   void ForceHiResNotPresent() override;
 };
 
