@@ -1,57 +1,20 @@
 #pragma once
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <string>
 #include <vector>
 
-// The game server as a developer starts it: its own process, a free port, its address as
-// the first line of its output. Stopped by its process id.
-class GameServerProcess {
+#include "support/server_process.h"
+
+// The game server on a free port, with the test's arguments.
+class GameServerProcess : public ServerProcess {
  public:
-  explicit GameServerProcess(std::vector<std::string> arguments) {
+  explicit GameServerProcess(std::vector<std::string> arguments) : ServerProcess(Command(std::move(arguments))) {}
+
+ private:
+  static std::vector<std::string> Command(std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), AMBERTRAIL_GAME_SERVER);
     arguments.push_back("--port");
     arguments.push_back("0");
-    int out[2];
-    if (::pipe(out) != 0) return;
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::dup2(out[1], STDOUT_FILENO);
-      ::close(out[0]);
-      ::close(out[1]);
-      ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-      std::vector<char*> argv;
-      for (auto& argument : arguments) argv.push_back(argument.data());
-      argv.push_back(nullptr);
-      ::execv(argv[0], argv.data());
-      ::_exit(127);
-    }
-    ::close(out[1]);
-    output_ = ::fdopen(out[0], "r");
+    return arguments;
   }
-  GameServerProcess(const GameServerProcess&) = delete;
-  GameServerProcess& operator=(const GameServerProcess&) = delete;
-  ~GameServerProcess() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGTERM);
-      int status = 0;
-      ::waitpid(pid_, &status, 0);
-    }
-    if (output_) std::fclose(output_);
-  }
-  std::string FirstLine() {
-    char line[256] = {};
-    if (!output_ || !std::fgets(line, sizeof line, output_)) return {};
-    std::string text(line);
-    if (!text.empty() && text.back() == '\n') text.pop_back();
-    return text;
-  }
-
- private:
-  pid_t pid_ = -1;
-  std::FILE* output_ = nullptr;
 };
