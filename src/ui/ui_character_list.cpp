@@ -79,7 +79,7 @@ void UICharacterList::MakeActive(int position) {
   profile->Player().activePlayerCharacter = position;
   // The runner changes once the press has been seen.
   root_.Tweens()
-      .TweenValue(0.0f, 1.0f, kRunnerSetUpDelay, [](float) {})
+      .Wait(kRunnerSetUpDelay)
       .OnComplete([] { SetUpRunnerForActiveCharacter(); });
   profile->Serialize();
   RefreshAllCells();

@@ -264,7 +264,7 @@ void UIGatchaViewControllerQix::DealCards() {
   PlayEffect(Effects::qix_Gatcha_Deal);
   // Presses count once the last card lies on the table.
   Root().Tweens()
-      .TweenValue(0.0f, 1.0f, delay + kDealSeconds, [](float) {}, Screen())
+      .Wait(delay + kDealSeconds, Screen())
       .SetIgnoreTimeScale()
       .OnComplete([this] { canSwitchCard2 = true; });
 }
@@ -528,7 +528,7 @@ void UIGatchaViewControllerQix::RevealNext() {
   if (closed == cards.end()) {
     Root()
         .Tweens()
-        .TweenValue(0.0f, 1.0f, kHoldAfterRevealSeconds, [](float) {}, Screen())
+        .Wait(kHoldAfterRevealSeconds, Screen())
         .SetIgnoreTimeScale()
         .OnComplete([this] { OnRemoveGatcha(); });
     return;
@@ -538,7 +538,7 @@ void UIGatchaViewControllerQix::RevealNext() {
   if (Widget* root = closed->root.Get()) root->alpha = 0.6f;
   Root()
       .Tweens()
-      .TweenValue(0.0f, 1.0f, kRevealStagger, [](float) {}, Screen())
+      .Wait(kRevealStagger, Screen())
       .SetIgnoreTimeScale()
       .OnComplete([this] { RevealNext(); });
 }

@@ -99,4 +99,9 @@ int TweenManager::Count() const {
                                         [](const auto& tween) { return !tween->finished_ && !tween->TargetGone(); }));
 }
 
+
+Tween& TweenManager::Wait(float duration, Widget* owner) {
+  return TweenValue(0.0f, 1.0f, duration, [](float) {}, owner);
+}
+
 }  // namespace engine::ui

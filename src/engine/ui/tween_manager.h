@@ -18,6 +18,8 @@ class TweenManager {
   // A plain number handed to `setter` each step. With an owner, the tween ends silently
   // when the owner is destroyed.
   Tween& TweenValue(float from, float to, float duration, Tween::Setter setter, Widget* owner = nullptr);
+  // A wait of `duration` seconds: nothing changes while it runs; its completion is the point.
+  Tween& Wait(float duration, Widget* owner = nullptr);
 
   // Steps every tween once; tweens started during this call wait for the next one.
   void Update(float dt, float unscaledDt);
