@@ -18,10 +18,20 @@ struct Outcome {
   std::string output;  // stdout and stderr together
 };
 
+// The test process's own folder, removed when the process ends.
+struct PrivateFolder {
+  fs::path path = fs::temp_directory_path() / ("ambertrail_cli_" + std::to_string(::getpid()));
+  PrivateFolder() { fs::create_directories(path); }
+  ~PrivateFolder() {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+  }
+};
+
 // Runs the game's own executable with `arguments`, without a display, in a private folder.
 Outcome RunGame(const std::string& arguments) {
-  static const fs::path dir = fs::temp_directory_path() / ("ambertrail_cli_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  static const PrivateFolder folder;
+  const fs::path& dir = folder.path;
   const fs::path log = dir / "out.txt";
   const std::string command = std::string("cd '") + dir.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY ASAN_OPTIONS=detect_leaks=0 '" +
                               AMBERTRAIL_EXECUTABLE + "' " + arguments + " > '" + log.string() + "' 2>&1";
