@@ -47,18 +47,24 @@ void UILeaderboardViewControllerQix::RefreshLeaderboards() {
 
 void UILeaderboardViewControllerQix::ShowBoard(Board board) {
   board_ = board;
-  if (NotificationSystem* notices = NotificationSystem::SharedInstance) {
-    notices->ClearOneShotNotification(TabOf(board).up);
-    notices->ClearOneShotNotification(TabOf(board).down);
-  }
+  ClearShownBoardNotices();
   RefreshBadges();
   ShowRows();
 }
 
 void UILeaderboardViewControllerQix::SetStandings(Standings standings) {
   standings_ = std::move(standings);
+  // A move that arrives on the board the player is looking at is seen as it comes.
+  if (IsShowing()) ClearShownBoardNotices();
   RefreshBadges();
   ShowRows();
+}
+
+void UILeaderboardViewControllerQix::ClearShownBoardNotices() {
+  NotificationSystem* notices = NotificationSystem::SharedInstance;
+  if (notices == nullptr) return;
+  notices->ClearOneShotNotification(TabOf(board_).up);
+  notices->ClearOneShotNotification(TabOf(board_).down);
 }
 
 void UILeaderboardViewControllerQix::RefreshBadges() { badges_.ShowFor(UiScreenName::LEADERBOARDS); }

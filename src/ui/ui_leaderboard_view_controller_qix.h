@@ -48,6 +48,7 @@ class UILeaderboardViewControllerQix : public UIMenuScreenQix {
 
  private:
   void ShowRows();
+  void ClearShownBoardNotices();
   void ShowStatus();
 
   NotificationIcons badges_;

@@ -55,6 +55,7 @@ TEST_F(NewsLineDrawTest, ALongLineIsDrawnOnlyInsideItsBoxWhileItScrolls) {
   const glm::vec2 boxLow = mapping.ToPixels(boxRect.min);
   const glm::vec2 boxSize = (boxRect.max - boxRect.min) * mapping.scale;
 
+  bool everDrawn = false;
   // At the start, a while in, and long enough in for the line to have come round again.
   for (const int frames : {60, 1200, 1800}) {
     SCOPED_TRACE(frames);
@@ -70,6 +71,7 @@ TEST_F(NewsLineDrawTest, ALongLineIsDrawnOnlyInsideItsBoxWhileItScrolls) {
     const bool inView = labelRect.max.x > boxRect.min.x && labelRect.min.x < boxRect.max.x;
     ASSERT_EQ(drawn != nullptr, inView);
     if (drawn == nullptr) continue;
+    everDrawn = true;
     EXPECT_GT(labelRect.max.x - labelRect.min.x, boxRect.max.x - boxRect.min.x) << "the line is wider than its box";
     ASSERT_TRUE(drawn->text.clipped);
     EXPECT_NEAR(drawn->text.clip.x, boxLow.x, 0.5f);
@@ -77,6 +79,7 @@ TEST_F(NewsLineDrawTest, ALongLineIsDrawnOnlyInsideItsBoxWhileItScrolls) {
     EXPECT_NEAR(drawn->text.clip.z, boxSize.x, 0.5f);
     EXPECT_NEAR(drawn->text.clip.w, boxSize.y, 0.5f);
   }
+  EXPECT_TRUE(everDrawn);
 }
 
 }  // namespace

@@ -180,6 +180,18 @@ TEST_F(OnlineScreensTest, TheLeaderboardScreenShowsTheServersRows) {
   EXPECT_EQ(ui_->Text("leaderboards/your_rank"), engine::Format(Words("Lbl_YourRank"), 3));
   EXPECT_EQ(Player().previousScoreRank, 3) << "the ranks shown are the player's known ranks";
 
+  // Standings that move while the screen shows: the move on the board in view is seen at once,
+  // the other board's tab is badged.
+  WriteStandings(Standings("Tomas", 6, 2));
+  screen.RefreshLeaderboards();
+  ASSERT_TRUE(StepUntil([&] { return !Boards().Loading(); }));
+  EXPECT_EQ(Row(1, "rank"), "2");
+  NotificationSystem& notices = *window_->Session().Notifications();
+  EXPECT_EQ(notices.GetOneShotCount(OneShotNotificationType::TopScorePositionWentUp), 0);
+  EXPECT_EQ(notices.GetOneShotCount(OneShotNotificationType::TopDistancePositionWentDown), 1);
+  EXPECT_FALSE(BadgeShown("leaderboards/tabs/score_tab"));
+  EXPECT_TRUE(BadgeShown("leaderboards/tabs/distance_tab"));
+
   ASSERT_TRUE(ui_->Click("leaderboards/back_button"));
   EXPECT_TRUE(window_->Screens().mainVC->IsShowing());
   window_->Quit();
