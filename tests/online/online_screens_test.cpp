@@ -233,6 +233,28 @@ TEST_F(OnlineScreensTest, ARunsEndRefreshesTheStandingsAndBadgesTheMoves) {
   window_->Quit();
 }
 
+// A server can say too much: names come as plain text cut to their limit (never inside a
+// character), lists cut to their limit, rows that are not rows skipped.
+TEST_F(OnlineScreensTest, OversizedStandingsAreCutToWhatTheScreenCanShow) {
+  std::string rows = R"("not a row", )";
+  for (int i = 0; i < 150; ++i) {
+    rows += R"({"name": "Bell\u0007\nRinger)" + std::string(21, 'z') + R"(\u00e9 and more", "meters": )" + std::to_string(9000 - i) +
+            R"(, "rankDistance": )" + std::to_string(i + 1) + R"(, "score": 1e30},)";
+  }
+  rows.pop_back();
+  WriteStandings(R"({"responseCode": "200", "topScores": [], "topDistances": [)" + rows + "]}");
+  auto server = StartServer();
+  OpenOnHub();
+  ASSERT_TRUE(OpenLeaderboards());
+  // 31 bytes of plain text, then a two-byte letter that would not fit whole.
+  EXPECT_EQ(Row(0, "name"), "BellRinger" + std::string(21, 'z'));
+  EXPECT_EQ(Row(0, "value"), "9000 " + Words("Lbl_MeterAb"));
+  EXPECT_TRUE(ui_->IsShown("leaderboards/rows/row_7"));
+  EXPECT_EQ(Boards().GetTopDistances(1000, true).size(), LeaderboardManager::kMaxEntries);
+  EXPECT_EQ(Boards().GetTopDistances(1000, true).front().score, 0) << "a score past the integers counts as none";
+  window_->Quit();
+}
+
 // Whatever goes wrong with a refresh, the rows shown stay, the screen says why they are old,
 // and the next good answer replaces them.
 TEST_F(OnlineScreensTest, AWrongReplyKeepsTheRowsAndSaysSo) {
