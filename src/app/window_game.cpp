@@ -157,6 +157,15 @@ constexpr NamedScreen kScreens[] = {
     {"stats", true, false, 30, [](UIManagerQix& s) { OpenMenuButton(s, "StatsButton"); }},
     {"world", true, false, 30, [](UIManagerQix& s) { OpenMenuButton(s, "WorldofQixButton"); }},
     {"objectives", true, false, 30, [](UIManagerQix& s) { OpenMenuButton(s, "ChallengesButton"); }},
+    // With a game server configured: its standings, for a player whose places moved since the
+    // last look (down the distance board, up the score board), so the score tab shows its badge.
+    {"leaderboards", true, false, 60, [](UIManagerQix& s) {
+       if (GameProfile* profile = GameProfile::SharedInstance()) {
+         profile->Player().previousDistanceRank = 2;
+         profile->Player().previousScoreRank = 9;
+       }
+       OpenMenuButton(s, "LeaderboardsButton");
+     }},
     // With a game server configured: the challenges it sent.
     {"objectives_weekly", true, false, 30, [](UIManagerQix& s) {
        OpenMenuButton(s, "ChallengesButton");

@@ -86,6 +86,10 @@ struct TextDraw {
   // The font file; empty for the window's own font. Views the game's master font table,
   // which only changes between frames.
   std::string_view fontFile;
+  // Only the part inside `clip` (pixels from the bottom left: x, y, width, height) is drawn,
+  // so a line wider than its box (a scrolling one) never spills out of it.
+  bool clipped = false;
+  glm::vec4 clip{0.0f};
 };
 
 // One element of the interface layer: a rectangle or a line of text, drawn in list order

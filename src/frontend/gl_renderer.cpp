@@ -421,7 +421,21 @@ void GlRenderer::DrawText(const TextDraw& text, int width, int height) {
   if (text.align == TextAlign::Centre) at.x -= size.x * 0.5f;
   if (text.align == TextAlign::Right) at.x -= size.x;
   if (text.middle) at.y -= size.y * 0.5f;
-  DrawQuad(glm::round(at), size, text.color, entry->texture, width, height);
+  at = glm::round(at);
+  if (!text.clipped) {
+    DrawQuad(at, size, text.color, entry->texture, width, height);
+    return;
+  }
+  // The part of the line inside its box, with the matching part of the text's picture.
+  const glm::vec2 low = glm::max(at, glm::vec2(text.clip.x, text.clip.y));
+  const glm::vec2 high = glm::min(at + size, glm::vec2(text.clip.x + text.clip.z, text.clip.y + text.clip.w));
+  if (high.x <= low.x || high.y <= low.y) return;
+  const glm::vec2 from = (low - at) / size;
+  const glm::vec2 to = (high - at) / size;
+  const glm::vec4 whole{0.0f, 0.0f, 1.0f, 1.0f};
+  const glm::vec4 uv{glm::mix(whole.x, whole.z, from.x), glm::mix(whole.y, whole.w, from.y),
+                     glm::mix(whole.x, whole.z, to.x), glm::mix(whole.y, whole.w, to.y)};
+  DrawQuad(low, high - low, text.color, entry->texture, width, height, uv);
 }
 
 void GlRenderer::DrawQuad(glm::vec2 position, glm::vec2 size, glm::vec4 color, unsigned texture, int, int,

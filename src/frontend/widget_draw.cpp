@@ -224,7 +224,11 @@ void AddLabel(const engine::ui::Label& label, const DrawItem& item, const Screen
     at.x = rect.max.x;
     align = TextAlign::Right;
   }
-  if (item.clipped && !item.clip.Contains(rect.Center())) return;
+  // Inside a clipping view a label shows the part of its line that is in the view.
+  if (item.clipped && (rect.max.x <= item.clip.min.x || rect.min.x >= item.clip.max.x ||
+                       rect.max.y <= item.clip.min.y || rect.min.y >= item.clip.max.y)) {
+    return;
+  }
   // A text of several lines is a block of lines centred where one line would sit.
   const std::string_view text = label.Text();
   const auto lineCount = static_cast<float>(std::count(text.begin(), text.end(), '\n') + 1);
@@ -242,6 +246,11 @@ void AddLabel(const engine::ui::Label& label, const DrawItem& item, const Screen
     draw.text.align = align;
     draw.text.middle = true;
     draw.text.fontFile = engine::ui::MasterFonts::FileFor(label.font);
+    if (item.clipped) {
+      const glm::vec2 from = mapping.ToPixels(item.clip.min);
+      draw.text.clipped = true;
+      draw.text.clip = {from, (item.clip.max - item.clip.min) * mapping.scale};
+    }
     if (!draw.text.text.empty()) list.screen.push_back(std::move(draw));
     position.y -= lineHeight;
     start = end + 1;

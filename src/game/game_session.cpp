@@ -27,13 +27,48 @@
 namespace {
 
 OneShotNotificationType OneShotTypeOf(ObjectiveNotice notice) {
-  switch (notice) {
-    case ObjectiveNotice::ActivityChallengeCompleted: return OneShotNotificationType::ActivityChallengeCompleted;
-    case ObjectiveNotice::LegendaryChallengeCompleted: return OneShotNotificationType::LegendaryChallengeCompleted;
-    case ObjectiveNotice::WeeklyChallengeCompleted: return OneShotNotificationType::WeeklyChallengeCompleted;
-    case ObjectiveNotice::TeamChallengeCompleted: return OneShotNotificationType::TeamChallengeCompleted;
+  struct NoticeType {
+    ObjectiveNotice notice;
+    OneShotNotificationType type;
+  };
+  // Every notice the objectives raise, with the badge event it becomes.
+  static constexpr NoticeType kTypes[] = {
+      {ObjectiveNotice::ActivityChallengeCompleted, OneShotNotificationType::ActivityChallengeCompleted},
+      {ObjectiveNotice::LegendaryChallengeCompleted, OneShotNotificationType::LegendaryChallengeCompleted},
+      {ObjectiveNotice::WeeklyChallengeCompleted, OneShotNotificationType::WeeklyChallengeCompleted},
+      {ObjectiveNotice::TeamChallengeCompleted, OneShotNotificationType::TeamChallengeCompleted},
+      {ObjectiveNotice::NewWeeklyChallenge, OneShotNotificationType::NewWeeklyChallenge},
+      {ObjectiveNotice::NewTeamChallenge, OneShotNotificationType::NewTeamChallenge},
+  };
+  for (const NoticeType& entry : kTypes) {
+    if (entry.notice == notice) return entry.type;
   }
   return OneShotNotificationType::ActivityChallengeCompleted;
+}
+
+struct PositionEvent {
+  bool distance;
+  bool wentUp;
+  OneShotNotificationType type;
+};
+// One event id per kind of move, apart from every objective id: a move is one badge until seen.
+constexpr PositionEvent kPositionEvents[] = {
+    {false, true, OneShotNotificationType::TopScorePositionWentUp},
+    {false, false, OneShotNotificationType::TopScorePositionWentDown},
+    {true, true, OneShotNotificationType::TopDistancePositionWentUp},
+    {true, false, OneShotNotificationType::TopDistancePositionWentDown},
+};
+constexpr std::int64_t kPositionEventIdBase = -1000;
+
+OneShotNotificationType PositionEventType(LeaderboardManager::PositionChange change) {
+  for (const PositionEvent& event : kPositionEvents) {
+    if (event.distance == change.distance && event.wentUp == change.wentUp) return event.type;
+  }
+  return OneShotNotificationType::TopScorePositionWentUp;
+}
+
+std::int64_t PositionEventId(LeaderboardManager::PositionChange change) {
+  return kPositionEventIdBase - static_cast<std::int64_t>(PositionEventType(change));
 }
 
 }  // namespace
@@ -141,6 +176,10 @@ void GameSession::StartOnlineServices() {
   hooks.inMenus = [this] { return InMenus(); };
   hooks.appVersion = AMBERTRAIL_VERSION;
   online_ = std::make_unique<OnlineServices>(std::move(config), std::move(hooks));
+  // A move on the standings raises the leaderboard badges until the list is looked at.
+  online_->Leaderboards().positionChanged = [this](LeaderboardManager::PositionChange change) {
+    if (notifications_) notifications_->SendOneShotNotificationEvent(PositionEventId(change), PositionEventType(change));
+  };
   online_->Start();
   // The hub reads the weekly lists as it comes up: the first query goes out now.
   ObjectivesManager::GetWeeklyObjectives();

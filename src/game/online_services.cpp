@@ -43,6 +43,11 @@ void OnlineServices::Start() {
 
 void OnlineServices::Frame() { agent_.Frame(); }
 
+void OnlineServices::RefreshLeaderboards() {
+  const bool stale = initializer_.RefreshLeaderboards();
+  if (stale || !leaderboards_.HasStandings()) leaderboards_.RefreshLeaderboards();
+}
+
 void OnlineServices::FinishPending() {
   while (agent_.Busy()) {
     agent_.Wait(10);

@@ -34,6 +34,10 @@ class OnlineServices {
   void Start();
   // One frame: the agent's transfer moved on.
   void Frame();
+  // The leaderboard screen opened or a run's statistics have played: the screens are told
+  // to show what there is, and the standings are asked for again when they are older than
+  // "leaderboard-refresh-minutes" or none has come yet.
+  void RefreshLeaderboards();
   // Headless play has no frames to spare before its first run: the requests sent at start-up
   // are finished first (each ends within the agent's own time-out).
   void FinishPending();

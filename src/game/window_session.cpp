@@ -9,7 +9,10 @@
 #include "run/game_controller.h"
 #include "run/game_player.h"
 #include "run/run_pickups.h"
+#include "notifications/notification_system.h"
+#include "objectives/objectives_manager.h"
 #include "ui/ui_idol_menu_view_controller_qix.h"
+#include "ui/ui_leaderboard_view_controller_qix.h"
 #include "ui/debug_console.h"
 #include "ui/frame_rate_display.h"
 #include "ui/ui_in_game_view_controller_qix.h"
@@ -122,6 +125,8 @@ void WindowSession::CreateScreens() {
   screens.onQuitApplication.Connect([this] { quitRequested_ = true; });
   BindContentDialogs();
   BindNewsLine();
+  BindLeaderboards();
+  BindNotices();
   // Over every screen and dialog.
   console_ = std::make_unique<DebugConsole>(ui_, log_);
   console_->controller = driver_.Controller();
@@ -145,6 +150,74 @@ void WindowSession::BindNewsLine() {
     if (screens_ && screens_->idolMenuVC) screens_->idolMenuVC->SetNewsLine(text);
   };
   screens_->idolMenuVC->SetNewsLine(online->News().NewsLine());
+}
+
+// The leaderboard screen asks the session's online services; the standings come back when the
+// server answers (or fails to). Without a server the lists stay empty and only the player's
+// stored ranks show.
+void WindowSession::BindLeaderboards() {
+  UILeaderboardViewControllerQix* screen = screens_->leaderboardVC.get();
+  if (screen == nullptr) return;
+  OnlineServices* online = session_.Online();
+  screen->refreshLeaderboards = [this] {
+    if (OnlineServices* services = session_.Online()) {
+      services->RefreshLeaderboards();
+    } else {
+      ShowStandings();
+    }
+  };
+  if (online == nullptr) return;
+  online->Leaderboards().onUpdated = [this] { ShowStandings(); };
+  leaderboardToken_ = online->Schedule().RegisterForLeaderBoardLoaded([this] { ShowStandings(); });
+}
+
+void WindowSession::ShowStandings() {
+  if (!screens_ || !screens_->leaderboardVC) return;
+  UILeaderboardViewControllerQix::Standings standings;
+  const auto rows = [](const std::vector<LeaderboardManager::LeaderboardEntry>& entries, bool distance) {
+    std::vector<LeaderboardRow> out;
+    for (const auto& entry : entries) {
+      out.push_back({distance ? entry.rankDistance : entry.rankScore, entry.name, distance ? entry.meters : entry.score,
+                     entry.isCurrentUser});
+    }
+    return out;
+  };
+  constexpr int kRows = UILeaderboardViewControllerQix::kRowCount;
+  if (OnlineServices* online = session_.Online()) {
+    LeaderboardManager& boards = online->Leaderboards();
+    // Read without keeping the previous rank: a move on the lists is noted (and badged) here.
+    standings.distances = rows(boards.GetTopDistances(kRows, false), true);
+    standings.scores = rows(boards.GetTopScores(kRows, false), false);
+    standings.errorKey = boards.LastError();
+    standings.loading = boards.Loading();
+  }
+  if (GameProfile* profile = GameProfile::SharedInstance()) {
+    standings.yourDistanceRank = profile->Player().previousDistanceRank;
+    standings.yourScoreRank = profile->Player().previousScoreRank;
+  }
+  screens_->leaderboardVC->SetStandings(std::move(standings));
+}
+
+void WindowSession::BindNotices() {
+  if (NotificationSystem* notices = session_.Notifications()) {
+    notices->oneShotRecorded = [this] {
+      if (screens_) screens_->RefreshShownBadges();
+    };
+  }
+  ObjectivesManager::GetWeeklyObjectivesClass().refreshCurrency = [this] {
+    if (screens_) screens_->RefreshCurrencyDisplays();
+  };
+}
+
+void WindowSession::UnbindNotices() {
+  if (NotificationSystem* notices = session_.Notifications()) notices->oneShotRecorded = nullptr;
+  ObjectivesManager::GetWeeklyObjectivesClass().refreshCurrency = nullptr;
+  if (OnlineServices* online = session_.Online()) {
+    online->Leaderboards().onUpdated = nullptr;
+    online->News().showNewsLine = nullptr;
+    if (leaderboardToken_ != 0) online->Schedule().UnregisterForLeaderBoardLoaded(leaderboardToken_);
+  }
+  leaderboardToken_ = 0;
 }
 
 void WindowSession::OnRunLeft() {
@@ -190,6 +263,7 @@ void WindowSession::Quit() {
     if (screens_) screens_->UseContentDelivery(nullptr);
     content_ = nullptr;
   }
+  UnbindNotices();
   driver_.AttachSession(nullptr);
   session_.Quit();
 }

@@ -82,6 +82,11 @@ class WindowSession {
   void CreateScreens();
   void BindContentDialogs();
   void BindNewsLine();
+  void BindLeaderboards();
+  void ShowStandings();
+  // The badges and balances on show follow what the session's services change.
+  void BindNotices();
+  void UnbindNotices();
   void OnRunLeft();
 
   // First, so the console's log holds the lines of the start-up too.
@@ -97,6 +102,7 @@ class WindowSession {
   BonusItemSceneView items_;
   DesktopRatingPrompt rating_;
   ContentDeliveryStatus* content_ = nullptr;
+  int leaderboardToken_ = 0;
   int runsFinished_ = 0;
   bool quit_ = false;
   bool quitRequested_ = false;

@@ -162,6 +162,7 @@ void NotificationSystem::SendOneShotNotificationEvent(std::int64_t id, OneShotNo
   if (!added && entry->second == value) return;
   entry->second = value;
   StoreOneShots();
+  if (oneShotRecorded) oneShotRecorded();
 }
 
 int NotificationSystem::GetOneShotCount(OneShotNotificationType type) const {

@@ -50,6 +50,8 @@ class NotificationSystem {
   // Records the event; the same event sent again keeps its first record, a later stage of it
   // (another type) replaces it.
   void SendOneShotNotificationEvent(std::int64_t id, OneShotNotificationType type);
+  // A new event was recorded: the badges on show can say so at once (bound by the window).
+  std::function<void()> oneShotRecorded;
   int GetOneShotCount(OneShotNotificationType type) const;
   void ClearOneShotNotification(std::int64_t id);
   void ClearOneShotNotification(OneShotNotificationType type);

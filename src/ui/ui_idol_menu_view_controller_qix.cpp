@@ -37,7 +37,8 @@ std::string RewardToast(int coins, int gems) {
 
 UIIdolMenuViewControllerQix::UIIdolMenuViewControllerQix(engine::ui::UiRoot& root, std::string_view layout)
     : UIViewControllerQix(root, "UIIdolMenuViewControllerQix", layout),
-      badges_(Screen(), {"bottom_panel/menu_button"}) {
+      badges_(Screen(), {"bottom_panel/menu_button"}),
+      newsScroller_(Part("news"), Part("news/news_label")) {
   Connect("play", [this] { OnPlayClicked(); });
   Connect("bottom_panel/menu_button", [this] { OnMenuClicked(); });
   if (engine::ui::Widget* logo = Part("logo")) logoHome_ = logo->position;
@@ -48,7 +49,7 @@ UIIdolMenuViewControllerQix::UIIdolMenuViewControllerQix(engine::ui::UiRoot& roo
 void UIIdolMenuViewControllerQix::appear() {
   UIViewControllerQix::appear();
   RefreshCurrency();
-  badges_.ShowFor(UiScreenName::IDOL);
+  RefreshBadges();
   PlayMenuMusic();
   engine::ui::Widget* logo = Part("logo");
   if (engine::ui::Widget* panel = Part("bottom_panel")) panel->position = panelHome_ - engine::ui::Vec2{0.0f, kPanelDrop};
@@ -139,18 +140,30 @@ void UIIdolMenuViewControllerQix::ShowNextMessage() {
 }
 
 void UIIdolMenuViewControllerQix::SetNewsLine(std::string text) {
+  if (text == newsLine_) return;  // the same line keeps its place
   newsLine_ = std::move(text);
-  if (!newsLine_.empty()) SetText("news/news_label", newsLine_);
+  if (!newsLine_.empty()) ShowLine(newsLine_);
 }
 
+// Each arrival of the bottom panel starts the line scrolling again, with the news or a tip.
 void UIIdolMenuViewControllerQix::ShowNextTip() {
-  if (!newsLine_.empty()) {
-    SetText("news/news_label", newsLine_);
-    return;
+  if (newsLine_.empty()) {
+    const int tip = tips_.Range(1, kTipCount + 1);
+    std::string text = Localization::SharedInstance().Get(engine::Format("Lbl_Tips_{0}", tip));
+    for (auto at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 1)) text.replace(at, 2, " ");
+    ShowLine(std::move(text));
+  } else {
+    ShowLine(newsLine_);
   }
-  const int tip = tips_.Range(1, kTipCount + 1);
-  SetKey("news/news_label", engine::Format("Lbl_Tips_{0}", tip));
+  newsScroller_.StartScrolling();
 }
+
+void UIIdolMenuViewControllerQix::ShowLine(std::string text) {
+  SetText("news/news_label", text);
+  newsScroller_.FullString(std::move(text));
+}
+
+void UIIdolMenuViewControllerQix::RefreshBadges() { badges_.ShowFor(UiScreenName::IDOL); }
 
 void UIIdolMenuViewControllerQix::RefreshCurrency() {
   GameProfile* profile = GameProfile::SharedInstance();
@@ -206,6 +219,7 @@ void UIIdolMenuViewControllerQix::ExitGame() {
 }
 
 void UIIdolMenuViewControllerQix::Refresh(float, float unscaledDt) {
+  newsScroller_.Step(unscaledDt);
   if (!isQuitting || quitRaised_) return;
   mQuitTimer -= unscaledDt;
   if (mQuitTimer > 0.0f) return;

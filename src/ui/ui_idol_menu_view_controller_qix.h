@@ -6,6 +6,7 @@
 
 #include "engine/random.h"
 #include "engine/ui/signal.h"
+#include "ui/horizontal_scrolling_label.h"
 #include "ui/notification_icons.h"
 #include "ui/ui_view_controller_qix.h"
 
@@ -33,6 +34,12 @@ class UIIdolMenuViewControllerQix : public UIViewControllerQix {
   // the hub's own tips; an empty text gives the line back to the tips.
   void SetNewsLine(std::string text);
   const std::string& NewsLine() const { return newsLine_; }
+  // The scrolling line as it moves now.
+  const HorizontalScrollingLabel& NewsScroller() const { return newsScroller_; }
+  // The banked coins and gems as the profile has them now.
+  void RefreshCurrency();
+  // The menu button's badge as the notification service has it now.
+  void RefreshBadges();
 
   void OnEscapeButtonClicked(engine::ui::BackKeyPress& press) override;
   void ExitGame();
@@ -51,12 +58,14 @@ class UIIdolMenuViewControllerQix : public UIViewControllerQix {
   void GiveWelcomeGift();
   void PayOutsideReward();
   void ShowNextTip();
-  void RefreshCurrency();
+  // The line's whole text, scrolling from the right edge.
+  void ShowLine(std::string text);
   void QueueMessage(std::string text);
   void ShowNextMessage();
 
   // The menu button's badge: everything the menus have to show.
   NotificationIcons badges_;
+  HorizontalScrollingLabel newsScroller_;
   engine::GameRandom tips_{1};
   void PlayMenuMusic();
 

@@ -4,6 +4,7 @@
 #include "ui/advert_choice.h"
 #include "ui/content_delivery_status.h"
 #include "ui/ui_inventory_view_controller_qix.h"
+#include "ui/ui_leaderboard_view_controller_qix.h"
 #include "ui/ui_manager_qix.h"
 #include "ui/ui_objectives_view_controller_qix.h"
 #include "ui/ui_okay_dialog_qix.h"
@@ -53,7 +54,7 @@ constexpr ButtonAction kButtons[] = {
     {"SettingsButton", [](UIManagerQix& m) { if (m.settingsVC) m.ShowScreen(*m.settingsVC); }},
     {"WorldofQixButton", [](UIManagerQix& m) { ShowWorld(m, 0); }},
     {"CharactersButton", [](UIManagerQix& m) { ShowWorld(m, 1); }},
-    {"LeaderboardsButton", [](UIManagerQix&) {}},
+    {"LeaderboardsButton", [](UIManagerQix& m) { if (m.leaderboardVC) m.ShowScreen(*m.leaderboardVC); }},
     {"MoreGamesButton", MoreGames},
 };
 
@@ -72,8 +73,10 @@ UIMainMenuViewControllerQix::UIMainMenuViewControllerQix(engine::ui::UiRoot& roo
 
 void UIMainMenuViewControllerQix::appear() {
   UIViewControllerQix::appear();
-  badges_.ShowFor(UiScreenName::MAIN);
+  RefreshBadges();
 }
+
+void UIMainMenuViewControllerQix::RefreshBadges() { badges_.ShowFor(UiScreenName::MAIN); }
 
 void UIMainMenuViewControllerQix::OnButtonClick(std::string_view buttonName) {
   UIManagerQix* manager = UIManagerQix::SharedInstance;

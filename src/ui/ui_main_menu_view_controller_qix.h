@@ -15,6 +15,8 @@ class UIMainMenuViewControllerQix : public UIViewControllerQix {
   void OnButtonClick(std::string_view buttonName);
   // Shows the menu with its badges.
   void appear() override;
+  // The badges as the notification service has them now.
+  void RefreshBadges();
 
  private:
   NotificationIcons badges_;

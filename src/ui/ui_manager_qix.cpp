@@ -24,6 +24,7 @@
 #include "ui/ui_paper_view_controller_qix.h"
 #include "ui/ui_reward_dialog_qix.h"
 #include "ui/ui_settings_view_controller_qix.h"
+#include "ui/ui_leaderboard_view_controller_qix.h"
 #include "ui/ui_stat_view_controller_qix.h"
 #include "ui/ui_update_dialog_qix.h"
 #include "ui/ui_update_no_dialog_qix.h"
@@ -59,6 +60,7 @@ UIManagerQix::~UIManagerQix() {
   postGameVC.reset();
   gatchaVC.reset();
   worldOfQixVC.reset();
+  leaderboardVC.reset();
   statsVC.reset();
   settingsVC.reset();
   ObjectivesVC.reset();
@@ -94,6 +96,7 @@ void UIManagerQix::CreateScreens(UIInGameViewControllerQix* hud) {
   Create(ObjectivesVC);
   Create(settingsVC);
   Create(statsVC);
+  Create(leaderboardVC);
   Create(worldOfQixVC);
   Create(gatchaVC);
   Create(postGameVC);
@@ -141,10 +144,22 @@ void UIManagerQix::HideAll() {
 
 void UIManagerQix::HideMenuScreens() {
   for (UIViewControllerQix* screen : std::initializer_list<UIViewControllerQix*>{
-           mainVC.get(), inventoryVC.get(), ObjectivesVC.get(), settingsVC.get(), statsVC.get(), worldOfQixVC.get(),
+           mainVC.get(), inventoryVC.get(), ObjectivesVC.get(), settingsVC.get(), statsVC.get(), leaderboardVC.get(), worldOfQixVC.get(),
            gatchaVC.get(), postGameVC.get()}) {
     HideIfShowing(screen);
   }
+}
+
+void UIManagerQix::RefreshShownBadges() {
+  if (mainVC && mainVC->IsShowing()) mainVC->RefreshBadges();
+  if (idolMenuVC && idolMenuVC->IsShowing()) idolMenuVC->RefreshBadges();
+  if (ObjectivesVC && ObjectivesVC->IsShowing()) ObjectivesVC->RefreshBadges();
+  if (leaderboardVC && leaderboardVC->IsShowing()) leaderboardVC->RefreshBadges();
+}
+
+void UIManagerQix::RefreshCurrencyDisplays() {
+  if (PaperVC) PaperVC->RefreshCurrency();
+  if (idolMenuVC) idolMenuVC->RefreshCurrency();
 }
 
 void UIManagerQix::UseContentDelivery(ContentDeliveryStatus* content) {

@@ -28,6 +28,7 @@ class UIInventoryViewControllerQix;
 class UIObjectivesViewControllerQix;
 class UISettingsViewControllerQix;
 class UIStatViewControllerQix;
+class UILeaderboardViewControllerQix;
 class UIWorldOfQixViewControllerQix;
 class UIDownloadDialogQix;
 class UIDownloadDialogUI;
@@ -83,6 +84,7 @@ class UIManagerQix {
   std::unique_ptr<UIObjectivesViewControllerQix> ObjectivesVC;
   std::unique_ptr<UISettingsViewControllerQix> settingsVC;
   std::unique_ptr<UIStatViewControllerQix> statsVC;
+  std::unique_ptr<UILeaderboardViewControllerQix> leaderboardVC;
   std::unique_ptr<UIWorldOfQixViewControllerQix> worldOfQixVC;
   std::unique_ptr<UIGatchaViewControllerQix> gatchaVC;
   std::unique_ptr<UIPostGameViewControllerQix> postGameVC;
@@ -119,6 +121,10 @@ class UIManagerQix {
   void BackFromMenus();
   // The menu screen in the frame; none outside the menus.
   UIViewControllerQix* CurrentScreen() const { return currentScreen_; }
+  // Something the badges count changed: the screens on show redraw theirs.
+  void RefreshShownBadges();
+  // The balances changed outside a screen (a challenge paid): every display of them redraws.
+  void RefreshCurrencyDisplays();
   // Calls `disappear` on a screen that is showing.
   static void HideIfShowing(UIViewControllerQix* screen);
 

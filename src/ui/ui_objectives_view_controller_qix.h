@@ -29,12 +29,13 @@ class UIObjectivesViewControllerQix : public UIMenuScreenQix {
   // the page clears them.
   int BadgeCount(int page) const;
   const std::vector<std::unique_ptr<ObjectiveCellData>>& Cells() const { return cells_; }
+  // The tab badges and the screen's badges as the notification service has them now.
+  void RefreshBadges();
 
  private:
   void Wire();
   void FillCells();
   void AddCell(std::string_view listPath, std::string name, ObjectiveRef objective, ObjectiveCellContext context);
-  void RefreshBadges();
   void ClearPageNotices(int page);
   void RefreshCurrencies();
   void RefreshCountdown();

@@ -17,6 +17,7 @@
 #include "ui/menu_tutorials.h"
 #include "ui/objectives_root.h"
 #include "ui/stats_root.h"
+#include "ui/ui_leaderboard_view_controller_qix.h"
 #include "ui/ui_inventory_view_controller_qix.h"
 #include "ui/ui_manager_qix.h"
 #include "ui/weekly_root.h"
@@ -153,6 +154,10 @@ void UIPostGameViewControllerQix::AllAnimEnded() {
     audio->SetMusicMultiplier(0.6f);
   }
   playAnimations = false;
+  // The run's records are in: the standings may have moved.
+  if (UIManagerQix* screens = UIManagerQix::SharedInstance; screens != nullptr && screens->leaderboardVC) {
+    screens->leaderboardVC->RefreshLeaderboards();
+  }
   CanSwitchPages();
   RankPromptBookkeeping();
   Show("bottom_panel");

@@ -1,6 +1,7 @@
 // Any text as a game-server reply or a stored challenge file: the "/news" decoder, the "/init"
-// reply handler with its challenge merge, and the challenge file reader, without a throw; the
-// news line stays within its bounds and every challenge kept carries a server id.
+// reply handler with its challenge merge, the "/leaderboards" decoder and the challenge file
+// reader, without a throw; the news line and the standings stay within their bounds and every
+// challenge kept carries a server id.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "fuzz_support.h"
 #include "objectives/weekly_objectives.h"
 #include "online/initializer.h"
+#include "online/leaderboard_manager.h"
 #include "online/news_manager.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -37,6 +39,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto value = engine::ParseJson(text);
   if (value) {
     if (const auto line = NewsManager::NewsText(*value)) FUZZ_CHECK(line->size() <= NewsManager::kMaxLineChars);
+    if (const auto standings = LeaderboardManager::DecodeStandings(*value)) {
+      for (const auto* list : {&standings->topScores, &standings->topDistances}) {
+        FUZZ_CHECK(list->size() <= LeaderboardManager::kMaxEntries);
+        for (const auto& row : *list) FUZZ_CHECK(row.name.size() <= LeaderboardManager::kMaxNameBytes);
+      }
+    }
     Initializer schedule(Initializer::Hooks{{}, [] { return 0.0; }, {}, nullptr, "1.0.0"});
     const engine::HttpRequest request(engine::HttpRequestSettings{});
     schedule._gotTheChallenges(request, true, &*value);

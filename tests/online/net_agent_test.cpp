@@ -216,6 +216,46 @@ TEST(NetAgentTest, TheGameServerAcceptsOnlyTheSignedChallengeCall) {
   EXPECT_FALSE(unsigned_.noErrors);
 }
 
+// The fault file is read at every request, so the faults switch while the server runs; a
+// missing file or a name it does not know means no fault. The standings route answers with
+// empty lists without a file and with a server error for a file that holds no JSON object.
+TEST(NetAgentTest, TheGameServersFaultFileSwitchesFaultsBetweenRequests) {
+  const auto folder = std::filesystem::temp_directory_path() / ("ambertrail_faults_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  GameServerOptions options;
+  options.salt = "s";
+  options.faultFile = folder / "fault.txt";
+  options.leaderboardsFile = folder / "boards.json";
+  InProcessGameServer server(options);
+  NetAgent agent(ConfigFor(server.Url()));
+  struct Case {
+    const char* fault;  // none: no file
+    const char* standings;
+    bool noErrors;
+    const char* replyHas;
+  };
+  const Case cases[] = {
+      {nullptr, R"({"topScores": [], "topDistances": []})", true, "\"responseCode\":200"},
+      {"500\n", R"({"topScores": [], "topDistances": []})", false, ""},
+      {"garbage", R"({"topScores": [], "topDistances": []})", false, ""},
+      {"no such fault", R"({"topScores": [{"name": "Ada"}], "topDistances": []})", true, "Ada"},
+      {"none", "[1, 2]", false, ""},
+      {"none", "{ broken", false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault ? c.fault : "no file");
+    std::filesystem::remove(options.faultFile);
+    if (c.fault != nullptr) ASSERT_TRUE(engine::Files::WriteAtomic(options.faultFile, c.fault));
+    ASSERT_TRUE(engine::Files::WriteAtomic(options.leaderboardsFile, c.standings));
+    Outcome outcome;
+    NetAgent::Submit(NetRequest("/leaderboards", Record(outcome)));
+    ASSERT_TRUE(DrainAgent(agent));
+    EXPECT_EQ(outcome.noErrors, c.noErrors);
+    EXPECT_NE(outcome.results.find(c.replyHas), std::string::npos) << outcome.results;
+  }
+  std::filesystem::remove_all(folder);
+}
+
 }  // namespace
 
 namespace {

@@ -16,6 +16,7 @@
 #include "ui/ui_idol_menu_view_controller_qix.h"
 #include "ui/ui_in_game_view_controller_qix.h"
 #include "ui/ui_inventory_view_controller_qix.h"
+#include "ui/ui_leaderboard_view_controller_qix.h"
 #include "ui/ui_main_menu_view_controller_qix.h"
 #include "ui/ui_objectives_view_controller_qix.h"
 #include "ui/ui_okay_dialog_qix.h"
@@ -207,7 +208,7 @@ const MenuButtonCase kMenuButtons[] = {
     {"SettingsButton", [](UIManagerQix& m) -> UIViewControllerQix* { return m.settingsVC.get(); }, -1},
     {"WorldofQixButton", [](UIManagerQix& m) -> UIViewControllerQix* { return m.worldOfQixVC.get(); }, -1},
     {"CharactersButton", [](UIManagerQix& m) -> UIViewControllerQix* { return m.worldOfQixVC.get(); }, -1},
-    {"LeaderboardsButton", [](UIManagerQix& m) -> UIViewControllerQix* { return m.mainVC.get(); }, -1},
+    {"LeaderboardsButton", [](UIManagerQix& m) -> UIViewControllerQix* { return m.leaderboardVC.get(); }, -1},
     {"MoreGamesButton", [](UIManagerQix& m) -> UIViewControllerQix* { return m.mainVC.get(); }, -1},
 };
 

@@ -113,10 +113,19 @@ void GameServer::Stop() {
 void GameServer::Route() {
   server_->Post("/init", [this](const httplib::Request& req, httplib::Response& res) { ServeInit(req, res); });
   server_->Get("/news", [this](const httplib::Request&, httplib::Response& res) { ServeNews(res); });
+  server_->Get("/leaderboards", [this](const httplib::Request&, httplib::Response& res) { ServeLeaderboards(res); });
 }
 
-bool GameServer::ApplyFault(httplib::Response& res) {
-  switch (options_.fault) {
+GameServerFault GameServer::CurrentFault() const {
+  if (options_.faultFile.empty()) return options_.fault;
+  GameServerFault fault = GameServerFault::None;
+  const auto bytes = engine::Files::Read(options_.faultFile);
+  if (bytes && !ParseFault(Trimmed(*bytes), fault)) fault = GameServerFault::None;
+  return fault;
+}
+
+bool GameServer::ApplyFault(httplib::Response& res) const {
+  switch (CurrentFault()) {
     case GameServerFault::None:
       return false;
     case GameServerFault::NoContent:
@@ -166,6 +175,29 @@ void GameServer::ServeInit(const httplib::Request& req, httplib::Response& res) 
 void GameServer::ServeNews(httplib::Response& res) {
   if (ApplyFault(res)) return;
   res.set_content(NewsReply(), "application/json");
+}
+
+void GameServer::ServeLeaderboards(httplib::Response& res) {
+  if (ApplyFault(res)) return;
+  std::string reply;
+  if (!LeaderboardsReply(reply)) {
+    res.status = 500;
+    res.set_content(R"({"responseCode":500})", "application/json");
+    return;
+  }
+  res.set_content(reply, "application/json");
+}
+
+bool GameServer::LeaderboardsReply(std::string& reply) const {
+  if (options_.leaderboardsFile.empty()) {
+    reply = R"({"responseCode":200,"topScores":[],"topDistances":[]})";
+    return true;
+  }
+  engine::Json standings = engine::Json::object();
+  if (!ReadJsonFile(options_.leaderboardsFile, standings, nullptr)) return false;
+  if (!standings.contains("responseCode")) standings["responseCode"] = 200;
+  reply = engine::WriteJson(standings);
+  return true;
 }
 
 std::string GameServer::InitReply(std::time_t now) const {

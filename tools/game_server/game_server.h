@@ -19,6 +19,12 @@ struct GameServerOptions {
   std::filesystem::path challengesFile;
   // {"responseCode": "200", "newsItem": [...]}; empty: no news.
   std::filesystem::path newsFile;
+  // {"responseCode": 200, "topScores": [...], "topDistances": [...]}, read at every request so
+  // a developer can change the standings while the game runs; empty: empty lists.
+  std::filesystem::path leaderboardsFile;
+  // Holds a fault name, read at every request (a missing file or "none": no fault), so the
+  // faults can be switched while the game runs; overrides `fault` when given.
+  std::filesystem::path faultFile;
   // The shared request salt; never printed.
   std::string salt;
   GameServerFault fault = GameServerFault::None;
@@ -52,6 +58,11 @@ class GameServer {
   // around it (started a day ago, ending in a week).
   std::string InitReply(std::time_t now) const;
   std::string NewsReply() const;
+  // The standings as the file says now; empty lists without one. False when the file is
+  // given but does not hold a JSON object (the reply is then a server error).
+  bool LeaderboardsReply(std::string& reply) const;
+  // The fault in force for the request being answered.
+  GameServerFault CurrentFault() const;
 
   static bool ParseFault(const std::string& name, GameServerFault& fault);
   // The last "hash-salt" of the settings files, in order; empty when none sets it.
@@ -62,9 +73,10 @@ class GameServer {
  private:
   void Route();
   // True when the fault answered the request (nothing more to do).
-  bool ApplyFault(httplib::Response& res);
+  bool ApplyFault(httplib::Response& res) const;
   void ServeInit(const httplib::Request& req, httplib::Response& res);
   void ServeNews(httplib::Response& res);
+  void ServeLeaderboards(httplib::Response& res);
 
   GameServerOptions options_;
   engine::Json challenges_ = engine::Json::object();

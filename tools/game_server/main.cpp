@@ -26,6 +26,8 @@ int main(int argc, char** argv) {
   app.add_option("--challenges", options.challengesFile, "Challenges in the server's form (JSON)")
       ->check(CLI::ExistingFile);
   app.add_option("--news", options.newsFile, "News reply (JSON)")->check(CLI::ExistingFile);
+  app.add_option("--leaderboards", options.leaderboardsFile, "Standings (JSON), read at every request");
+  app.add_option("--fault-file", options.faultFile, "File naming the fault, read at every request");
   app.add_option("--settings", settingsFiles, "Settings files to read hash-salt from, later ones win")
       ->required()->check(CLI::ExistingFile);
   app.add_option("--port", port, "Port on 127.0.0.1 (0: a free one)")->check(CLI::Range(0, 65535))->capture_default_str();
