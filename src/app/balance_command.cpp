@@ -1,0 +1,380 @@
+#include "app/balance_command.h"
+
+#include <CLI/CLI.hpp>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iomanip>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <ostream>
+#include <thread>
+
+#include "app/balance_table.h"
+#include "app/balance_worker.h"
+#include "app/option_checks.h"
+#include "app/worker_pool.h"
+#include "engine/files.h"
+#include "engine/json.h"
+#include "engine/resources.h"
+#include "game/game_options.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kRunsFile = "runs.csv";
+constexpr const char* kFirstRunsFile = "first_runs.csv";
+constexpr const char* kReportFile = "report.html";
+constexpr const char* kWorkerLog = "workers.log";
+constexpr const char* kReportScript = "tools/balance_report.py";
+constexpr const char* kPythonVariable = "AMBERTRAIL_PYTHON";
+constexpr const char* kSetIndex = "QIXGameData/EnvironmentSet/EnvironmentSetIndex";
+constexpr const char* kSetFolder = "QIXGameData/EnvironmentSet/";
+// The report script's exit code for a Python without matplotlib.
+constexpr int kNoPlottingLibrary = 3;
+
+// An environment set as the balance command offers it. The workers play fresh profiles,
+// which hold the built-in sets only: a set that ships as a download is not playable here.
+struct BalanceSet {
+  std::string code;
+  int id = 0;
+  bool playable = false;
+};
+
+fs::path ResourceFolder() {
+  const auto& roots = engine::Resources::Shared().Roots();
+  return roots.empty() ? engine::Resources::DefaultFolder() : roots.front().parent_path();
+}
+
+std::vector<BalanceSet> SetsOfTheGame() {
+  std::vector<BalanceSet> sets;
+  const auto index = engine::ParseJson(engine::Resources::Shared().LoadText(kSetIndex).value_or(""));
+  if (!index || !index->contains("data") || !(*index)["data"].is_array()) return sets;
+  for (const auto& entry : (*index)["data"]) {
+    const std::string code = entry.value("SetCode", "");
+    const auto set = engine::ParseJson(engine::Resources::Shared().LoadText(kSetFolder + code).value_or(""));
+    if (code.empty() || !set || !set->contains("SetId")) continue;
+    sets.push_back({code, (*set)["SetId"].get<int>(), entry.value("Embedded", false)});
+  }
+  return sets;
+}
+
+std::vector<std::string> CodesOf(const std::vector<BalanceSet>& sets) {
+  std::vector<std::string> codes;
+  for (const auto& set : sets) codes.push_back(set.code);
+  return codes;
+}
+
+std::string Joined(const std::vector<std::string>& texts) {
+  std::string joined;
+  for (const auto& text : texts) joined += (joined.empty() ? "" : ", ") + text;
+  return joined;
+}
+
+// A skill as the table prints it: the shortest text of its number, so "0.60" and "0.6" are one.
+std::optional<std::string> SkillText(const std::string& text) {
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(value) || value < 0.0 || value > 1.0) return std::nullopt;
+  return ReadableNumber(value);
+}
+
+struct Shard {
+  int index = 1;
+  int count = 1;
+  // The run indices [first, end) of `runs` this shard plays: contiguous, in order.
+  std::pair<int, int> Range(int runs) const {
+    const auto edge = [runs, this](int k) { return static_cast<int>(static_cast<long long>(runs) * k / count); };
+    return {edge(index - 1), edge(index)};
+  }
+};
+
+std::optional<Shard> ParseShard(const std::string& text) {
+  Shard shard;
+  char rest = 0;
+  if (std::sscanf(text.c_str(), "%d/%d%c", &shard.index, &shard.count, &rest) != 2) return std::nullopt;
+  if (shard.count < 1 || shard.index < 1 || shard.index > shard.count) return std::nullopt;
+  return shard;
+}
+
+// Where the tables go: a folder, made when missing; never a file.
+std::optional<std::string> OutFolderProblem(const fs::path& folder) {
+  std::error_code error;
+  if (fs::exists(folder, error) && !fs::is_directory(folder, error)) return "--out " + folder.string() + " is a file, not a folder";
+  fs::create_directories(folder, error);
+  if (error) return "--out " + folder.string() + " cannot be made: " + error.message();
+  return std::nullopt;
+}
+
+bool WriteTable(BalanceTable& table, const fs::path& file) {
+  std::ostringstream text;
+  table.Write(text);
+  return engine::Files::WriteAtomic(file, text.str());
+}
+
+// The interpreter to draw with: the one named by AMBERTRAIL_PYTHON, else Debian's (where
+// python3-matplotlib installs), else the first python3 on the PATH.
+std::string PythonInterpreter() {
+  if (const char* chosen = std::getenv(kPythonVariable); chosen && *chosen) return chosen;
+  std::error_code error;
+  if (fs::exists("/usr/bin/python3", error)) return "/usr/bin/python3";
+  return "python3";
+}
+
+// Runs the report script on the folder's tables; the reason when no report was drawn.
+std::optional<std::string> DrawReport(const fs::path& folder) {
+  const fs::path script = ResourceFolder() / kReportScript;
+  std::error_code error;
+  if (!fs::exists(script, error)) return "the report script " + script.string() + " is missing";
+  std::vector<std::string> texts{PythonInterpreter(), script.string(), (folder / kRunsFile).string(),
+                                 (folder / kFirstRunsFile).string(), (folder / kReportFile).string()};
+  std::vector<char*> argv;
+  for (auto& text : texts) argv.push_back(text.data());
+  argv.push_back(nullptr);
+  // No display is needed: the pictures are drawn off screen.
+  ::setenv("MPLBACKEND", "Agg", 1);
+  pid_t pid = -1;
+  if (::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+    return "no Python 3 to draw with (" + texts[0] + "): install python3 and python3-matplotlib";
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  if (code == 0) return std::nullopt;
+  if (code == 127) return "no Python 3 to draw with (" + texts[0] + "): install python3 and python3-matplotlib";
+  if (code == kNoPlottingLibrary) return "Python has no matplotlib: install python3-matplotlib";
+  return "the report script failed (exit " + std::to_string(code) + ")";
+}
+
+int FinishWithReport(const fs::path& folder, std::ostream& out, std::ostream& err) {
+  if (const auto problem = DrawReport(folder)) {
+    err << "ambertrail: " << *problem << "; the tables are written (" << (folder / kRunsFile).string() << ")\n";
+    return 3;
+  }
+  out << "report: " << (folder / kReportFile).string() << "\n";
+  return 0;
+}
+
+void DrawBar(std::ostream& out, std::size_t done, std::size_t total) {
+  constexpr int kWidth = 40;
+  const int filled = total == 0 ? kWidth : static_cast<int>(kWidth * done / total);
+  out << "\r[" << std::string(filled, '#') << std::string(kWidth - filled, ' ') << "] " << done << "/" << total << " runs" << std::flush;
+}
+
+// One worker's part of the plan: its arguments, and where its lines go in the tables.
+struct BalanceJob {
+  WorkerPool::Arguments arguments;
+  std::string set;
+  std::string skill;
+  int firstRun = 0;
+  int runs = 1;
+  bool firstRunsOfAProfile = false;
+};
+
+}  // namespace
+
+CLI::App* BalanceCommand::AddCommand(CLI::App& app) {
+  CLI::App* command = app.add_subcommand("balance", "Play many headless runs and write a balance table and report");
+  BalanceOptions& o = options_;
+  command->add_option("--runs", o.runs, "Runs per starting set and skill")->capture_default_str()->check(NumberIn(1, 100000, NumberKind::Whole));
+  command->add_option("--skills", o.skills, "Autopilot skills, each from 0 to 1")->delimiter(',')->capture_default_str();
+  command->add_option("--sets", o.sets, "Starting environment sets by code (default: every built-in set)")->delimiter(',');
+  command->add_option("--jobs", o.jobs, "Worker processes at once (default: one per core)")->check(NumberIn(1, 1024, NumberKind::Whole));
+  command->add_option("--seed", o.seed, "Seed of run 0; run i is seeded with seed + i")->capture_default_str()->check(NumberIn(0, 4294967295.0, NumberKind::Whole));
+  command->add_option("--max-distance", o.maxDistance, "Metres after which a run stops, marked \"stopped\" (0: none, the frame cap holds)")
+      ->capture_default_str()
+      ->check(NumberIn(0, 100000000));
+  command->add_option("--frames", o.frames, "Frames one run may last (default: four hours)")->check(NumberIn(1, 6.0 * game::kHeadlessRunFrameCap, NumberKind::Whole));
+  command->add_option("--first-runs", o.firstRuns, "Runs a new profile plays in a row per skill, for the objectives it completes (0: none)")
+      ->capture_default_str()
+      ->check(NumberIn(0, 100000, NumberKind::Whole));
+  command->add_option("--shard", o.shard, "Play only the K-th of N ranges of run indices and write its tables (no report)");
+  command->add_option("--out", o.outDir, "Folder for runs.csv, first_runs.csv and report.html");
+  merge_ = command->add_subcommand("merge", "Join the tables of shards into one and draw its report");
+  merge_->add_option("folders", o.mergeDirs, "Folders holding a shard's runs.csv")->required()->check(CLI::ExistingDirectory);
+  merge_->add_option("--out", o.outDir, "Folder for the joined tables and report.html")->required();
+  return command;
+}
+
+int BalanceCommand::Run(std::ostream& out, std::ostream& err) {
+  if (options_.outDir.empty()) {
+    err << "ambertrail: balance needs --out DIR\n";
+    return 2;
+  }
+  if (const auto problem = OutFolderProblem(options_.outDir)) {
+    err << "ambertrail: " << *problem << "\n";
+    return 2;
+  }
+  return *merge_ ? Merge(out, err) : Play(out, err);
+}
+
+int BalanceCommand::Play(std::ostream& out, std::ostream& err) {
+  const BalanceOptions& o = options_;
+  const fs::path folder = o.outDir;
+  const auto shard = ParseShard(o.shard.empty() ? "1/1" : o.shard);
+  if (!shard) {
+    err << "ambertrail: --shard " << o.shard << ": give K/N with N at least 1 and K from 1 to N\n";
+    return 2;
+  }
+  std::vector<std::string> skills;
+  for (const std::string& text : o.skills) {
+    const auto skill = SkillText(text);
+    if (!skill) {
+      err << "ambertrail: --skills " << text << ": give numbers from 0 to 1\n";
+      return 2;
+    }
+    skills.push_back(*skill);
+  }
+  std::sort(skills.begin(), skills.end(), [](const auto& a, const auto& b) { return std::stod(a) < std::stod(b); });
+  skills.erase(std::unique(skills.begin(), skills.end()), skills.end());
+  if (skills.empty()) {
+    err << "ambertrail: --skills needs at least one skill\n";
+    return 2;
+  }
+  const std::vector<BalanceSet> known = SetsOfTheGame();
+  std::vector<BalanceSet> sets;
+  for (const BalanceSet& set : known) {
+    const bool asked = o.sets.empty() ? set.playable : std::find(o.sets.begin(), o.sets.end(), set.code) != o.sets.end();
+    if (!asked) continue;
+    if (!set.playable) {
+      err << "ambertrail: --sets " << set.code << ": it ships as a download, and balance runs play fresh profiles, which hold the built-in sets only\n";
+      return 2;
+    }
+    sets.push_back(set);
+  }
+  for (const std::string& code : o.sets) {
+    const auto codes = CodesOf(known);
+    if (std::find(codes.begin(), codes.end(), code) == codes.end()) {
+      err << "ambertrail: --sets " << code << ": no such set (the sets are: " << Joined(codes) << ")\n";
+      return 2;
+    }
+  }
+  if (sets.empty()) {
+    err << "ambertrail: no environment set to play\n";
+    return 2;
+  }
+
+  const auto worker = [&o](const BalanceSet& set, const std::string& skill, std::uint32_t seed, int runs) {
+    WorkerPool::Arguments arguments{BalanceWorker::kCommand, "--set", set.code, "--set-id", std::to_string(set.id),
+                                    "--skill", skill, "--seed", std::to_string(seed), "--runs", std::to_string(runs),
+                                    "--max-distance", ReadableNumber(o.maxDistance)};
+    if (o.frames > 0) arguments.insert(arguments.end(), {"--frames", std::to_string(o.frames)});
+    return arguments;
+  };
+  std::vector<BalanceJob> jobs;
+  const auto [first, end] = shard->Range(o.runs);
+  for (const BalanceSet& set : sets) {
+    for (const std::string& skill : skills) {
+      for (int run = first; run < end; ++run) {
+        const std::uint32_t seed = o.seed + static_cast<std::uint32_t>(run);
+        jobs.push_back({worker(set, skill, seed, 1), set.code, skill, run, 1, false});
+      }
+    }
+  }
+  // A new profile starts in the first set asked for; each skill's profile is one job, dealt
+  // to the shards in turn.
+  for (std::size_t s = 0; o.firstRuns > 0 && s < skills.size(); ++s) {
+    if (static_cast<int>(s % static_cast<std::size_t>(shard->count)) != shard->index - 1) continue;
+    jobs.push_back({worker(sets.front(), skills[s], o.seed, o.firstRuns), sets.front().code, skills[s], 0, o.firstRuns, true});
+  }
+
+  std::size_t total = 0;
+  for (const BalanceJob& job : jobs) total += static_cast<std::size_t>(job.runs);
+  std::vector<std::vector<std::string>> heard(jobs.size());
+  std::vector<int> exitCodes(jobs.size(), -1);
+  const bool terminal = ::isatty(::fileno(stdout)) == 1;
+  std::size_t done = 0;
+  if (terminal) DrawBar(out, done, total);
+  const int parallel = o.jobs > 0 ? o.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  // The workers find the resources this process found, and play offline on scratch profiles.
+  ::setenv(engine::Resources::kFolderVariable, ResourceFolder().c_str(), 1);
+  std::error_code ignored;
+  fs::remove(folder / kWorkerLog, ignored);
+  std::vector<WorkerPool::Arguments> arguments;
+  for (const BalanceJob& job : jobs) arguments.push_back(job.arguments);
+  std::error_code noLink;
+  const fs::path self = fs::read_symlink("/proc/self/exe", noLink);
+  WorkerPool pool(noLink ? fs::path("/proc/self/exe") : self, parallel, folder / kWorkerLog);
+  pool.Run(
+      arguments,
+      [&](std::size_t job, const std::string& line) {
+        heard[job].push_back(line);
+        if (terminal) DrawBar(out, ++done, total);
+      },
+      [&](std::size_t job, int code) { exitCodes[job] = code; });
+  if (terminal) out << "\n";
+
+  BalanceTable runs(CodesOf(known));
+  BalanceTable firstRuns(CodesOf(known));
+  for (std::size_t j = 0; j < jobs.size(); ++j) {
+    const BalanceJob& job = jobs[j];
+    std::string problem;
+    if (heard[j].size() != static_cast<std::size_t>(job.runs)) problem = "it printed " + std::to_string(heard[j].size()) + " of its " + std::to_string(job.runs) + " runs";
+    for (std::size_t i = 0; i < heard[j].size() && problem.empty(); ++i) {
+      const auto line = engine::ParseJson(heard[j][i]);
+      if (!line || !line->is_object()) {
+        problem = "it printed a line that is no JSON object";
+      } else if (line->contains("error")) {
+        problem = (*line)["error"].get<std::string>();
+      } else if (const auto refused = (job.firstRunsOfAProfile ? firstRuns : runs).Add(job.set, job.skill, job.firstRun + static_cast<int>(i), *line)) {
+        problem = *refused;
+      }
+    }
+    if (problem.empty() && exitCodes[j] != 0) problem = "it ended with exit code " + std::to_string(exitCodes[j]);
+    if (!problem.empty()) {
+      std::string command = "ambertrail";
+      for (const std::string& argument : job.arguments) command += " " + argument;
+      err << "ambertrail: a balance worker failed: " << problem << " (" << command << "; its log: " << (folder / kWorkerLog).string() << ")\n";
+      return 1;
+    }
+  }
+  if (!WriteTable(runs, folder / kRunsFile) || !WriteTable(firstRuns, folder / kFirstRunsFile)) {
+    err << "ambertrail: the tables could not be written in " << folder.string() << "\n";
+    return 1;
+  }
+  out << runs.Rows().size() << " runs written to " << (folder / kRunsFile).string() << "\n";
+  if (!o.shard.empty()) return 0;  // the merge of every shard draws the report
+  return FinishWithReport(folder, out, err);
+}
+
+int BalanceCommand::Merge(std::ostream& out, std::ostream& err) {
+  const fs::path folder = options_.outDir;
+  std::optional<BalanceTable> runs;
+  std::optional<BalanceTable> firstRuns;
+  const auto join = [&err](std::optional<BalanceTable>& table, const fs::path& file) {
+    const auto text = engine::Files::Read(file);
+    if (!text) {
+      err << "ambertrail: " << file.string() << " cannot be read\n";
+      return false;
+    }
+    if (!table) table.emplace(BalanceTable::SetCodesOf(*text));
+    if (const auto problem = table->Read(*text)) {
+      err << "ambertrail: " << file.string() << ": " << *problem << "\n";
+      return false;
+    }
+    return true;
+  };
+  for (const std::string& shard : options_.mergeDirs) {
+    if (!join(runs, fs::path(shard) / kRunsFile)) return 2;
+    std::error_code error;
+    if (fs::exists(fs::path(shard) / kFirstRunsFile, error) && !join(firstRuns, fs::path(shard) / kFirstRunsFile)) return 2;
+  }
+  if (!firstRuns) firstRuns.emplace(BalanceTable::SetCodesOf(engine::Files::Read(fs::path(options_.mergeDirs.front()) / kRunsFile).value_or("")));
+  if (!WriteTable(*runs, folder / kRunsFile) || !WriteTable(*firstRuns, folder / kFirstRunsFile)) {
+    err << "ambertrail: the tables could not be written in " << folder.string() << "\n";
+    return 1;
+  }
+  out << runs->Rows().size() << " runs written to " << (folder / kRunsFile).string() << "\n";
+  return FinishWithReport(folder, out, err);
+}
