@@ -201,19 +201,17 @@ CLI::App* BalanceCommand::AddCommand(CLI::App& app) {
       ->check(NumberIn(0, 100000, NumberKind::Whole));
   command->add_option("--shard", o.shard, "Play only the K-th of N ranges of run indices and write its tables (no report)");
   command->add_option("--out", o.outDir, "Folder for runs.csv, first_runs.csv and report.html");
+  command->add_flag("--no-report", o.noReport, "Write the tables only");
   merge_ = command->add_subcommand("merge", "Join the tables of shards into one and draw its report");
   merge_->add_option("folders", o.mergeDirs, "Folders holding a shard's runs.csv")->required()->check(CLI::ExistingDirectory);
   merge_->add_option("--out", o.outDir, "Folder for the joined tables and report.html")->required();
+  merge_->add_flag("--no-report", o.noReport, "Write the joined tables only");
   return command;
 }
 
 int BalanceCommand::Run(std::ostream& out, std::ostream& err) {
   if (options_.outDir.empty()) {
     err << "ambertrail: balance needs --out DIR\n";
-    return 2;
-  }
-  if (const auto problem = OutFolderProblem(options_.outDir)) {
-    err << "ambertrail: " << *problem << "\n";
     return 2;
   }
   return *merge_ ? Merge(out, err) : Play(out, err);
@@ -262,6 +260,11 @@ int BalanceCommand::Play(std::ostream& out, std::ostream& err) {
   }
   if (sets.empty()) {
     err << "ambertrail: no environment set to play\n";
+    return 2;
+  }
+  // The folder is made only once every option is known to be good.
+  if (const auto problem = OutFolderProblem(folder)) {
+    err << "ambertrail: " << *problem << "\n";
     return 2;
   }
 
@@ -344,12 +347,16 @@ int BalanceCommand::Play(std::ostream& out, std::ostream& err) {
     return 1;
   }
   out << runs.Rows().size() << " runs written to " << (folder / kRunsFile).string() << "\n";
-  if (!o.shard.empty()) return 0;  // the merge of every shard draws the report
+  if (!o.shard.empty() || o.noReport) return 0;  // a shard's report is drawn by the merge
   return FinishWithReport(folder, out, err);
 }
 
 int BalanceCommand::Merge(std::ostream& out, std::ostream& err) {
   const fs::path folder = options_.outDir;
+  if (const auto problem = OutFolderProblem(folder)) {
+    err << "ambertrail: " << *problem << "\n";
+    return 2;
+  }
   std::optional<BalanceTable> runs;
   std::optional<BalanceTable> firstRuns;
   const auto join = [&err](std::optional<BalanceTable>& table, const fs::path& file) {
@@ -376,5 +383,6 @@ int BalanceCommand::Merge(std::ostream& out, std::ostream& err) {
     return 1;
   }
   out << runs->Rows().size() << " runs written to " << (folder / kRunsFile).string() << "\n";
+  if (options_.noReport) return 0;
   return FinishWithReport(folder, out, err);
 }

@@ -20,6 +20,7 @@ struct BalanceOptions {
   int frames = 0;
   int firstRuns = 50;
   std::string shard;
+  bool noReport = false;
   std::string outDir;
   std::vector<std::string> mergeDirs;
 };
