@@ -56,10 +56,13 @@ class BalanceCommandTest : public ::testing::Test {
   void TearDown() override { fs::remove_all(folder_); }
 
   Outcome Run(const std::string& arguments, const std::string& environment = "") {
+    return RunShell(environment + " '" + AMBERTRAIL_EXECUTABLE + "' " + arguments);
+  }
+  Outcome RunShell(const std::string& command) {
     const fs::path log = folder_ / "out.txt";
-    const std::string command = "cd '" + folder_.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY ASAN_OPTIONS=detect_leaks=0 " +
-                                environment + " '" + AMBERTRAIL_EXECUTABLE + "' " + arguments + " > '" + log.string() + "' 2>&1";
-    const int status = std::system(command.c_str());
+    const std::string line = "cd '" + folder_.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY ASAN_OPTIONS=detect_leaks=0 " + command +
+                             " > '" + log.string() + "' 2>&1";
+    const int status = std::system(line.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, engine::Files::Read(log).value_or("")};
   }
   std::string Read(const std::string& file) { return engine::Files::Read(folder_ / file).value_or(""); }
@@ -243,6 +246,20 @@ TEST_F(BalanceCommandTest, AMergeRefusesAShardGivenTwice) {
   const Outcome outcome = Run("balance merge a a --out joined");
   EXPECT_NE(outcome.exitCode, 0);
   EXPECT_NE(outcome.output.find("is there twice"), std::string::npos) << outcome.output;
+  EXPECT_FALSE(Exists("joined/runs.csv"));
+}
+
+// On a terminal the runs are counted on one redrawn line; into a file, plain lines only.
+TEST_F(BalanceCommandTest, AProgressBarIsDrawnOnlyOnATerminal) {
+  if (std::system("command -v script > /dev/null 2>&1") != 0) GTEST_SKIP() << "no script(1) to give the command a terminal";
+  const std::string balance = std::string("'") + AMBERTRAIL_EXECUTABLE + "' balance " + kOneRun + " --no-report --out bar";
+  const Outcome terminal = RunShell("script -qec \"" + balance + "\" /dev/null");
+  EXPECT_EQ(terminal.exitCode, 0) << terminal.output;
+  EXPECT_NE(terminal.output.find("\r[########################################] 1/1 runs"), std::string::npos) << terminal.output;
+  const Outcome file = Run(std::string("balance ") + kOneRun + " --no-report --out plain");
+  EXPECT_EQ(file.exitCode, 0) << file.output;
+  EXPECT_EQ(file.output.find('\r'), std::string::npos) << file.output;
+  EXPECT_NE(file.output.find("1 runs written to plain/runs.csv"), std::string::npos) << file.output;
 }
 
 }  // namespace
