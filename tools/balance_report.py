@@ -173,7 +173,7 @@ def time_per_set(skills, set_columns):
     axes.set_xlim(0, 1)
     axes.set_xlabel("share of the time played")
     axes.set_title("Time spent per environment set")
-    axes.legend()
+    axes.legend(loc="upper center", bbox_to_anchor=(0.5, -0.18), ncol=max(len(set_columns), 1))
     return picture(figure)
 
 
@@ -182,12 +182,12 @@ def first_runs_objectives(first_runs):
     for skill, rows in by_skill(first_runs).items():
         rows = sorted(rows, key=lambda r: int(r["run"]))
         runs = [int(r["run"]) + 1 for r in rows]
-        axes.plot(runs, [number(r, "objectives_earned") for r in rows], linewidth=2, label=f"skill {skill}: objectives")
-        axes.plot(runs, [number(r, "legendary_earned") for r in rows], linestyle="--", label=f"skill {skill}: legendary")
+        (line,) = axes.plot(runs, [number(r, "objectives_earned") for r in rows], linewidth=2, label=f"skill {skill}: objectives")
+        axes.plot(runs, [number(r, "legendary_earned") for r in rows], linestyle="--", color=line.get_color(), label=f"skill {skill}: legendary")
     axes.set_xlabel("runs played by the new profile")
     axes.set_ylabel("objectives completed (total)")
     axes.set_title("What a new profile completes over its first runs")
-    axes.legend(fontsize="small")
+    axes.legend(fontsize="small", loc="upper left", bbox_to_anchor=(1.01, 1.0))
     return picture(figure)
 
 

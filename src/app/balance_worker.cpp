@@ -56,7 +56,8 @@ int BalanceWorker::Run(std::ostream& out) {
   bool wrongSet = false;
   session.Play([&](const game::HeadlessRunResult& result) {
     if (wrongSet) return;
-    if (result.report.sets.empty() || result.report.sets.front() != setCode_) {
+    // Later runs start where the one before left the world, as a player's would.
+    if (result.run == 0 && (result.report.sets.empty() || result.report.sets.front() != setCode_)) {
       // The game falls back to a built-in set; a table row under the asked set would lie.
       wrongSet = true;
       engine::Json error = engine::Json::object();
