@@ -240,6 +240,14 @@ TEST_F(BalanceCommandTest, BadOptionsAreRefusedWithAMessage) {
   }
 }
 
+// A worker whose first run began in another set than asked fails rather than file the run
+// under the wrong set; the command names the worker's command line.
+TEST_F(BalanceCommandTest, AWorkerRefusesARunThatBeganInAnotherSet) {
+  const Outcome outcome = Run("balance-worker --set cv --set-id 4 --skill 1 --seed 5 --runs 1 --max-distance 30");
+  EXPECT_EQ(outcome.exitCode, 2);
+  EXPECT_NE(outcome.output.find(R"({"error":"the set cv cannot be played on a fresh profile)"), std::string::npos) << outcome.output;
+}
+
 // A shard merged twice would count its runs twice: the merge refuses it.
 TEST_F(BalanceCommandTest, AMergeRefusesAShardGivenTwice) {
   ASSERT_EQ(Run(std::string("balance ") + kOneRun + " --shard 1/1 --out a").exitCode, 0);
