@@ -182,6 +182,152 @@ struct BalanceJob {
   bool firstRunsOfAProfile = false;
 };
 
+// What the options ask to play, checked: the shard, the skills (sorted, each once) and the
+// starting sets (in the set index's order).
+struct BalancePlan {
+  Shard shard;
+  std::vector<std::string> skills;
+  std::vector<BalanceSet> sets;
+  std::vector<std::string> knownCodes;
+};
+
+std::optional<std::vector<std::string>> SkillsOf(const BalanceOptions& o, std::ostream& err) {
+  std::vector<std::string> skills;
+  for (const std::string& text : o.skills) {
+    const auto skill = SkillText(text);
+    if (!skill) {
+      err << "ambertrail: --skills " << text << ": give numbers from 0 to 1\n";
+      return std::nullopt;
+    }
+    skills.push_back(*skill);
+  }
+  std::sort(skills.begin(), skills.end(), [](const auto& a, const auto& b) { return std::stod(a) < std::stod(b); });
+  skills.erase(std::unique(skills.begin(), skills.end()), skills.end());
+  if (skills.empty()) {
+    err << "ambertrail: --skills needs at least one skill\n";
+    return std::nullopt;
+  }
+  return skills;
+}
+
+std::optional<std::vector<BalanceSet>> StartingSetsOf(const BalanceOptions& o, const std::vector<BalanceSet>& known, std::ostream& err) {
+  const std::vector<std::string> codes = CodesOf(known);
+  for (const std::string& code : o.sets) {
+    if (std::find(codes.begin(), codes.end(), code) == codes.end()) {
+      err << "ambertrail: --sets " << code << ": no such set (the sets are: " << Joined(codes) << ")\n";
+      return std::nullopt;
+    }
+  }
+  std::vector<BalanceSet> sets;
+  for (const BalanceSet& set : known) {
+    const bool asked = o.sets.empty() ? set.playable : std::find(o.sets.begin(), o.sets.end(), set.code) != o.sets.end();
+    if (!asked) continue;
+    if (!set.playable) {
+      err << "ambertrail: --sets " << set.code << ": it ships as a download, and balance runs play fresh profiles, which hold the built-in sets only\n";
+      return std::nullopt;
+    }
+    sets.push_back(set);
+  }
+  if (sets.empty()) {
+    err << "ambertrail: no environment set to play\n";
+    return std::nullopt;
+  }
+  return sets;
+}
+
+std::optional<BalancePlan> PlanOf(const BalanceOptions& o, std::ostream& err) {
+  const auto shard = ParseShard(o.shard.empty() ? "1/1" : o.shard);
+  if (!shard) {
+    err << "ambertrail: --shard " << o.shard << ": give K/N with N at least 1 and K from 1 to N\n";
+    return std::nullopt;
+  }
+  const auto skills = SkillsOf(o, err);
+  if (!skills) return std::nullopt;
+  const std::vector<BalanceSet> known = SetsOfTheGame();
+  const auto sets = StartingSetsOf(o, known, err);
+  if (!sets) return std::nullopt;
+  return BalancePlan{*shard, *skills, *sets, CodesOf(known)};
+}
+
+WorkerPool::Arguments WorkerArguments(const BalanceOptions& o, const BalanceSet& set, const std::string& skill, std::uint32_t seed, int runs) {
+  WorkerPool::Arguments arguments{BalanceWorker::kCommand, "--set", set.code, "--set-id", std::to_string(set.id),
+                                  "--skill", skill, "--seed", std::to_string(seed), "--runs", std::to_string(runs),
+                                  "--max-distance", ReadableNumber(o.maxDistance)};
+  if (o.frames > 0) arguments.insert(arguments.end(), {"--frames", std::to_string(o.frames)});
+  return arguments;
+}
+
+// One job per fresh run of the shard's range, then one per skill's new profile, those dealt
+// to the shards in turn; a new profile starts in the first set asked for.
+std::vector<BalanceJob> JobsOf(const BalancePlan& plan, const BalanceOptions& o) {
+  std::vector<BalanceJob> jobs;
+  const auto [first, end] = plan.shard.Range(o.runs);
+  for (const BalanceSet& set : plan.sets) {
+    for (const std::string& skill : plan.skills) {
+      for (int run = first; run < end; ++run) {
+        const std::uint32_t seed = o.seed + static_cast<std::uint32_t>(run);
+        jobs.push_back({WorkerArguments(o, set, skill, seed, 1), set.code, skill, run, 1, false});
+      }
+    }
+  }
+  const BalanceSet& start = plan.sets.front();
+  for (std::size_t s = 0; o.firstRuns > 0 && s < plan.skills.size(); ++s) {
+    if (static_cast<int>(s % static_cast<std::size_t>(plan.shard.count)) != plan.shard.index - 1) continue;
+    jobs.push_back({WorkerArguments(o, start, plan.skills[s], o.seed, o.firstRuns), start.code, plan.skills[s], 0, o.firstRuns, true});
+  }
+  return jobs;
+}
+
+struct JobOutput {
+  std::vector<std::string> lines;
+  int exitCode = -1;
+};
+
+// Every job played by worker processes of this executable, `parallel` at once; a terminal
+// sees the runs counted on a bar.
+std::vector<JobOutput> PlayJobs(const std::vector<BalanceJob>& jobs, int parallel, const fs::path& log, std::ostream& out) {
+  std::size_t total = 0;
+  std::vector<WorkerPool::Arguments> arguments;
+  for (const BalanceJob& job : jobs) {
+    total += static_cast<std::size_t>(job.runs);
+    arguments.push_back(job.arguments);
+  }
+  std::vector<JobOutput> outputs(jobs.size());
+  const bool terminal = ::isatty(::fileno(stdout)) == 1;
+  std::size_t done = 0;
+  if (terminal) DrawBar(out, done, total);
+  // The workers find the resources this process found.
+  ::setenv(engine::Resources::kFolderVariable, ResourceFolder().c_str(), 1);
+  std::error_code error;
+  fs::remove(log, error);
+  const fs::path self = fs::read_symlink("/proc/self/exe", error);
+  WorkerPool pool(error ? fs::path("/proc/self/exe") : self, parallel, log);
+  pool.Run(
+      arguments,
+      [&](std::size_t job, const std::string& line) {
+        outputs[job].lines.push_back(line);
+        if (terminal) DrawBar(out, ++done, total);
+      },
+      [&outputs](std::size_t job, int code) { outputs[job].exitCode = code; });
+  if (terminal) out << "\n";
+  return outputs;
+}
+
+// The job's lines filed into their table; the reason when the worker failed.
+std::optional<std::string> FileJob(const BalanceJob& job, const JobOutput& output, BalanceTable& runs, BalanceTable& firstRuns) {
+  BalanceTable& table = job.firstRunsOfAProfile ? firstRuns : runs;
+  for (std::size_t i = 0; i < output.lines.size(); ++i) {
+    const auto line = engine::ParseJson(output.lines[i]);
+    if (!line || !line->is_object()) return "it printed a line that is no JSON object";
+    if (line->contains("error") && (*line)["error"].is_string()) return (*line)["error"].get<std::string>();
+    if (auto refused = table.Add(job.set, job.skill, job.firstRun + static_cast<int>(i), *line)) return refused;
+  }
+  if (output.lines.size() != static_cast<std::size_t>(job.runs))
+    return "it printed " + std::to_string(output.lines.size()) + " of its " + std::to_string(job.runs) + " runs";
+  if (output.exitCode != 0) return "it ended with exit code " + std::to_string(output.exitCode);
+  return std::nullopt;
+}
+
 }  // namespace
 
 CLI::App* BalanceCommand::AddCommand(CLI::App& app) {
@@ -220,125 +366,23 @@ int BalanceCommand::Run(std::ostream& out, std::ostream& err) {
 int BalanceCommand::Play(std::ostream& out, std::ostream& err) {
   const BalanceOptions& o = options_;
   const fs::path folder = o.outDir;
-  const auto shard = ParseShard(o.shard.empty() ? "1/1" : o.shard);
-  if (!shard) {
-    err << "ambertrail: --shard " << o.shard << ": give K/N with N at least 1 and K from 1 to N\n";
-    return 2;
-  }
-  std::vector<std::string> skills;
-  for (const std::string& text : o.skills) {
-    const auto skill = SkillText(text);
-    if (!skill) {
-      err << "ambertrail: --skills " << text << ": give numbers from 0 to 1\n";
-      return 2;
-    }
-    skills.push_back(*skill);
-  }
-  std::sort(skills.begin(), skills.end(), [](const auto& a, const auto& b) { return std::stod(a) < std::stod(b); });
-  skills.erase(std::unique(skills.begin(), skills.end()), skills.end());
-  if (skills.empty()) {
-    err << "ambertrail: --skills needs at least one skill\n";
-    return 2;
-  }
-  const std::vector<BalanceSet> known = SetsOfTheGame();
-  std::vector<BalanceSet> sets;
-  for (const BalanceSet& set : known) {
-    const bool asked = o.sets.empty() ? set.playable : std::find(o.sets.begin(), o.sets.end(), set.code) != o.sets.end();
-    if (!asked) continue;
-    if (!set.playable) {
-      err << "ambertrail: --sets " << set.code << ": it ships as a download, and balance runs play fresh profiles, which hold the built-in sets only\n";
-      return 2;
-    }
-    sets.push_back(set);
-  }
-  for (const std::string& code : o.sets) {
-    const auto codes = CodesOf(known);
-    if (std::find(codes.begin(), codes.end(), code) == codes.end()) {
-      err << "ambertrail: --sets " << code << ": no such set (the sets are: " << Joined(codes) << ")\n";
-      return 2;
-    }
-  }
-  if (sets.empty()) {
-    err << "ambertrail: no environment set to play\n";
-    return 2;
-  }
+  const auto plan = PlanOf(o, err);
+  if (!plan) return 2;
   // The folder is made only once every option is known to be good.
   if (const auto problem = OutFolderProblem(folder)) {
     err << "ambertrail: " << *problem << "\n";
     return 2;
   }
-
-  const auto worker = [&o](const BalanceSet& set, const std::string& skill, std::uint32_t seed, int runs) {
-    WorkerPool::Arguments arguments{BalanceWorker::kCommand, "--set", set.code, "--set-id", std::to_string(set.id),
-                                    "--skill", skill, "--seed", std::to_string(seed), "--runs", std::to_string(runs),
-                                    "--max-distance", ReadableNumber(o.maxDistance)};
-    if (o.frames > 0) arguments.insert(arguments.end(), {"--frames", std::to_string(o.frames)});
-    return arguments;
-  };
-  std::vector<BalanceJob> jobs;
-  const auto [first, end] = shard->Range(o.runs);
-  for (const BalanceSet& set : sets) {
-    for (const std::string& skill : skills) {
-      for (int run = first; run < end; ++run) {
-        const std::uint32_t seed = o.seed + static_cast<std::uint32_t>(run);
-        jobs.push_back({worker(set, skill, seed, 1), set.code, skill, run, 1, false});
-      }
-    }
-  }
-  // A new profile starts in the first set asked for; each skill's profile is one job, dealt
-  // to the shards in turn.
-  for (std::size_t s = 0; o.firstRuns > 0 && s < skills.size(); ++s) {
-    if (static_cast<int>(s % static_cast<std::size_t>(shard->count)) != shard->index - 1) continue;
-    jobs.push_back({worker(sets.front(), skills[s], o.seed, o.firstRuns), sets.front().code, skills[s], 0, o.firstRuns, true});
-  }
-
-  std::size_t total = 0;
-  for (const BalanceJob& job : jobs) total += static_cast<std::size_t>(job.runs);
-  std::vector<std::vector<std::string>> heard(jobs.size());
-  std::vector<int> exitCodes(jobs.size(), -1);
-  const bool terminal = ::isatty(::fileno(stdout)) == 1;
-  std::size_t done = 0;
-  if (terminal) DrawBar(out, done, total);
+  const std::vector<BalanceJob> jobs = JobsOf(*plan, o);
   const int parallel = o.jobs > 0 ? o.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  // The workers find the resources this process found, and play offline on scratch profiles.
-  ::setenv(engine::Resources::kFolderVariable, ResourceFolder().c_str(), 1);
-  std::error_code ignored;
-  fs::remove(folder / kWorkerLog, ignored);
-  std::vector<WorkerPool::Arguments> arguments;
-  for (const BalanceJob& job : jobs) arguments.push_back(job.arguments);
-  std::error_code noLink;
-  const fs::path self = fs::read_symlink("/proc/self/exe", noLink);
-  WorkerPool pool(noLink ? fs::path("/proc/self/exe") : self, parallel, folder / kWorkerLog);
-  pool.Run(
-      arguments,
-      [&](std::size_t job, const std::string& line) {
-        heard[job].push_back(line);
-        if (terminal) DrawBar(out, ++done, total);
-      },
-      [&](std::size_t job, int code) { exitCodes[job] = code; });
-  if (terminal) out << "\n";
-
-  BalanceTable runs(CodesOf(known));
-  BalanceTable firstRuns(CodesOf(known));
+  const std::vector<JobOutput> outputs = PlayJobs(jobs, parallel, folder / kWorkerLog, out);
+  BalanceTable runs(plan->knownCodes);
+  BalanceTable firstRuns(plan->knownCodes);
   for (std::size_t j = 0; j < jobs.size(); ++j) {
-    const BalanceJob& job = jobs[j];
-    std::string problem;
-    if (heard[j].size() != static_cast<std::size_t>(job.runs)) problem = "it printed " + std::to_string(heard[j].size()) + " of its " + std::to_string(job.runs) + " runs";
-    for (std::size_t i = 0; i < heard[j].size() && problem.empty(); ++i) {
-      const auto line = engine::ParseJson(heard[j][i]);
-      if (!line || !line->is_object()) {
-        problem = "it printed a line that is no JSON object";
-      } else if (line->contains("error")) {
-        problem = (*line)["error"].get<std::string>();
-      } else if (const auto refused = (job.firstRunsOfAProfile ? firstRuns : runs).Add(job.set, job.skill, job.firstRun + static_cast<int>(i), *line)) {
-        problem = *refused;
-      }
-    }
-    if (problem.empty() && exitCodes[j] != 0) problem = "it ended with exit code " + std::to_string(exitCodes[j]);
-    if (!problem.empty()) {
+    if (const auto problem = FileJob(jobs[j], outputs[j], runs, firstRuns)) {
       std::string command = "ambertrail";
-      for (const std::string& argument : job.arguments) command += " " + argument;
-      err << "ambertrail: a balance worker failed: " << problem << " (" << command << "; its log: " << (folder / kWorkerLog).string() << ")\n";
+      for (const std::string& argument : jobs[j].arguments) command += " " + argument;
+      err << "ambertrail: a balance worker failed: " << *problem << " (" << command << "; its log: " << (folder / kWorkerLog).string() << ")\n";
       return 1;
     }
   }
