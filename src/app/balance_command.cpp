@@ -11,8 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <iomanip>
-#include <map>
 #include <optional>
 #include <sstream>
 #include <ostream>
