@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/balance_command.h"
+#include "app/balance_worker.h"
 #include "app/content_command.h"
 #include "app/option_checks.h"
 #include "app/save_soak.h"
@@ -103,6 +105,8 @@ int main(int argc, char** argv) {
   profile->add_flag("--json", profileJson, "Print one JSON object");
   CLI::App* saveSoak = SaveSoak::AddCommand(app, dataDir);
   CLI::App* content = ContentCommand::AddCommand(app, dataDir);
+  CLI::App* balance = BalanceCommand::AddCommand(app);
+  CLI::App* balanceWorker = BalanceWorker::AddCommand(app);
   CLI11_PARSE(app, argc, argv);
   if (const std::string missing = game::MissingBuiltInDataMessage(); !missing.empty()) {
     std::cerr << "ambertrail: " << missing << "\n";
@@ -112,6 +116,8 @@ int main(int argc, char** argv) {
     std::cerr << "ambertrail: " << *missing << "\n";
     return 1;
   }
+  if (*balance) return BalanceCommand::Run(std::cout, std::cerr);
+  if (*balanceWorker) return BalanceWorker::Run(std::cout);
   // The tools see every set: the worlds that ship as downloads come from the build's bundles.
   if (*track || *validate) game::PackagedBundles::Mount();
   if (*track && trackSweep) return RunTrackSweep(std::cout);

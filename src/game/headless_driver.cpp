@@ -299,6 +299,14 @@ void HeadlessDriver::StepFrame() {
   engine.Step(options_.fixedDt);
   stepping_ = false;
   report_.frames = ++frame_;
+  CountFrameInSet();
+}
+
+void HeadlessDriver::CountFrameInSet() {
+  const std::size_t sets = world_->switcher.SetsVisitedThisRun().size();
+  if (sets == 0) return;
+  if (report_.framesPerSet.size() < sets) report_.framesPerSet.resize(sets, 0);
+  ++report_.framesPerSet[sets - 1];
 }
 
 void HeadlessDriver::FrameInput() {

@@ -58,6 +58,8 @@ struct HeadlessReport {
   // The environment sets the run played in, by code in order (the first is where it began),
   // and the changes of set it finished.
   std::vector<std::string> sets;
+  // Frames played in each entry of `sets` (the tunnel counts to the set being left).
+  std::vector<int> framesPerSet;
   int transitions = 0;
   // Balloon rides begun and completed, and the crystals' hits taken on them.
   int balloonRides = 0;
@@ -148,6 +150,7 @@ class HeadlessDriver {
   void FrameInput();
   void FrameUpdate();
   void FrameLateUpdate();
+  void CountFrameInSet();
   GameOptions options_;
   std::unique_ptr<World> world_;
   HeadlessReport report_;

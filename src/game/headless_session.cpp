@@ -136,40 +136,45 @@ int HeadlessSession::Run(std::ostream& out) {
   return FinalSaveExitCode(finalSaveFailed_, StopSignal::ExitCode(), std::cerr);
 }
 
+engine::Json HeadlessSession::RunLine(const HeadlessRunResult& r) {
+  const HeadlessReport& p = r.report;
+  engine::Json line = engine::Json::object();
+  line["run"] = r.run;
+  line["seed"] = r.seed;
+  line["distance"] = Rounded(p.distance, 100.0);
+  line["score"] = p.score;
+  line["coins"] = p.coins;
+  line["gems"] = p.gems;
+  line["pickups"] = p.pickups;
+  line["powers_used"] = p.powersUsed;
+  line["death"] = DeathOf(p);
+  line["ended"] = p.stopped ? "stopped" : "run over";
+  line["stumbles"] = p.stumbles;
+  line["pieces"] = p.pieces;
+  line["frames"] = p.frames;
+  line["sim_seconds"] = Rounded(r.simSeconds, 1000.0);
+  line["sets"] = p.sets;
+  line["transitions"] = p.transitions;
+  line["balloon_rides"] = p.balloonRides;
+  line["balloon_hits"] = p.balloonHits;
+  engine::Json stats = engine::Json::object();
+  for (const auto& [name, value] : r.stats) {
+    // Counts print as whole numbers; metres keep their hundredths.
+    if (value == std::floor(value) && std::fabs(value) < 1e15) {
+      stats[std::string(name)] = static_cast<long long>(value);
+    } else {
+      stats[std::string(name)] = value;
+    }
+  }
+  line["stats"] = std::move(stats);
+  if (r.weeklyEarned) line["weekly_earned"] = *r.weeklyEarned;
+  return line;
+}
+
 void HeadlessSession::Print(const HeadlessRunResult& r, std::ostream& out) const {
   const HeadlessReport& p = r.report;
   if (options_.json) {
-    engine::Json line = engine::Json::object();
-    line["run"] = r.run;
-    line["seed"] = r.seed;
-    line["distance"] = Rounded(p.distance, 100.0);
-    line["score"] = p.score;
-    line["coins"] = p.coins;
-    line["gems"] = p.gems;
-    line["pickups"] = p.pickups;
-    line["powers_used"] = p.powersUsed;
-    line["death"] = DeathOf(p);
-    line["ended"] = p.stopped ? "stopped" : "run over";
-    line["stumbles"] = p.stumbles;
-    line["pieces"] = p.pieces;
-    line["frames"] = p.frames;
-    line["sim_seconds"] = Rounded(r.simSeconds, 1000.0);
-    line["sets"] = p.sets;
-    line["transitions"] = p.transitions;
-    line["balloon_rides"] = p.balloonRides;
-    line["balloon_hits"] = p.balloonHits;
-    engine::Json stats = engine::Json::object();
-    for (const auto& [name, value] : r.stats) {
-      // Counts print as whole numbers; metres keep their hundredths.
-      if (value == std::floor(value) && std::fabs(value) < 1e15) {
-        stats[std::string(name)] = static_cast<long long>(value);
-      } else {
-        stats[std::string(name)] = value;
-      }
-    }
-    line["stats"] = std::move(stats);
-    if (r.weeklyEarned) line["weekly_earned"] = *r.weeklyEarned;
-    out << engine::WriteJson(line) << '\n';
+    out << engine::WriteJson(RunLine(r)) << '\n';
     return;
   }
   out << engine::Format("run {0} (seed {1}): {2} m, score {3}, coins {4}, gems {5}, death {6}, stumbles {7}, {8} pieces, {9} frames\n",

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/json.h"
 #include "game/game_options.h"
 #include "game/headless_driver.h"
 
@@ -43,6 +44,8 @@ class HeadlessSession {
   int Run(std::ostream& out);
 
   static std::uint32_t SeedOfRun(std::uint32_t firstSeed, int run) { return firstSeed + static_cast<std::uint32_t>(run); }
+  // The run's line as --json prints it.
+  static engine::Json RunLine(const HeadlessRunResult& result);
   // The hub's run totals that are not zero once rounded as printed.
   static std::vector<std::pair<std::string_view, double>> RunStatistics();
 

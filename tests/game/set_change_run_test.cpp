@@ -198,6 +198,10 @@ TEST_F(SetChangeRunTest, ATicketTakesARunThroughTheTunnelIntoAnotherSet) {
   const game::HeadlessReport report = driver_->Report();
   EXPECT_EQ(report.sets, (std::vector<std::string>{EnvironmentSetManager::SharedInstance().ForId(origin).SetCode, code}));
   EXPECT_EQ(report.transitions, 1);
+  // Every frame counts to the set it was played in, the tunnel's to the set being left.
+  ASSERT_EQ(report.framesPerSet.size(), report.sets.size());
+  EXPECT_EQ(report.framesPerSet[0] + report.framesPerSet[1], report.frames);
+  EXPECT_GT(report.framesPerSet[1], 0);
 }
 
 // When the tunnel's entrance is laid the bar's way left is revised; the runner reaches the

@@ -7,7 +7,9 @@ folder pointed into scratch, and must play a real run (pieces placed, metres cov
   2. the same after the whole prefix was moved, so nothing of the install path is kept;
   3. a copy of the binary alone, pointed at the installed resources by AMBERTRAIL_RESOURCES;
   4. the same copy pointed there by --resources.
-A copy of the binary alone with no pointer must not play a normal run.
+A copy of the binary alone with no pointer must not play a normal run. The balance command of
+that copy, pointed by --resources, plays through its worker processes and finds its report
+script among the installed resources.
 """
 import argparse
 import json
@@ -40,6 +42,27 @@ def play(binary, cwd, scratch, extra_args=(), extra_env=None):
     return done, runs
 
 
+def scratch_env(scratch, extra_env=None):
+    env = {k: v for k, v in os.environ.items() if k != "AMBERTRAIL_RESOURCES"}
+    env.update(HOME=str(scratch / "home"), XDG_DATA_HOME=str(scratch / "xdg"), TMPDIR=str(scratch / "tmp"))
+    env.update(extra_env or {})
+    return env
+
+
+def balance_problem(binary, cwd, scratch, resources):
+    out = scratch / "balance"
+    done = subprocess.run([str(binary), "--resources", resources, "balance", "--runs", "1", "--skills", "1", "--sets", "fh",
+                           "--first-runs", "0", "--max-distance", "40", "--out", str(out)],
+                          cwd=cwd, env=scratch_env(scratch), capture_output=True, text=True, timeout=240)
+    rows = (out / "runs.csv").read_text().splitlines() if (out / "runs.csv").exists() else []
+    if len(rows) != 2:
+        return f"exit {done.returncode}, {len(rows)} lines in runs.csv: {done.stderr[-2000:]}"
+    drawn = done.returncode == 0 and (out / "report.html").exists()
+    # Without matplotlib the tables stand and the message says so; a script not found is a fault.
+    no_plotting = done.returncode == 3 and "matplotlib" in done.stderr
+    return None if drawn or no_plotting else f"exit {done.returncode}: {done.stderr[-2000:]}"
+
+
 def played_a_run(done, runs):
     return done.returncode == 0 and len(runs) == 1 and runs[0].get("pieces", 0) > 0 and runs[0].get("distance", 0) > 50
 
@@ -61,7 +84,8 @@ def main():
             print("install_test: cmake --install failed")
             return 1
         for expected in ("bin/ambertrail", "share/ambertrail/data/settings.txt",
-                         "share/ambertrail/data/QIXGameData", "share/ambertrail/generated/Prefabs"):
+                         "share/ambertrail/data/QIXGameData", "share/ambertrail/generated/Prefabs",
+                         "share/ambertrail/tools/balance_report.py"):
             if not (prefix / expected).exists():
                 failures.append(f"the install lacks {expected}")
         elsewhere = scratch / "elsewhere"
@@ -85,6 +109,11 @@ def main():
             if verdict != "ok":
                 failures.append(f"{title} did not play a run")
                 print(done.stderr[-3000:])
+
+        problem = balance_problem(loose / "ambertrail", elsewhere, scratch, resources)
+        print(f"install_test: {'FAILED' if problem else 'ok'}: balance with --resources{': ' + problem if problem else ''}")
+        if problem:
+            failures.append("the balance command of a binary pointed at the installed resources did not play or draw")
 
         done, runs = play(loose / "ambertrail", elsewhere, scratch)
         if played_a_run(done, runs):
