@@ -75,10 +75,10 @@ void AudioManager::LoadSounds() {
     Sounds[number] = library_.Load(AudioEffects::Name(static_cast<Effects>(number)));
   }
   for (const NamedClip& clip : kNamedClips) this->*clip.field = library_.Load(clip.name);
-  for (std::size_t set = 0; set < kSetMusic.size(); ++set) setMusic_[set] = library_.Load(kSetMusic[set]);
   for (std::string_view name : kOtherClips) library_.Load(name);
   sharedCharacterSounds_ = CharacterSounds::Load(library_, kCharacterPrefix);
   characterSounds_ = sharedCharacterSounds_;
+  for (std::size_t set = 0; set < kSetMusic.size(); ++set) setMusic_[set] = library_.Load(kSetMusic[set]);
   auto put = [this](engine::AudioSourceId source, Effects effect, bool loop) {
     if (const AudioClip* clip = Sound(effect)) device_.SetClip(source, clip->buffer);
     device_.SetLooping(source, loop);
@@ -139,6 +139,24 @@ bool AudioManager::IsRunGoing() const {
 
 int AudioManager::CurrentEnvironmentSetId() const {
   return Controller != nullptr && Controller->Track != nullptr ? Controller->Track->CurrentEnvironmentSetId() : 0;
+}
+
+void AudioManager::LoadSetSounds(int set) {
+  if (set < 0 || set >= static_cast<int>(setMusic_.size())) return;
+  if (setMusic_[set] == nullptr) setMusic_[set] = library_.Load(kSetMusic[set]);
+  bool footsteps = sharedCharacterSounds_.LoadFootsteps(library_, kCharacterPrefix, set);
+  if (!characterPrefix_.empty()) characterSounds_.LoadFootsteps(library_, characterPrefix_, set);
+  characterSounds_.FillFrom(sharedCharacterSounds_);
+  // The set without footsteps of its own (set 0) is silent underfoot by design.
+  if (set == 0) footsteps = true;
+  if (setMusic_[set] != nullptr && footsteps) {
+    setSoundsReportedMissing_[static_cast<std::size_t>(set)] = false;
+    return;
+  }
+  if (setSoundsReportedMissing_[static_cast<std::size_t>(set)]) return;
+  setSoundsReportedMissing_[static_cast<std::size_t>(set)] = true;
+  KX::WARN("Environment set {0} has no {1} on the device (its bundle is not mounted): they stay silent", set,
+           setMusic_[set] == nullptr ? (footsteps ? "music" : "music and footsteps") : "footsteps");
 }
 
 // The pause stopped every sound; when its countdown is over the loops of the effects still
@@ -308,6 +326,7 @@ void AudioManager::SetCharacter(std::string_view name) {
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   characterSounds_ = prefix.empty() ? CharacterSounds{} : CharacterSounds::Load(library_, prefix);
   characterSounds_.FillFrom(sharedCharacterSounds_);
+  characterPrefix_ = std::move(prefix);
 }
 
 void AudioManager::StopFX(bool stopSfx) {
