@@ -53,7 +53,10 @@ class AudioTest : public ::testing::Test {
     audio = std::make_unique<AudioManager>(device);
     audio->Bind(controller, player);
   }
-  void TearDown() override { audio.reset(); }
+  void TearDown() override {
+    audio.reset();
+    downloaded_worlds::Unmount();
+  }
 
   void Frame(float dt = kFrame, float unscaledDt = kFrame) { audio->Update(dt, unscaledDt); }
   void Frames(int n, float dt = kFrame) {

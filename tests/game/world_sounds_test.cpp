@@ -133,6 +133,7 @@ TEST_F(WorldSoundsTest, ADownloadedWorldIsHeardWithTheMusicAndFootstepsOfItsBund
 TEST_F(WorldSoundsTest, AWorldWhoseBundleLacksItsSoundsPlaysSilentForThemWithOneWarning) {
   ASSERT_TRUE(downloaded_worlds::StoreIn(folder_));
   StripSounds("corvale");
+  downloaded_worlds::Unmount();  // the whole bundles other tests mounted would be heard
   LogCapture log;
   Start(4);
   ASSERT_EQ(SetInForce(), 4);
