@@ -130,6 +130,25 @@ TEST_F(WorldSoundsTest, ADownloadedWorldIsHeardWithTheMusicAndFootstepsOfItsBund
   }
 }
 
+// A world whose download completes while the game runs is heard once the run gets there,
+// though the audio manager was made (and found its sounds missing) before.
+TEST_F(WorldSoundsTest, AWorldDownloadedDuringTheSessionIsHeardThere) {
+  downloaded_worlds::Unmount();  // only what this session stores
+  Start(1);
+  ASSERT_FALSE(engine::Resources::Shared().Exists(std::string(kSounds) + "Music_corvale.wav"));
+  StepUntil([] { return false; }, 60);
+  // The bundles come in while the run goes, as a completed download mounts its bundle.
+  ASSERT_EQ(downloaded_worlds::Mount(), 2);
+  EnvironmentSetManager::SharedInstance().RecalculateData();
+  ASSERT_TRUE(EnvironmentSetManager::SharedInstance().IsLocallyAvailable(4));
+  driver_->Player()->Effects->StartFastTravel(4);
+  ASSERT_TRUE(StepUntil([&] { return SetInForce() == 4 && EnvironmentSetSwitcher::IsInactive(); }, 60 * 120));
+  EXPECT_TRUE(StepUntil([&] { return StartsWithPrefix("character_footstep_cv_") > 0; }, 60 * 20));
+  EXPECT_GT(driver_->NullAudio()->StartsOf("Music_corvale"), 0);
+  EXPECT_TRUE(driver_->Audio()->IsGameMusicPlaying());
+  downloaded_worlds::Unmount();
+}
+
 TEST_F(WorldSoundsTest, AWorldWhoseBundleLacksItsSoundsPlaysSilentForThemWithOneWarning) {
   ASSERT_TRUE(downloaded_worlds::StoreIn(folder_));
   StripSounds("corvale");
