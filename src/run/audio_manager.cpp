@@ -75,10 +75,10 @@ void AudioManager::LoadSounds() {
     Sounds[number] = library_.Load(AudioEffects::Name(static_cast<Effects>(number)));
   }
   for (const NamedClip& clip : kNamedClips) this->*clip.field = library_.Load(clip.name);
+  for (std::size_t set = 0; set < kSetMusic.size(); ++set) setMusic_[set] = library_.Load(kSetMusic[set]);
   for (std::string_view name : kOtherClips) library_.Load(name);
   sharedCharacterSounds_ = CharacterSounds::Load(library_, kCharacterPrefix);
   characterSounds_ = sharedCharacterSounds_;
-  for (std::size_t set = 0; set < kSetMusic.size(); ++set) setMusic_[set] = library_.Load(kSetMusic[set]);
   auto put = [this](engine::AudioSourceId source, Effects effect, bool loop) {
     if (const AudioClip* clip = Sound(effect)) device_.SetClip(source, clip->buffer);
     device_.SetLooping(source, loop);
@@ -149,13 +149,10 @@ void AudioManager::LoadSetSounds(int set) {
   characterSounds_.FillFrom(sharedCharacterSounds_);
   // The set without footsteps of its own (set 0) is silent underfoot by design.
   if (set == 0) footsteps = true;
-  if (setMusic_[set] != nullptr && footsteps) {
-    setSoundsReportedMissing_[static_cast<std::size_t>(set)] = false;
-    return;
-  }
-  if (setSoundsReportedMissing_[static_cast<std::size_t>(set)]) return;
-  setSoundsReportedMissing_[static_cast<std::size_t>(set)] = true;
-  KX::WARN("Environment set {0} has no {1} on the device (its bundle is not mounted): they stay silent", set,
+  bool& reported = setSoundsReportedMissing_[static_cast<std::size_t>(set)];
+  if ((setMusic_[set] != nullptr && footsteps) || reported) return;
+  reported = true;
+  KX::WARN("Environment set {0} has no {1} on the device (not built in, nor in a mounted bundle): they stay silent", set,
            setMusic_[set] == nullptr ? (footsteps ? "music" : "music and footsteps") : "footsteps");
 }
 
