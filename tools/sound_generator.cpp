@@ -1,7 +1,9 @@
 // Writes the game's own sounds as WAV files: every sound effect, the character's clips and
 // footsteps, and a music loop for each environment set, the menus, the tunnel and the
 // balloon. Everything is synthesised from the tables below with a fixed random source:
-// the same build always writes the same bytes.
+// the same build always writes the same bytes. A world that is downloaded rather than built
+// in gets its music and footsteps written into its bundle's folder instead, so they travel
+// in its bundle.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -11,6 +13,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/wav_file.h"
@@ -160,6 +163,7 @@ constexpr int kFootstepsPerSet = 4;
 // A music loop: a chord progression with a bass, a pad and a melody drawn from the scale.
 struct Tune {
   std::string_view name;
+  std::string_view set;  // the code of the set whose music it is; empty for shared music
   int rootMidi;
   bool minor;
   double tempo;
@@ -167,14 +171,14 @@ struct Tune {
   std::uint32_t seed;
 };
 constexpr std::array<Tune, 8> kTunes = {{
-    {"Music_MainMenu", 60, false, 96, 8, 11},
-    {"Music_zuvaz", 62, false, 120, 8, 21},
-    {"Music_fernholt", 65, false, 116, 8, 31},
-    {"Music_darkforest", 57, true, 104, 8, 41},
-    {"Music_ambertrail", 64, false, 124, 8, 51},
-    {"Music_corvale", 59, true, 112, 8, 61},
-    {"Music_Tunnel", 55, true, 132, 4, 71},
-    {"Music_Balloon", 67, false, 100, 8, 81},
+    {"Music_MainMenu", "", 60, false, 96, 8, 11},
+    {"Music_zuvaz", "", 62, false, 120, 8, 21},
+    {"Music_fernholt", "fh", 65, false, 116, 8, 31},
+    {"Music_darkforest", "df", 57, true, 104, 8, 41},
+    {"Music_ambertrail", "amb", 64, false, 124, 8, 51},
+    {"Music_corvale", "cv", 59, true, 112, 8, 61},
+    {"Music_Tunnel", "", 55, true, 132, 4, 71},
+    {"Music_Balloon", "", 67, false, 100, 8, 81},
 }};
 
 // The tools' own little random source (a linear congruential generator).
@@ -314,15 +318,54 @@ bool Write(const std::filesystem::path& folder, std::string_view name, const Sam
 
 std::string TwoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
+constexpr std::string_view kSoundFolder = "Qix/KXQixSound";
+
+// Where each sound goes: the built-in sounds folder, or the bundle folder of a set that is
+// downloaded. A sound that moved into a bundle leaves no older copy built in, since built-in
+// resources are found first.
+class Destinations {
+ public:
+  explicit Destinations(std::filesystem::path builtIn) : builtIn_(std::move(builtIn)) {}
+  const std::filesystem::path& BuiltIn() const { return builtIn_; }
+  void Route(std::string_view setCode, const std::filesystem::path& bundleFolder) {
+    routes_.emplace_back(std::string(setCode), bundleFolder / kSoundFolder);
+  }
+  bool Prepare() const {
+    std::error_code error;
+    std::filesystem::create_directories(builtIn_, error);
+    for (const auto& [code, folder] : routes_) std::filesystem::create_directories(folder, error);
+    return !error;
+  }
+  const std::filesystem::path& For(std::string_view setCode, std::string_view name) const {
+    for (const auto& [code, folder] : routes_) {
+      if (!setCode.empty() && code == setCode) {
+        std::error_code error;
+        std::filesystem::remove(builtIn_ / (std::string(name) + ".wav"), error);
+        return folder;
+      }
+    }
+    return builtIn_;
+  }
+
+ private:
+  std::filesystem::path builtIn_;
+  std::vector<std::pair<std::string, std::filesystem::path>> routes_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: sound_generator <generated folder>\n";
+  if (argc < 2 || argc % 2 != 0) {
+    std::cerr << "usage: sound_generator <generated folder> [<set code> <bundle folder>]...\n";
     return 2;
   }
-  const std::filesystem::path folder = std::filesystem::path(argv[1]) / "Qix" / "KXQixSound";
-  std::filesystem::create_directories(folder);
+  Destinations destinations(std::filesystem::path(argv[1]) / kSoundFolder);
+  for (int i = 2; i + 1 < argc; i += 2) destinations.Route(argv[i], argv[i + 1]);
+  if (!destinations.Prepare()) {
+    std::cerr << "sound_generator: cannot make the output folders\n";
+    return 1;
+  }
+  const std::filesystem::path& folder = destinations.BuiltIn();
   int written = 0;
   bool ok = true;
   std::uint32_t seed = 1;
@@ -345,12 +388,13 @@ int main(int argc, char** argv) {
       Samples samples = Synthesize(step, seed++);
       const Samples grit = Synthesize({"", Voice::Noise, set.brightness, set.brightness * 0.5, 0.12, 0.25}, seed++);
       for (std::size_t i = 0; i < samples.size(); ++i) samples[i] += grit[i];
-      ok = Write(folder, "character_footstep_" + std::string(set.code) + "_" + TwoDigits(n), samples) && ok;
+      const std::string name = "character_footstep_" + std::string(set.code) + "_" + TwoDigits(n);
+      ok = Write(destinations.For(set.code, name), name, samples) && ok;
       ++written;
     }
   }
   for (const Tune& tune : kTunes) {
-    ok = Write(folder, tune.name, Compose(tune)) && ok;
+    ok = Write(destinations.For(tune.set, tune.name), tune.name, Compose(tune)) && ok;
     ++written;
   }
   // Last, so the sounds above keep their random draws.

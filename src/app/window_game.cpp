@@ -156,6 +156,11 @@ constexpr NamedScreen kScreens[] = {
     {"settings", true, false, 30, [](UIManagerQix& s) { OpenMenuButton(s, "SettingsButton"); }},
     {"stats", true, false, 30, [](UIManagerQix& s) { OpenMenuButton(s, "StatsButton"); }},
     {"world", true, false, 30, [](UIManagerQix& s) { OpenMenuButton(s, "WorldofQixButton"); }},
+    // The worlds' cell asks for the worlds: without a content server the prompt says so.
+    {"world_ask", true, false, 30, [](UIManagerQix& s) {
+       OpenMenuButton(s, "WorldofQixButton");
+       s.StartDownloadPrompts(true, false, true, {});
+     }},
     {"objectives", true, false, 30, [](UIManagerQix& s) { OpenMenuButton(s, "ChallengesButton"); }},
     // With a game server configured: its standings, for a player whose places moved since the
     // last look (down the distance board, up the score board), so the score tab shows its badge.

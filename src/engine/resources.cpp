@@ -82,7 +82,10 @@ std::filesystem::path Resources::DefaultFolder() {
   return candidates.back();
 }
 
-void Resources::SetRoots(std::vector<std::filesystem::path> roots) { roots_ = std::move(roots); }
+void Resources::SetRoots(std::vector<std::filesystem::path> roots) {
+  roots_ = std::move(roots);
+  ++mountGeneration_;
+}
 
 std::optional<std::filesystem::path> Resources::Find(std::string_view resourcePath) const {
   for (const auto& root : roots_) {
@@ -118,6 +121,7 @@ std::optional<std::pair<const AssetBundle*, std::string>> Resources::FindInBundl
 
 void Resources::Mount(std::shared_ptr<const AssetBundle> bundle) {
   if (!bundle) return;
+  ++mountGeneration_;
   for (auto& mounted : bundles_) {
     if (mounted->Name() == bundle->Name()) {
       mounted = std::move(bundle);
@@ -128,6 +132,7 @@ void Resources::Mount(std::shared_ptr<const AssetBundle> bundle) {
 }
 
 bool Resources::Unmount(std::string_view bundleName) {
+  ++mountGeneration_;
   return std::erase_if(bundles_, [&](const auto& mounted) { return mounted->Name() == bundleName; }) > 0;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -58,6 +59,8 @@ class Resources {
   bool IsMounted(std::string_view bundleName) const;
   // Whether a mounted bundle's name starts with `prefix` (any version of one base name).
   bool IsMountedWithPrefix(std::string_view prefix) const;
+  // Rises with every change of roots or mounts: a resource found missing may be there after one.
+  std::uint64_t MountGeneration() const { return mountGeneration_; }
 
  private:
   // The mounted bundle entry a resource path names, trying the same extensions as Find.
@@ -65,6 +68,7 @@ class Resources {
 
   std::vector<std::filesystem::path> roots_;
   std::vector<std::shared_ptr<const AssetBundle>> bundles_;
+  std::uint64_t mountGeneration_ = 0;
 };
 
 // The persistent data folder: saves, the device settings, stored key/value settings.

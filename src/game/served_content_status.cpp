@@ -46,9 +46,15 @@ void ServedContentStatus::Update() {
   }
 }
 
+bool ServedContentStatus::HasContentServer() const { return services_.Served(); }
+
 bool ServedContentStatus::IsAssetListPresent() const { return services_.AssetList().IsReady(); }
 
 void ServedContentStatus::RequestAssetList(Done done) {
+  if (!services_.Served()) {
+    Finish(done, false);  // nowhere to ask
+    return;
+  }
   listDone_ = std::move(done);
   listRequested_ = true;
   services_.AssetList().RequestPYXAssetList(Requester().gameObject());
@@ -84,6 +90,10 @@ bool ServedContentStatus::AreAllSetsAtLatestVersion() const {
 void ServedContentStatus::StartDownload(Download what, Done done) {
   if (what != Download::Environments) {
     if (done) done(true);  // counted as present above: nothing to fetch
+    return;
+  }
+  if (!services_.Served()) {
+    Finish(done, false);  // nowhere to download from
     return;
   }
   DownloadManager& downloads = services_.Downloads();

@@ -11,10 +11,11 @@ namespace game {
 class ContentRequester;
 class ContentServices;
 
-// What the screens see of content delivery when an asset server is configured: the asset
-// list, the sets the set manager counts as present and current, and the environment batch
-// they start, follow and cancel. The interface art and the language packs have no download
-// of their own here yet: they count as present, as in a build that ships them.
+// What the screens see of content delivery: the asset list, the sets the set manager counts as
+// present and current (the stored bundles mount with or without a server), and the environment
+// batch they start, follow and cancel. Without an asset server nothing can be downloaded: a
+// world not stored shows as not downloaded, and its prompt says no server is set up. The interface art and the language packs have no download of their own here yet:
+// they count as present, as in a build that ships them.
 class ServedContentStatus : public ContentDeliveryStatus {
  public:
   explicit ServedContentStatus(ContentServices& services) : services_(services) {}
@@ -23,6 +24,7 @@ class ServedContentStatus : public ContentDeliveryStatus {
   void Update();
 
   bool HasConnection() const override { return true; }
+  bool HasContentServer() const override;
   bool IsAssetListPresent() const override;
   void RequestAssetList(Done done) override;
   void CheckAssetList() override;

@@ -35,9 +35,9 @@ WindowSession::~WindowSession() {
 
 void WindowSession::StartUp() {
   session_.StartUp();
-  // With an asset server configured the screens ask the session's content delivery; a
-  // status given before starting wins.
-  if (content_ == nullptr && session_.Content() != nullptr && session_.Content()->Served()) {
+  // The screens ask the session's content delivery, with or without an asset server (stored
+  // bundles mount without one); a status given before starting wins.
+  if (content_ == nullptr && session_.Content() != nullptr) {
     content_ = &session_.Content()->Status();
   }
   // Chosen after the data folder is in use, so the choice is stored with the player's settings.

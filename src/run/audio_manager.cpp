@@ -141,6 +141,21 @@ int AudioManager::CurrentEnvironmentSetId() const {
   return Controller != nullptr && Controller->Track != nullptr ? Controller->Track->CurrentEnvironmentSetId() : 0;
 }
 
+void AudioManager::LoadSetSounds(int set) {
+  if (set < 0 || set >= static_cast<int>(setMusic_.size())) return;
+  if (setMusic_[set] == nullptr) setMusic_[set] = library_.Load(kSetMusic[set]);
+  bool footsteps = sharedCharacterSounds_.LoadFootsteps(library_, kCharacterPrefix, set);
+  if (!characterPrefix_.empty()) characterSounds_.LoadFootsteps(library_, characterPrefix_, set);
+  characterSounds_.FillFrom(sharedCharacterSounds_);
+  // The set without footsteps of its own (set 0) is silent underfoot by design.
+  if (set == 0) footsteps = true;
+  bool& reported = setSoundsReportedMissing_[static_cast<std::size_t>(set)];
+  if ((setMusic_[set] != nullptr && footsteps) || reported) return;
+  reported = true;
+  KX::WARN("Environment set {0} has no {1} on the device (not built in, nor in a mounted bundle): they stay silent", set,
+           setMusic_[set] == nullptr ? (footsteps ? "music" : "music and footsteps") : "footsteps");
+}
+
 // The pause stopped every sound; when its countdown is over the loops of the effects still
 // running come back. A dead runner is no longer stumble-proof: its loop fades out.
 void AudioManager::StepRunChanges() {
@@ -308,6 +323,7 @@ void AudioManager::SetCharacter(std::string_view name) {
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   characterSounds_ = prefix.empty() ? CharacterSounds{} : CharacterSounds::Load(library_, prefix);
   characterSounds_.FillFrom(sharedCharacterSounds_);
+  characterPrefix_ = std::move(prefix);
 }
 
 void AudioManager::StopFX(bool stopSfx) {

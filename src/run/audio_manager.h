@@ -167,6 +167,11 @@ class AudioManager : public RunAudio {
   bool StartsThisFrame(const AudioClip* clip);
   const AudioClip* ClipNamed(std::string_view name) const;
   int CurrentEnvironmentSetId() const;
+  // The set's music and footsteps, asked for again while missing: a downloaded world's
+  // sounds come with its bundle. Still missing, the set plays silent for them, said once.
+  void LoadSetSounds(int set);
+  // The game music of the set in force, with its sounds asked for first; silence when none.
+  void SwitchToSetMusic(float time);
 
   engine::AudioDevice& device_;
   SoundLibrary library_;
@@ -180,6 +185,9 @@ class AudioManager : public RunAudio {
   engine::GameRandom random_{kRandomSeed};
   // Index: environment set 0 to 4.
   std::array<const AudioClip*, 5> setMusic_{};
+  std::array<bool, 5> setSoundsReportedMissing_{};
+  // The active character's clip names start with it ("wren"); empty for the shared clips.
+  std::string characterPrefix_;
   std::vector<const AudioClip*> otherClips_;
   const AudioClip* musicClip_ = nullptr;
   const AudioClip* loopClip_ = nullptr;

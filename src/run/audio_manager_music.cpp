@@ -30,8 +30,20 @@ constexpr float kSwitchFadeLevel = 0.01f;
 
 const AudioClip* AudioManager::GameMusic() const {
   const int set = CurrentEnvironmentSetId();
-  const AudioClip* music = set >= 0 && set < static_cast<int>(setMusic_.size()) ? setMusic_[set] : nullptr;
-  return music != nullptr ? music : setMusic_[0];
+  // A set the game has no music table for plays the first set's; a known set without its
+  // music (its bundle missing) is silent.
+  if (set < 0 || set >= static_cast<int>(setMusic_.size())) return setMusic_[0];
+  return setMusic_[static_cast<std::size_t>(set)];
+}
+
+void AudioManager::SwitchToSetMusic(float time) {
+  LoadSetSounds(CurrentEnvironmentSetId());
+  if (const AudioClip* music = GameMusic()) {
+    SwitchMusic(music, time);
+    return;
+  }
+  NextMusicClip = nullptr;
+  FadeOutMusic(time, 0.0f);
 }
 
 void AudioManager::UpdateMusicVolume() {
@@ -57,7 +69,7 @@ void AudioManager::UpdateIpodMusicIsOn() {
 }
 
 void AudioManager::SwitchToMainMenuMusic(float time) { SwitchMusic(MainMenuMusic, time); }
-void AudioManager::SwitchToGameMusic(float time) { SwitchMusic(GameMusic(), time); }
+void AudioManager::SwitchToGameMusic(float time) { SwitchToSetMusic(time); }
 
 void AudioManager::SwitchMusic(const AudioClip* clip, float time) {
   if (clip == nullptr || clip == NextMusicClip) return;
@@ -124,9 +136,10 @@ void AudioManager::OnTrackPieceChanged(RunPiece*, RunPiece* current) {
   if (current == nullptr) return;
   for (const PieceMusic& entry : kPieceMusic) {
     if (entry.piece != current->TrackType()) continue;
-    const AudioClip* music = entry.music == RunMusic::Tunnel    ? TunnelMusic
-                             : entry.music == RunMusic::Balloon ? BalloonMusic
-                                                                : GameMusic();
-    SwitchMusic(music, kPieceMusicFadeSeconds);
+    if (entry.music == RunMusic::Game) {
+      SwitchToSetMusic(kPieceMusicFadeSeconds);
+    } else {
+      SwitchMusic(entry.music == RunMusic::Tunnel ? TunnelMusic : BalloonMusic, kPieceMusicFadeSeconds);
+    }
   }
 }

@@ -47,15 +47,24 @@ CharacterSounds CharacterSounds::Load(SoundLibrary& library, std::string_view pr
   CharacterSounds sounds;
   const std::string base = std::string(prefix) + "_";
   for (const ClipField& clip : kClipFields) sounds.*clip.field = library.Load(base + std::string(clip.name));
-  for (const FootstepField& set : kFootstepFields) {
-    auto& list = sounds.*set.field;
-    for (int n = 1; n <= kMaxFootsteps; ++n) {
-      const AudioClip* step = library.Load(base + "footstep_" + std::string(set.code) + "_" + TwoDigits(n));
-      if (step == nullptr) break;
-      list.push_back(step);
-    }
-  }
+  for (const FootstepField& set : kFootstepFields) sounds.LoadFootsteps(library, prefix, set.environmentSetId);
   return sounds;
+}
+
+bool CharacterSounds::LoadFootsteps(SoundLibrary& library, std::string_view prefix, int environmentSetId) {
+  for (const FootstepField& set : kFootstepFields) {
+    if (set.environmentSetId != environmentSetId) continue;
+    auto& list = this->*set.field;
+    if (!list.empty()) return true;
+    const std::string base = std::string(prefix) + "_footstep_" + std::string(set.code) + "_";
+    for (int step = 1; step <= kMaxFootsteps; ++step) {
+      const AudioClip* clip = library.Load(base + TwoDigits(step));
+      if (clip == nullptr) break;
+      list.push_back(clip);
+    }
+    return !list.empty();
+  }
+  return false;
 }
 
 void CharacterSounds::FillFrom(const CharacterSounds& other) {

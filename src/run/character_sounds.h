@@ -33,6 +33,9 @@ class CharacterSounds {
   // The character's clips "<prefix>_<clip>" and footsteps "<prefix>_footstep_<set code>_01"
   // upwards, as far as they go.
   static CharacterSounds Load(SoundLibrary& library, std::string_view prefix);
+  // Asks again for the footsteps of one set while its list is empty (a downloaded world
+  // brings its own in its bundle); true when the list has steps afterwards.
+  bool LoadFootsteps(SoundLibrary& library, std::string_view prefix, int environmentSetId);
   // The clips and footstep lists this character lacks, taken from `other` (the shared set).
   void FillFrom(const CharacterSounds& other);
   // The footstep list of an environment set; nothing for a set without one.

@@ -11,6 +11,7 @@
 #include "profile/game_profile.h"
 #include "run/game_controller.h"
 #include "run/game_player.h"
+#include "run/material_quality.h"
 #include "run/run_hud.h"
 #include "run/run_piece.h"
 #include "run/run_profile.h"
@@ -53,13 +54,6 @@ constexpr std::string_view kSharedMaterials[] = {
     "Qix/Materials/qix_bc_master_opaque_fog",       "Qix/Materials/qix_bc_master_decals_fog",
     "Qix/Materials/qix_bc_master_alpha_fog",        "Qix/Materials/qix_bc_master_alpha_decals_fog",
 };
-
-// The quality a material is loaded at, by device generation.
-std::string_view QualitySuffix(int generation) {
-  if ((generation >= 0 && generation <= 2) || generation == 9) return "_lo";
-  if (generation >= 3 && generation <= 5) return "_opt";
-  return "_hi";
-}
 
 const GameProfile& ProfileValues() {
   static const GameProfile kDefaults;
@@ -427,12 +421,11 @@ void EnvironmentSetSwitcher::AbortTransition() {
 
 void EnvironmentSetSwitcher::loadNewTrackMaterial(const EnvironmentSetData& set) {
   const int generation = links_.controller != nullptr ? static_cast<int>(links_.controller->GetDeviceGeneration()) : 14;
-  const std::string suffix(QualitySuffix(generation));
   loadedMaterials_.clear();
   for (const std::string* path : {&set.OpaqueMaterialPath, &set.FadeOutMaterialPath, &set.DecalMaterialPath,
                                   &set.DecalFadeOutMaterialPath, &set.Extra1MaterialPath, &set.Extra1FadeMaterialPath,
                                   &set.Extra2MaterialPath, &set.Extra2FadeMaterialPath})
-    if (!path->empty()) loadedMaterials_.push_back(*path + suffix);
+    if (!path->empty()) loadedMaterials_.push_back(MaterialQuality::Resolve(*path, generation));
   for (std::string_view shared : kSharedMaterials) loadedMaterials_.emplace_back(shared);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -14,7 +15,10 @@ struct AudioClip {
 };
 
 // The game's sound resources, "Qix/KXQixSound/<name>" (WAV files), loaded into the device
-// once each. A missing or unreadable resource is remembered as missing: the clip is none.
+// once each. They are read through the resources: the built-in files first, then the mounted
+// bundles, where each downloaded world brings its own music and footsteps. A missing or
+// unreadable resource is remembered as missing until the mounted bundles change, so a world
+// mounted later is heard once it is asked for again.
 class SoundLibrary {
  public:
   static constexpr std::string_view kFolder = "Qix/KXQixSound/";
@@ -27,6 +31,13 @@ class SoundLibrary {
   const AudioClip* Find(std::string_view name) const;
 
  private:
+  struct Entry {
+    AudioClip clip;
+    // The resources' mount generation when the clip was found missing.
+    std::uint64_t missingSince = 0;
+  };
+  bool ReadInto(AudioClip& clip) const;
+
   engine::AudioDevice& device_;
-  std::map<std::string, AudioClip, std::less<>> clips_;
+  std::map<std::string, Entry, std::less<>> clips_;
 };

@@ -4,7 +4,8 @@
 
 // The content status of a build that ships every set, the art and every language: all of it
 // present and current, a connection at hand, and a download that succeeds at once (there is
-// nothing to fetch). Stands in until content delivery exists.
+// nothing to fetch). Stands in where no content delivery runs: a session that only looks at
+// the profile, and screens shown on their own.
 class AllContentPresent : public ContentDeliveryStatus {
  public:
   bool HasConnection() const override { return true; }

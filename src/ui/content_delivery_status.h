@@ -17,6 +17,8 @@ class ContentDeliveryStatus {
   virtual ~ContentDeliveryStatus() = default;
 
   virtual bool HasConnection() const = 0;
+  // An asset server is set up to download from; without one a download prompt says so.
+  virtual bool HasContentServer() const { return true; }
   virtual bool IsAssetListPresent() const = 0;
   // Asks the asset server for its list; `done` hears whether it came.
   virtual void RequestAssetList(Done done) = 0;

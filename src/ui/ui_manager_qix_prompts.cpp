@@ -81,7 +81,7 @@ bool UIManagerQix::NeedHiresUI() const {
 }
 
 bool UIManagerQix::PromptHiResArt() {
-  if (content_->HasConnection() && !HasShownOfferWall) {
+  if (content_->HasConnection() && content_->HasContentServer() && !HasShownOfferWall) {
     if (!NeedHiresUI() || !downloadUIDialog) return false;
     return WaitOnDownload(*downloadUIDialog, forceUIDownloadPrompt, noDownloadOKPrompt);
   }
@@ -94,7 +94,7 @@ bool UIManagerQix::OfferEnvironmentDownload() const {
 }
 
 bool UIManagerQix::PromptEnvironments() {
-  const bool connected = content_->HasConnection();
+  const bool connected = content_->HasConnection() && content_->HasContentServer();
   if (content_->HasOldEnvironmentFiles() && !content_->AreAllSetsAtLatestVersion() &&
       !firstPassOnUpdateDialogCompleted) {
     firstPassOnUpdateDialogCompleted = true;
@@ -108,7 +108,8 @@ bool UIManagerQix::PromptEnvironments() {
     updateNoDialog->ShowNotice([this] { ContinuePrompts(); });
     return true;
   }
-  if (!connected) return forceDFDownloadPrompt && WaitOnNeedConnect();
+  // Every world on the device: nothing to ask for, connected or not.
+  if (!connected) return forceDFDownloadPrompt && !content_->AreAllSetsAvailable() && WaitOnNeedConnect();
   if (content_->AreAllSetsAvailable()) {
     content_->CheckAssetList();
     return false;
@@ -165,6 +166,6 @@ bool UIManagerQix::WaitOnDownload(UIDownloadDialogQix& dialog, bool forced, bool
 bool UIManagerQix::WaitOnNeedConnect() {
   if (!okayDialog) return false;
   okayDialog->onOkay.Connect([this] { ContinuePrompts(); });
-  okayDialog->ShowOkayDialog("Msg_NeedConnect", "Btn_Ok");
+  okayDialog->ShowOkayDialog(content_->HasContentServer() ? "Msg_NeedConnect" : "Msg_NoContentServer", "Btn_Ok");
   return true;
 }

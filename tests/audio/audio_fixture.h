@@ -11,6 +11,7 @@
 #include "run/game_controller.h"
 #include "run/game_player.h"
 #include "run/run_track.h"
+#include "support/downloaded_worlds.h"
 #include "support/scratch_game_folder.h"
 
 // A track that only says which environment set the runner is in.
@@ -47,10 +48,15 @@ class AudioTest : public ::testing::Test {
     // In the air: no footsteps unless a test puts the runner on the ground.
     player.IsOnGround = false;
     player.Hold = false;  // a new runner waits to be let go
+    // Every world's sounds are at hand: the downloaded ones' come in their bundles.
+    downloaded_worlds::Mount();
     audio = std::make_unique<AudioManager>(device);
     audio->Bind(controller, player);
   }
-  void TearDown() override { audio.reset(); }
+  void TearDown() override {
+    audio.reset();
+    downloaded_worlds::Unmount();
+  }
 
   void Frame(float dt = kFrame, float unscaledDt = kFrame) { audio->Update(dt, unscaledDt); }
   void Frames(int n, float dt = kFrame) {

@@ -7,12 +7,14 @@
 #include "ui/ui_okay_dialog_qix.h"
 #include "engine/ui/ui_test_driver.h"
 #include "localisation/localization.h"
+#include "support/downloaded_worlds.h"
+#include "track/environment_set_manager.h"
+#include "ui/ui_world_of_qix_view_controller_qix.h"
 
 namespace {
 
-// Content delivery exists while playing (stored downloads mount with or without a server); with
-// an asset server configured the screens of a window ask it, without one they keep the
-// built-in stand-in.
+// Content delivery exists while playing (stored downloads mount with or without a server), and
+// the screens of a window ask it either way.
 class SessionContentTest : public BindingTest {};
 
 struct SessionCase {
@@ -51,7 +53,8 @@ TEST_F(SessionContentTest, TheWindowsScreensAskTheSessionsContentDelivery) {
     game::ContentServices* content = window->Session().Content();
     ASSERT_NE(content, nullptr);
     EXPECT_EQ(content->Served(), served);
-    EXPECT_EQ(&window->Screens().Content() == &content->Status(), served) << "without a server the screens keep their stand-in";
+    EXPECT_EQ(&window->Screens().Content(), &content->Status()) << "with or without a server";
+    EXPECT_EQ(window->Screens().Content().HasContentServer(), served);
     window->Quit();
   }
 }
@@ -72,6 +75,56 @@ TEST_F(SessionContentTest, AnAssetServerThatCannotBeReachedShowsTheDownloadError
   EXPECT_TRUE(shown);
   EXPECT_FALSE(window->Screens().Content().IsAssetListPresent());
   window->Quit();
+}
+
+struct NoServerCase {
+  const char* name;
+  bool stored;  // the downloaded worlds lie in the data folder from an earlier download
+};
+
+// Without an asset server the screens tell the truth: a world not on the device shows as one to
+// download, and asking for it says no server is set up; worlds downloaded earlier are there.
+TEST_F(SessionContentTest, WithoutAServerTheWorldsScreenShowsWhatIsStoredAndSaysNoServerIsSetUp) {
+  const NoServerCase cases[] = {{"nothing stored", false}, {"the worlds stored earlier", true}};
+  for (const NoServerCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EndProcess();
+    Settings::SetString("pyx-server", "");
+    if (c.stored) ASSERT_TRUE(downloaded_worlds::StoreIn(folder_));
+    auto window = std::make_unique<game::WindowSession>(Options(3), false);
+    window->StartOnHub();
+    engine::ui::UiTestDriver ui(window->Ui());
+    UIManagerQix& screens = window->Screens();
+    // The start-up prompts and a fresh profile's welcome go first.
+    for (int frame = 0; frame < 600 && (screens.IsPromptSequenceInProgress() || screens.okayDialog->IsOpen()); ++frame) {
+      if (screens.okayDialog->IsOpen()) ui.PressBack();
+      window->StepFrame(1.0f / 60.0f);
+    }
+    Localization& words = Localization::SharedInstance();
+    screens.ShowScreen(*screens.worldOfQixVC);
+    screens.worldOfQixVC->ShowTab(UIWorldOfQixViewControllerQix::kEnvironmentsTab);
+    window->StepFrame(1.0f / 60.0f);
+    const auto& sets = EnvironmentSetManager::SharedInstance().BootstrapList();
+    for (std::size_t i = 0; i < sets.size(); ++i) {
+      const bool present = sets[i].Embedded || c.stored;
+      EXPECT_EQ(screens.Content().IsSetAvailable(EnvironmentSetManager::SharedInstance().ForCode(sets[i].SetCode)->SetId), present);
+      EXPECT_EQ(ui.Text("world/environments/list/cell" + std::to_string(i) + "/status"),
+                words.Get(present ? "Lbl_Installed" : "Lbl_Download_Cap"))
+          << sets[i].SetCode;
+    }
+    EXPECT_EQ(screens.Content().AreAllSetsAvailable(), c.stored);
+    // The environments' cell asks for the worlds.
+    const auto pressed = ui.Click("world/environments/list/cell1");
+    ASSERT_TRUE(pressed) << pressed.reason;
+    window->StepFrame(1.0f / 60.0f);
+    if (c.stored) {
+      EXPECT_FALSE(screens.okayDialog->IsOpen()) << "every world is here: nothing to ask for";
+    } else {
+      ASSERT_TRUE(screens.okayDialog->IsOpen());
+      EXPECT_EQ(ui.Text("okay_dialog/message"), words.Get("Msg_NoContentServer"));
+    }
+    window->Quit();
+  }
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <set>
@@ -9,6 +11,7 @@
 #include "binding_fixture.h"
 #include "engine/engine.h"
 #include "engine/object_pool.h"
+#include "engine/player_prefs.h"
 #include "engine/pool_manager.h"
 #include "game/autopilot.h"
 #include "game/headless_hud.h"
@@ -370,6 +373,52 @@ TEST_F(SetChangeRunTest, TheSameSeedChangesSetTheSameWay) {
   ASSERT_TRUE(run.has_value()) << lines[0];
   EXPECT_GE((*run)["transitions"].get<int>(), 1) << lines[0];
   EXPECT_GE((*run)["sets"].size(), 2u) << lines[0];
+}
+
+struct QualityCase {
+  int quality;  // the player's choice: 0 low, 1 medium, 2 high
+  const char* opaque;
+  const char* decal;
+};
+
+// The destination's track materials are loaded at the device's quality where the resources have
+// that variant, else at the low variant; a material made without variants keeps its own name.
+TEST_F(SetChangeRunTest, TheDestinationsMaterialsComeAtTheDevicesQualityOrTheLowOne) {
+  // The resources have these variants only: the opaque material at "_opt" and "_lo", the
+  // decals at "_hi".
+  const QualityCase cases[] = {
+      {0, "_opt", ""},    // the low tier's generation asks for "_opt"
+      {1, "_lo", ""},     // the medium tier's asks for "_lo"
+      {2, "_lo", "_hi"},  // "_hi" is missing for the opaque one: its "_lo" stands in
+  };
+  for (const QualityCase& c : cases) {
+    SCOPED_TRACE(c.quality);
+    // As the settings screen stores the player's choice.
+    engine::PlayerPrefs::SetInt("UserSetQuality", c.quality);
+    Start(7);
+    const int destination = OtherSet();
+    ASSERT_NE(destination, -1);
+    const EnvironmentSetData& set = EnvironmentSetManager::SharedInstance().ForId(destination);
+    for (const std::string& variant : {set.OpaqueMaterialPath + "_opt", set.OpaqueMaterialPath + "_lo", set.DecalMaterialPath + "_hi"}) {
+      const std::filesystem::path file = folder_ / "res" / (variant + ".json");
+      std::filesystem::create_directories(file.parent_path());
+      std::FILE* f = std::fopen(file.c_str(), "wb");
+      ASSERT_NE(f, nullptr);
+      std::fputs("{}", f);
+      std::fclose(f);
+    }
+    Travel(destination);
+    ASSERT_TRUE(StepToState(SwitchState::waitingToExitTunnel));
+    const std::vector<std::string>& loaded = Switcher().LoadedMaterials();
+    for (const std::string& expected : {set.OpaqueMaterialPath + c.opaque, set.DecalMaterialPath + c.decal, set.FadeOutMaterialPath}) {
+      EXPECT_NE(std::find(loaded.begin(), loaded.end(), expected), loaded.end()) << expected << " among " << ::testing::PrintToString(loaded);
+    }
+    TearDown();
+    driver_.reset();
+    session_.reset();
+    states_.clear();
+    EndProcess();
+  }
 }
 
 }  // namespace

@@ -44,6 +44,7 @@ class MenusTest : public BindingTest {
   std::unique_ptr<Game> Open(game::GameOptions options) {
     auto g = std::make_unique<Game>();
     g->session = std::make_unique<game::WindowSession>(std::move(options), false);
+    if (content != nullptr) g->session->UseContentDelivery(content);
     g->session->Start();
     engine::ui::UiRoot& root = g->session->Ui();
     g->manager = &g->session->Screens();
@@ -55,6 +56,9 @@ class MenusTest : public BindingTest {
     return g;
   }
   std::unique_ptr<Game> Open(std::uint32_t seed = 3) { return Open(Options(seed)); }
+
+  // What the screens ask of content delivery, when a test hands its own; else the session's.
+  ContentDeliveryStatus* content = nullptr;
 
   // The runner falls, the save-me offer is declined and the run-over panel opens: the run is
   // folded into the profile and saved.

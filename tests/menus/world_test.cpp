@@ -8,6 +8,7 @@
 #include "profile/game_profile.h"
 #include "track/environment_set_manager.h"
 #include "track/environment_set_presence.h"
+#include "ui/all_content_present.h"
 #include "ui/store_cell_data.h"
 
 namespace {
@@ -18,7 +19,15 @@ class AllButOneSet : public EnvironmentSetPresence {
   bool IsSetPresent(const EnvironmentSetBootstrapData& set) const override { return set.SetCode != "amb"; }
 };
 
-using WorldTest = MenusTest;
+// The screens are told that the art and every world can be had, so the cells' prompts run
+// through; which worlds are on the device is the set manager's to say.
+class WorldTest : public MenusTest {
+ protected:
+  WorldTest() { content = &everythingAtHand_; }
+
+ private:
+  AllContentPresent everythingAtHand_;
+};
 
 TEST_F(WorldTest, EnvironmentCellsSayWhetherTheirContentIsPresent) {
   auto g = Open();

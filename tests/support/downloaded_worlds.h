@@ -36,4 +36,11 @@ inline bool StoreIn(const std::filesystem::path& dataFolder) {
 // developer tools see them.
 inline int Mount() { return game::PackagedBundles::Mount(AMBERTRAIL_BUNDLES_DIR); }
 
+// The built bundles mounted by `Mount` taken down again (mounts outlive a test otherwise).
+inline void Unmount() {
+  for (const char* base : {"ambertrail", "corvale"}) {
+    engine::Resources::Shared().Unmount(std::string(base) + "_android_" + Undotted(AMBERTRAIL_VERSION));
+  }
+}
+
 }  // namespace downloaded_worlds
