@@ -2,6 +2,12 @@
 
 #include "run/audio_manager.h"
 
+#include "ads/ads_caller.h"
+#include "ads/ads_controller.h"
+#include "engine/system_address_opener.h"
+#include "game/coin_video_reward.h"
+#include "game/screen_adverts.h"
+
 #include "engine/device_info.h"
 #include "localisation/localization.h"
 #include "pickups/bonus_item_pool.h"
@@ -19,13 +25,20 @@
 namespace game {
 
 WindowSession::WindowSession(GameOptions options, bool scratchProfile)
-    : scratch_(scratchProfile), driver_(std::move(options)) {}
+    : scratch_(scratchProfile),
+      driver_(std::move(options)),
+      systemOpener_(std::make_unique<engine::SystemAddressOpener>()),
+      opener_(systemOpener_.get()) {}
 
 WindowSession::~WindowSession() {
   Quit();
   // The screens and the HUD let go of the run before the world goes.
   console_.reset();
   frameRate_.reset();
+  crossPromotion_.reset();
+  if (screens_) screens_->UseAdverts(nullptr);
+  screenAdverts_.reset();
+  ads_.reset();
   screens_.reset();
   hud_.reset();
 }
@@ -122,10 +135,26 @@ void WindowSession::CreateScreens() {
   screens.onQuitApplication.Connect([this] { quitRequested_ = true; });
   BindContentDialogs();
   BindNewsLine();
+  CreateAdverts();
   // Over every screen and dialog.
   console_ = std::make_unique<DebugConsole>(ui_, log_);
   console_->controller = driver_.Controller();
   frameRate_ = std::make_unique<FrameRateDisplay>(ui_);
+}
+
+// The adverts come over every screen but the console; the cross-promotion button sits on the
+// hub.
+void WindowSession::CreateAdverts() {
+  if (driver_.Options().adverts) {
+    coinVideoReward_ = std::make_unique<CoinVideoReward>(session_, *screens_);
+    ads_ = std::make_unique<AdsCaller>(ui_, *coinVideoReward_);
+    screenAdverts_ = std::make_unique<ScreenAdverts>(*ads_);
+    screens_->UseAdverts(screenAdverts_.get());
+    ads_->Start();
+  }
+  if (screens_->idolMenuVC && screens_->idolMenuVC->Screen() != nullptr) {
+    crossPromotion_ = std::make_unique<AdsController>(*screens_->idolMenuVC->Screen(), *opener_);
+  }
 }
 
 // A failed list or download shows the screens' OK dialog with its message key.
@@ -165,6 +194,8 @@ void WindowSession::StepFrame(float dt) {
     items_.Follow(*pool);
     hud_->ItemView().Follow(*pool);
   }
+  if (ads_) ads_->Update(dt);
+  if (crossPromotion_) crossPromotion_->Update();
   ui_.Update(dt * scale, dt);
   if (console_) console_->Refresh();
 }

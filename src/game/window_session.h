@@ -13,13 +13,22 @@
 #include "game/scratch_data_folder.h"
 #include "ui/ui_art_level.h"
 
+class AdsCaller;
+class AdsController;
 class ContentDeliveryStatus;
 class DebugConsole;
 class FrameRateDisplay;
 class UIInGameViewControllerQix;
 class UIManagerQix;
 
+namespace engine {
+class AddressOpener;
+}
+
 namespace game {
+
+class CoinVideoReward;
+class ScreenAdverts;
 
 // The game a window plays, without the window: the long-lived session (the profile loaded
 // from the data folder, the objectives, the stored settings) with the world of the headless
@@ -64,6 +73,12 @@ class WindowSession {
   UIInGameViewControllerQix& Hud() { return *hud_; }
   BonusItemSceneView& ItemView() { return items_; }
   DesktopRatingPrompt& Rating() { return rating_; }
+  // The advertising component, with the options' adverts on; none otherwise.
+  AdsCaller* Adverts() { return ads_.get(); }
+  AdsController& CrossPromotion() { return *crossPromotion_; }
+  // Where store pages and web addresses are handed on: the system's opener unless replaced
+  // (before starting) by the tests' one.
+  void UseAddressOpener(engine::AddressOpener& opener) { opener_ = &opener; }
   // The developer's console (it opens only with "console-enabled" on) and the frame rate.
   DebugConsole& Console() { return *console_; }
   FrameRateDisplay& FrameRate() { return *frameRate_; }
@@ -83,6 +98,7 @@ class WindowSession {
   void BindContentDialogs();
   void BindNewsLine();
   void OnRunLeft();
+  void CreateAdverts();
 
   // First, so the console's log holds the lines of the start-up too.
   engine::LogRing log_;
@@ -95,6 +111,12 @@ class WindowSession {
   std::unique_ptr<DebugConsole> console_;
   std::unique_ptr<FrameRateDisplay> frameRate_;
   BonusItemSceneView items_;
+  std::unique_ptr<engine::AddressOpener> systemOpener_;
+  engine::AddressOpener* opener_ = nullptr;
+  std::unique_ptr<CoinVideoReward> coinVideoReward_;
+  std::unique_ptr<AdsCaller> ads_;
+  std::unique_ptr<ScreenAdverts> screenAdverts_;
+  std::unique_ptr<AdsController> crossPromotion_;
   DesktopRatingPrompt rating_;
   ContentDeliveryStatus* content_ = nullptr;
   int runsFinished_ = 0;

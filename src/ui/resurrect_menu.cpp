@@ -89,7 +89,7 @@ void ResurrectMenu::ShowRewardedAd() {
   videoAsked_ = true;
   PlayerPrefs::SetInt(kContinueRewardedKey, 1);
   PlayerPrefs::SetInt(kGoldRewardedKey, 0);
-  adverts->ShowRewardedVideo();
+  adverts->ShowRewardedVideo(RewardedVideo::SaveMe);
 }
 
 void ResurrectMenu::EndGame() {
