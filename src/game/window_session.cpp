@@ -9,7 +9,9 @@
 #include "game/screen_adverts.h"
 
 #include "engine/device_info.h"
+#include "engine/input/input.h"
 #include "localisation/localization.h"
+#include "objectives/objectives_context.h"
 #include "pickups/bonus_item_pool.h"
 #include "profile/game_profile.h"
 #include "run/game_controller.h"
@@ -45,6 +47,7 @@ WindowSession::~WindowSession() {
 
 void WindowSession::StartUp() {
   session_.StartUp();
+  rating_.CountLaunch();
   // With an asset server configured the screens ask the session's content delivery; a
   // status given before starting wins.
   if (content_ == nullptr && session_.Content() != nullptr && session_.Content()->Served()) {
@@ -120,12 +123,17 @@ void WindowSession::BindHud() {
   };
   // The controller's restart resets the chase camera with the run.
   hud_->onRunAgain.Connect([this] { session_.OnRunStarted(); });
+  // A challenge completed in the run is announced by the HUD's pop-up banner, in its turn.
+  ObjectivesContext::Shared().showPopup = [this](std::string_view, std::string_view textKey) {
+    if (hud_) hud_->Popup().ShowQueued(Localization::SharedInstance().Get(textKey), false);
+  };
 }
 
 void WindowSession::CreateScreens() {
   UIManagerQix& screens = *screens_;
   screens.UseContentDelivery(content_);
   screens.UseRatingPrompt(&rating_);
+  if (screens.confirmDialog) rating_.Bind(*screens.confirmDialog, *opener_);
   screens.AttachController(driver_.Controller());
   screens.CreateScreens(hud_.get());
   screens.onPlayClickedHandler.Connect([this] { driver_.PlayFromPreRun(); });
@@ -176,6 +184,22 @@ void WindowSession::BindNewsLine() {
   screens_->idolMenuVC->SetNewsLine(online->News().NewsLine());
 }
 
+bool WindowSession::DeveloperKeys(const engine::Input& input) {
+  if (!console_ || !frameRate_) return false;
+  DebugConsole& console = *console_;
+  if (input.GetKeyDown(engine::KeyCode::F2)) frameRate_->Toggle();
+  if (input.GetKeyDown(engine::KeyCode::F1) || input.GetKeyDown(engine::KeyCode::BackQuote)) {
+    console.Toggle();
+    return true;
+  }
+  if (!console.IsOpen()) return false;
+  engine::ui::TextField* field = console.Input();
+  if (input.GetKeyDown(engine::KeyCode::Escape)) console.Close();
+  if (field != nullptr && input.GetKeyDown(engine::KeyCode::Backspace)) field->Backspace();
+  if (field != nullptr && input.GetKeyDown(engine::KeyCode::Return)) field->Submit();
+  return true;
+}
+
 void WindowSession::OnRunLeft() {
   // A run left from the pause menu counts as a run ended there: its coins are banked once
   // and the profile saved, then the world waits before its next run.
@@ -215,6 +239,7 @@ void WindowSession::Quit() {
   session_.FoldRun();
   if (RunPickups* pickups = driver_.Pickups()) pickups->ItemRunner.HudView = nullptr;
   if (hud_) hud_->Unbind();
+  ObjectivesContext::Shared().showPopup = nullptr;
   // The session's content delivery ends with it; the screens go back to the stand-in.
   if (ContentServices* content = session_.Content()) content->AssetList().showErrorDialog = nullptr;
   if (ContentServices* content = session_.Content(); content != nullptr && content_ == &content->Status()) {

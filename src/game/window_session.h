@@ -23,6 +23,7 @@ class UIManagerQix;
 
 namespace engine {
 class AddressOpener;
+class Input;
 }
 
 namespace game {
@@ -62,6 +63,12 @@ class WindowSession {
   // Content delivery as the screens see it. Set before starting; by default the session's
   // own when an asset server is configured, else the built-in stand-in that has everything.
   void UseContentDelivery(ContentDeliveryStatus* content) { content_ = content; }
+
+  // F1 or the backquote key opens and closes the console (only while "console-enabled" is
+  // on); while it is open, return runs the line, backspace deletes and Esc closes it. F2
+  // shows and hides the frame rate. True while the console has the keyboard (the game's
+  // keys wait). The window calls it before its own keys, every frame.
+  bool DeveloperKeys(const engine::Input& input);
 
   // Called before every run frame, before the input is read (keys, the autopilot).
   std::function<void(int frame)> beforeFrame;

@@ -11,6 +11,7 @@
 #include "engine/ui/ui_test_driver.h"
 #include "game/binding_fixture.h"
 #include "game/window_session.h"
+#include "localisation/localization.h"
 #include "profile/settings.h"
 #include "run/death_types.h"
 #include "run/game_controller.h"
