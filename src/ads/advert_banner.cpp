@@ -16,18 +16,21 @@ AdvertBanner::AdvertBanner(engine::ui::UiRoot& root) {
   panel->anchorMin = {0.5f, 1.0f};
   panel->anchorMax = {0.5f, 1.0f};
   panel->pivot = {0.5f, 1.0f};
-  panel->size = {640.0f, 64.0f};
+  panel->size = {640.0f, 50.0f};
   panel->SetDepth(kDepth);
   Sprite& back = panel->Add<Sprite>("background");
   back.anchorMin = {0.0f, 0.0f};
   back.anchorMax = {1.0f, 1.0f};
   back.size = {0.0f, 0.0f};
-  back.spriteName = "banner_back";
+  // A warm strip that reads as an advert, not as a part of the game's own screens.
+  back.spriteName = "meter_fill";
+  back.color = {0.98f, 0.86f, 0.42f, 1.0f};
   Label& text = panel->Add<Label>("label");
   text.anchorMin = {0.0f, 0.0f};
   text.anchorMax = {1.0f, 1.0f};
   text.size = {-20.0f, 0.0f};
   text.fontSize = 24;
+  text.color = {0.12f, 0.1f, 0.08f, 1.0f};
   text.SetDepth(1);
   Widget& attached = root.Attach(std::move(panel));
   attached.SetActive(false);

@@ -1,12 +1,14 @@
 #include "ads/advert_overlay.h"
 
 #include <algorithm>
+#include <any>
 #include <cmath>
 #include <memory>
 #include <utility>
 
 #include "engine/text_format.h"
 #include "engine/ui/button.h"
+#include "engine/ui/component.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
 #include "localisation/localization.h"
@@ -55,7 +57,7 @@ AdvertOverlay::AdvertOverlay(engine::ui::UiRoot& root) {
   Sprite& card = panel->Add<Sprite>("card");
   card.anchorMin = card.anchorMax = {0.5f, 0.5f};
   card.size = {760.0f, 360.0f};
-  card.spriteName = "banner_back";
+  card.spriteName = "dialog_back";
   card.SetDepth(1);
   AddLabel(*panel, "title", 110.0f, 40);
   AddLabel(*panel, "body", 30.0f, 28);
@@ -71,6 +73,15 @@ AdvertOverlay::AdvertOverlay(engine::ui::UiRoot& root) {
   Stretch(closeLabel);
   closeLabel.fontSize = 30;
   close.onClick.Connect([this](Button&) { Close(); });
+  // The back key belongs to the advert while it is open: it presses the close button (an
+  // interstitial still counting down ignores it), and never reaches a dialog or the run below.
+  auto& backKey = panel->AddComponent<engine::ui::Component>("AdvertBackKey");
+  backKey.On(std::string(engine::ui::UiRoot::kBackMessageModal), [this](const engine::ui::MessageArg& arg) {
+    auto* const* press = std::any_cast<engine::ui::BackKeyPress*>(&arg);
+    if (press == nullptr || *press == nullptr || (*press)->handled || !IsOpen()) return;
+    (*press)->handled = true;
+    Close();
+  });
   Widget& attached = root.Attach(std::move(panel));
   attached.SetActive(false);
   panel_ = &attached;

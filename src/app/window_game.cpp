@@ -176,7 +176,9 @@ constexpr NamedScreen kScreens[] = {
      }},
     // The developer's console over a run, after a few commands.
     {"console", true, true, 20, OpenConsoleWithCommands},
-    // An interstitial after a main-menu button, and the free-coins video under way.
+    // The hub with the top banner in, an interstitial after a main-menu button, and the
+    // free-coins video under way.
+    {"advert_banner", true, false, 0, nullptr},
     {"advert", true, false, 90, [](UIManagerQix& s) { OpenMenuButton(s, "StatsButton"); }},
     {"advert_rewarded", true, false, 120, [](UIManagerQix& s) {
        s.ShowMainMenu();

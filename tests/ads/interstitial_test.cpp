@@ -2,6 +2,7 @@
 
 #include "adverts_fixture.h"
 #include "ui/ui_confirm_dialog_qix.h"
+#include "ui/ui_inventory_view_controller_qix.h"
 #include "ui/ui_main_menu_view_controller_qix.h"
 #include "ui/ui_post_game_view_controller_qix.h"
 #include "ui/ui_stat_view_controller_qix.h"
@@ -46,13 +47,17 @@ TEST_F(AdvertsTest, AnInterstitialCountsDownThenCloses) {
   EXPECT_EQ(g->ui->Text("advert_overlay/countdown"), "You can close this in 2 s");
   EXPECT_FALSE(g->ui->IsShown("advert_overlay/close"));
   EXPECT_FALSE(g->ui->Click("paper/back")) << "the advert holds the pointer";
+  EXPECT_TRUE(g->ui->PressBack()) << "and the back key";
+  EXPECT_TRUE(g->ui->IsShown("advert_overlay"));
+  EXPECT_TRUE(g->Screens().inventoryVC->IsShowing());
   g->Seconds(1.2f);
   EXPECT_EQ(g->ui->Text("advert_overlay/countdown"), "You can close this in 1 s");
   EXPECT_FALSE(g->ui->Click("advert_overlay/close"));
   g->Seconds(1.0f);
   EXPECT_EQ(g->ui->Text("advert_overlay/countdown"), "Thanks for watching");
-  ASSERT_TRUE(g->ui->Click("advert_overlay/close"));
-  EXPECT_FALSE(g->ui->IsShown("advert_overlay"));
+  ASSERT_TRUE(g->ui->PressBack());
+  EXPECT_FALSE(g->ui->IsShown("advert_overlay")) << "once over, the back key closes it";
+  EXPECT_TRUE(g->Screens().inventoryVC->IsShowing());
   EXPECT_TRUE(g->ui->Click("paper/back"));
 }
 

@@ -3,6 +3,7 @@
 #include "adverts_fixture.h"
 #include "profile/game_profile.h"
 #include "profile/player_stats.h"
+#include "ui/ui_main_menu_view_controller_qix.h"
 #include "ui/ui_reward_dialog_qix.h"
 
 namespace {
@@ -92,8 +93,10 @@ TEST_F(AdvertsTest, TheCoinVideoPaysOnceAndSaves) {
   ASSERT_TRUE(g->ui->Click("paper/coins_video"));
   ASSERT_TRUE(g->ui->IsShown("advert_overlay"));
   EXPECT_EQ(g->ui->Text("advert_overlay/countdown"), "Reward in 2 s");
-  ASSERT_TRUE(g->ui->Click("advert_overlay/close"));
+  ASSERT_TRUE(g->ui->PressBack()) << "the back key skips it";
+  EXPECT_FALSE(g->ui->IsShown("advert_overlay"));
   EXPECT_EQ(player.coinCount, before);
+  EXPECT_TRUE(g->Screens().mainVC->IsShowing()) << "the back key stopped at the advert";
   g->Seconds(0.1f);
   EXPECT_FALSE(g->ui->IsShown("paper/coins_video")) << "no video is ready";
 
