@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "adverts_fixture.h"
+#include "profile/game_profile.h"
+#include "profile/player_stats.h"
 #include "ui/ui_confirm_dialog_qix.h"
+#include "ui/ui_gatcha_view_controller_qix.h"
 #include "ui/ui_inventory_view_controller_qix.h"
 #include "ui/ui_main_menu_view_controller_qix.h"
 #include "ui/ui_post_game_view_controller_qix.h"
@@ -123,14 +126,30 @@ TEST_F(AdvertsTest, TheHomeButtonOffersAnInterstitialAndTheYesTakesTheLargeBanne
   EXPECT_EQ(g->Ads().InterstitialsShown(), 2);
 }
 
-TEST_F(AdvertsTest, TheEndOfARunOffersAnInterstitialAndTakesTheBannerAway) {
-  auto g = OpenInRun();
-  ASSERT_TRUE(g->DieAndReachOffer());
-  ASSERT_TRUE(g->ui->Click("hud/resurrect_menu/decline"));
-  ASSERT_TRUE(g->FramesUntil([&] { return g->Screens().postGameVC->IsShowing(); }));
-  EXPECT_TRUE(g->ui->IsShown("advert_overlay"));
-  EXPECT_TRUE(g->Ads().Banner().IsRemoved());
-  EXPECT_EQ(g->Ads().InterstitialsShown(), 1);
+// The end of a run offers an interstitial where the player lands: the card-flip screen with
+// chance tokens in hand, else the post-run screen, whose opening also takes the banner away.
+TEST_F(AdvertsTest, TheEndOfARunOffersAnInterstitial) {
+  struct Case {
+    const char* name;
+    int chanceTokens;
+    bool cards;
+    bool bannerRemoved;
+  } cases[] = {
+      {"the post-run screen", 0, false, true},
+      {"the card-flip screen", 2, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto g = OpenInRun();
+    GameProfile::SharedInstance()->Player().numberChanceTokens = c.chanceTokens;
+    ASSERT_TRUE(g->DieAndReachOffer());
+    ASSERT_TRUE(g->ui->Click("hud/resurrect_menu/decline"));
+    ASSERT_TRUE(g->FramesUntil([&] { return g->Screens().postGameVC->IsShowing() || g->Screens().gatchaVC->IsShowing(); }));
+    EXPECT_EQ(g->Screens().gatchaVC->IsShowing(), c.cards);
+    EXPECT_TRUE(g->ui->IsShown("advert_overlay"));
+    EXPECT_EQ(g->Ads().Banner().IsRemoved(), c.bannerRemoved);
+    EXPECT_EQ(g->Ads().InterstitialsShown(), 1);
+  }
 }
 
 }  // namespace

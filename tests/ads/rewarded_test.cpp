@@ -26,6 +26,7 @@ TEST_F(AdvertsTest, TheSaveMeVideoContinuesTheRunOnlyWhenWatchedToItsEnd) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Settings::SetBool("adverts-A-fails", c.fails);
+    NoFill("B", true);
     auto g = OpenInRun();
     const int gems = GameProfile::SharedInstance()->Player().specialCurrencyCount;
     ASSERT_TRUE(g->DieAndReachOffer());
@@ -47,6 +48,8 @@ TEST_F(AdvertsTest, TheSaveMeVideoContinuesTheRunOnlyWhenWatchedToItsEnd) {
     EXPECT_EQ(PlayerPrefs::GetInt("CR", 0), 0);
     if (!c.resumed) {
       EXPECT_EQ(PlayerPrefs::GetInt(AdsCaller::kContinueRewardedKey, 0), 1) << "the flags stay as they were";
+      EXPECT_FALSE(g->ui->IsShown("hud/resurrect_menu/video_button")) << "no other video is ready";
+      EXPECT_TRUE(g->ui->IsShown("hud/resurrect_menu/decline"));
       continue;
     }
     EXPECT_EQ(PlayerPrefs::GetInt(AdsCaller::kContinueRewardedKey, 1), 0) << "the reward was used";
