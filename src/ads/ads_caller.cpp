@@ -11,8 +11,8 @@ AdsCaller* AdsCaller::Instance = nullptr;
 AdsCaller::AdsCaller(engine::ui::UiRoot& root, AdvertRewards& rewards)
     : rewards_(rewards),
       overlay_(root),
-      banner_(root),
-      largeBanner_(root),
+      banner_(root, "advert_banner"),
+      largeBanner_(root, "advert_large_banner"),
       networkA_("A", overlay_),
       networkB_("B", overlay_),
       timers_{{{&AdsCaller::interstitialRefreshInterval, &AdsCaller::RefreshInterstitial, kFirstRefreshSeconds},

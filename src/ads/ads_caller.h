@@ -54,6 +54,8 @@ class AdsCaller {
   void RequestInterstitial();
   void RequestRewardedVideo();
   void RemoveBanner();
+  // The large banner is never shown (the game places no large banner); removing it still
+  // keeps it away for good, as the screens ask when a run is left or resumed.
   void RemoveLargeBanner();
 
   bool IsAdvertShowing() const { return overlay_.IsOpen(); }

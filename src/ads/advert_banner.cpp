@@ -1,6 +1,7 @@
 #include "ads/advert_banner.h"
 
 #include <memory>
+#include <string>
 
 #include "engine/text_format.h"
 #include "engine/ui/label.h"
@@ -11,8 +12,8 @@ using engine::ui::Label;
 using engine::ui::Sprite;
 using engine::ui::Widget;
 
-AdvertBanner::AdvertBanner(engine::ui::UiRoot& root) {
-  auto panel = std::make_unique<Widget>(engine::ui::WidgetType::Panel, "advert_banner");
+AdvertBanner::AdvertBanner(engine::ui::UiRoot& root, std::string_view name) {
+  auto panel = std::make_unique<Widget>(engine::ui::WidgetType::Panel, std::string(name));
   panel->anchorMin = {0.5f, 1.0f};
   panel->anchorMax = {0.5f, 1.0f};
   panel->pivot = {0.5f, 1.0f};

@@ -4,14 +4,15 @@
 
 #include "engine/ui/ui_root.h"
 
-// The standard banner across the top of the screen. It shows the network's advert once
+// A banner across the top of the screen (the standard one; the large one is never shown). It shows the network's advert once
 // loaded; it takes no presses, so nothing under it stops working. Once removed it is gone
 // for the rest of the application's run.
 class AdvertBanner {
  public:
   static constexpr int kDepth = 1100;
 
-  explicit AdvertBanner(engine::ui::UiRoot& root);
+  // `name` is the widget's ("advert_banner", "advert_large_banner").
+  AdvertBanner(engine::ui::UiRoot& root, std::string_view name);
   ~AdvertBanner();
   AdvertBanner(const AdvertBanner&) = delete;
   AdvertBanner& operator=(const AdvertBanner&) = delete;
