@@ -52,6 +52,7 @@
 #include "ui/ui_main_menu_view_controller_qix.h"
 #include "ui/ui_manager_qix.h"
 #include "ui/ui_objectives_view_controller_qix.h"
+#include "ui/ui_paper_view_controller_qix.h"
 #include "ui/ui_okay_dialog_qix.h"
 #include "ui/ui_post_game_view_controller_qix.h"
 
@@ -189,6 +190,14 @@ constexpr NamedScreen kScreens[] = {
      }},
     // The developer's console over a run, after a few commands.
     {"console", true, true, 20, OpenConsoleWithCommands},
+    // The hub with the top banner in, an interstitial after a main-menu button, and the
+    // free-coins video under way.
+    {"advert_banner", true, false, 0, nullptr},
+    {"advert", true, false, 90, [](UIManagerQix& s) { OpenMenuButton(s, "StatsButton"); }},
+    {"advert_rewarded", true, false, 120, [](UIManagerQix& s) {
+       s.ShowMainMenu();
+       if (s.PaperVC) s.PaperVC->OnCoinsVideoClicked();
+     }},
     // The runner trips mid-run, so the picture shows the chasers closing in.
     {"stumble", true, true, 80, [](UIManagerQix&) {
        if (GamePlayer::SharedInstance != nullptr) GamePlayer::SharedInstance->Stumble(0.0f, false);
@@ -198,6 +207,9 @@ constexpr NamedScreen kScreens[] = {
     {"postrun_objectives", true, true, 200, EndTheRun},
     {"postrun_stats", true, true, 900, EndTheRun},
 };
+
+// Pictures show the adverts only where they are the picture, so the others come out the same.
+bool PictureShowsAdverts(const std::string& screen) { return screen.rfind("advert", 0) == 0; }
 
 const NamedScreen* FindScreen(const std::string& name) {
   for (const NamedScreen& screen : kScreens) {
@@ -370,23 +382,8 @@ class WindowGame : public frontend::FrameSource {
     if (autopilot) c.InputController = session_.Driver().Input();
   }
 
-  // F1 or the backquote key opens and closes the console (only while "console-enabled" is
-  // on); while it is open, return runs the line, backspace deletes and Esc closes it. F2
-  // shows and hides the frame rate. True while the console has the keyboard.
-  bool ConsoleKeys(engine::Input& input) {
-    DebugConsole& console = session_.Console();
-    if (input.GetKeyDown(engine::KeyCode::F2)) session_.FrameRate().Toggle();
-    if (input.GetKeyDown(engine::KeyCode::F1) || input.GetKeyDown(engine::KeyCode::BackQuote)) {
-      console.Toggle();
-      return true;
-    }
-    if (!console.IsOpen()) return false;
-    engine::ui::TextField* field = console.Input();
-    if (input.GetKeyDown(engine::KeyCode::Escape)) console.Close();
-    if (field != nullptr && input.GetKeyDown(engine::KeyCode::Backspace)) field->Backspace();
-    if (field != nullptr && input.GetKeyDown(engine::KeyCode::Return)) field->Submit();
-    return true;
-  }
+  // The console's and the frame rate's keys (see WindowSession::DeveloperKeys).
+  bool ConsoleKeys(engine::Input& input) { return session_.DeveloperKeys(input); }
 
  public:
   void OnTextTyped(const char* text) override {
@@ -539,6 +536,7 @@ int RunWindowGame(const game::GameOptions& options, const WindowPlayOptions& win
   // A player gets a new track each time, seeded from how the device is held; pictures keep
   // the seed so they come out the same.
   if (!played.seed && !screenshot) played.seedFromDevice = true;
+  played.adverts = !screenshot || PictureShowsAdverts(window.screen);
   // A player's window speaks the desktop's language; pictures keep the default so they come
   // out the same on every machine.
   if (!screenshot) engine::DeviceInfo::SetSystemLanguage(engine::DeviceInfo::LanguageFromEnvironment());

@@ -44,6 +44,9 @@ struct GameOptions {
   // A balloon junction laid right after the opening, and the autopilot takes every balloon
   // branch: a ride to look at (or test) without running a kilometre for it.
   bool balloonEarly = false;
+  // The window's game shows the desktop's stand-in adverts (the banner, interstitials and
+  // rewarded videos); off for tests and for pictures that are not about adverts.
+  bool adverts = false;
 };
 
 // Frames one autopiloted run may last when no limit is given: four hours of play.

@@ -2,8 +2,16 @@
 
 #include "run/audio_manager.h"
 
+#include "ads/ads_caller.h"
+#include "ads/ads_controller.h"
+#include "engine/system_address_opener.h"
+#include "game/coin_video_reward.h"
+#include "game/screen_adverts.h"
+
 #include "engine/device_info.h"
+#include "engine/input/input.h"
 #include "localisation/localization.h"
+#include "objectives/objectives_context.h"
 #include "pickups/bonus_item_pool.h"
 #include "profile/game_profile.h"
 #include "run/game_controller.h"
@@ -22,19 +30,27 @@
 namespace game {
 
 WindowSession::WindowSession(GameOptions options, bool scratchProfile)
-    : scratch_(scratchProfile), driver_(std::move(options)) {}
+    : scratch_(scratchProfile),
+      driver_(std::move(options)),
+      systemOpener_(std::make_unique<engine::SystemAddressOpener>()),
+      opener_(systemOpener_.get()) {}
 
 WindowSession::~WindowSession() {
   Quit();
   // The screens and the HUD let go of the run before the world goes.
   console_.reset();
   frameRate_.reset();
+  crossPromotion_.reset();
+  if (screens_) screens_->UseAdverts(nullptr);
+  screenAdverts_.reset();
+  ads_.reset();
   screens_.reset();
   hud_.reset();
 }
 
 void WindowSession::StartUp() {
   session_.StartUp();
+  rating_.CountLaunch();
   // The screens ask the session's content delivery, with or without an asset server (stored
   // bundles mount without one); a status given before starting wins.
   if (content_ == nullptr && session_.Content() != nullptr) {
@@ -110,12 +126,17 @@ void WindowSession::BindHud() {
   };
   // The controller's restart resets the chase camera with the run.
   hud_->onRunAgain.Connect([this] { session_.OnRunStarted(); });
+  // A challenge completed in the run is announced by the HUD's pop-up banner, in its turn.
+  ObjectivesContext::Shared().showPopup = [this](std::string_view, std::string_view textKey) {
+    if (hud_) hud_->Popup().ShowQueued(Localization::SharedInstance().Get(textKey), false);
+  };
 }
 
 void WindowSession::CreateScreens() {
   UIManagerQix& screens = *screens_;
   screens.UseContentDelivery(content_);
   screens.UseRatingPrompt(&rating_);
+  if (screens.confirmDialog) rating_.Bind(*screens.confirmDialog, *opener_);
   screens.AttachController(driver_.Controller());
   screens.CreateScreens(hud_.get());
   screens.onPlayClickedHandler.Connect([this] { driver_.PlayFromPreRun(); });
@@ -127,10 +148,26 @@ void WindowSession::CreateScreens() {
   BindNewsLine();
   BindLeaderboards();
   BindNotices();
+  CreateAdverts();
   // Over every screen and dialog.
   console_ = std::make_unique<DebugConsole>(ui_, log_);
   console_->controller = driver_.Controller();
   frameRate_ = std::make_unique<FrameRateDisplay>(ui_);
+}
+
+// The adverts come over every screen but the console; the cross-promotion button sits on the
+// hub.
+void WindowSession::CreateAdverts() {
+  if (driver_.Options().adverts) {
+    coinVideoReward_ = std::make_unique<CoinVideoReward>(session_, *screens_);
+    ads_ = std::make_unique<AdsCaller>(ui_, *coinVideoReward_);
+    screenAdverts_ = std::make_unique<ScreenAdverts>(*ads_);
+    screens_->UseAdverts(screenAdverts_.get());
+    ads_->Start();
+  }
+  if (screens_->idolMenuVC && screens_->idolMenuVC->Screen() != nullptr) {
+    crossPromotion_ = std::make_unique<AdsController>(*screens_->idolMenuVC->Screen(), *opener_);
+  }
 }
 
 // A failed list or download shows the screens' OK dialog with its message key.
@@ -220,6 +257,22 @@ void WindowSession::UnbindNotices() {
   leaderboardToken_ = 0;
 }
 
+bool WindowSession::DeveloperKeys(const engine::Input& input) {
+  if (!console_ || !frameRate_) return false;
+  DebugConsole& console = *console_;
+  if (input.GetKeyDown(engine::KeyCode::F2)) frameRate_->Toggle();
+  if (input.GetKeyDown(engine::KeyCode::F1) || input.GetKeyDown(engine::KeyCode::BackQuote)) {
+    console.Toggle();
+    return true;
+  }
+  if (!console.IsOpen()) return false;
+  engine::ui::TextField* field = console.Input();
+  if (input.GetKeyDown(engine::KeyCode::Escape)) console.Close();
+  if (field != nullptr && input.GetKeyDown(engine::KeyCode::Backspace)) field->Backspace();
+  if (field != nullptr && input.GetKeyDown(engine::KeyCode::Return)) field->Submit();
+  return true;
+}
+
 void WindowSession::OnRunLeft() {
   // A run left from the pause menu counts as a run ended there: its coins are banked once
   // and the profile saved, then the world waits before its next run.
@@ -238,6 +291,8 @@ void WindowSession::StepFrame(float dt) {
     items_.Follow(*pool);
     hud_->ItemView().Follow(*pool);
   }
+  if (ads_) ads_->Update(dt);
+  if (crossPromotion_) crossPromotion_->Update();
   ui_.Update(dt * scale, dt);
   if (console_) console_->Refresh();
 }
@@ -257,6 +312,7 @@ void WindowSession::Quit() {
   session_.FoldRun();
   if (RunPickups* pickups = driver_.Pickups()) pickups->ItemRunner.HudView = nullptr;
   if (hud_) hud_->Unbind();
+  ObjectivesContext::Shared().showPopup = nullptr;
   // The session's content delivery ends with it; the screens go back to the stand-in.
   if (ContentServices* content = session_.Content()) content->AssetList().showErrorDialog = nullptr;
   if (ContentServices* content = session_.Content(); content != nullptr && content_ == &content->Status()) {

@@ -13,13 +13,23 @@
 #include "game/scratch_data_folder.h"
 #include "ui/ui_art_level.h"
 
+class AdsCaller;
+class AdsController;
 class ContentDeliveryStatus;
 class DebugConsole;
 class FrameRateDisplay;
 class UIInGameViewControllerQix;
 class UIManagerQix;
 
+namespace engine {
+class AddressOpener;
+class Input;
+}
+
 namespace game {
+
+class CoinVideoReward;
+class ScreenAdverts;
 
 // The game a window plays, without the window: the long-lived session (the profile loaded
 // from the data folder, the objectives, the stored settings) with the world of the headless
@@ -54,6 +64,12 @@ class WindowSession {
   // own when an asset server is configured, else the built-in stand-in that has everything.
   void UseContentDelivery(ContentDeliveryStatus* content) { content_ = content; }
 
+  // F1 or the backquote key opens and closes the console (only while "console-enabled" is
+  // on); while it is open, return runs the line, backspace deletes and Esc closes it. F2
+  // shows and hides the frame rate. True while the console has the keyboard (the game's
+  // keys wait). The window calls it before its own keys, every frame.
+  bool DeveloperKeys(const engine::Input& input);
+
   // Called before every run frame, before the input is read (keys, the autopilot).
   std::function<void(int frame)> beforeFrame;
 
@@ -64,6 +80,12 @@ class WindowSession {
   UIInGameViewControllerQix& Hud() { return *hud_; }
   BonusItemSceneView& ItemView() { return items_; }
   DesktopRatingPrompt& Rating() { return rating_; }
+  // The advertising component, with the options' adverts on; none otherwise.
+  AdsCaller* Adverts() { return ads_.get(); }
+  AdsController& CrossPromotion() { return *crossPromotion_; }
+  // Where store pages and web addresses are handed on: the system's opener unless replaced
+  // (before starting) by the tests' one.
+  void UseAddressOpener(engine::AddressOpener& opener) { opener_ = &opener; }
   // The developer's console (it opens only with "console-enabled" on) and the frame rate.
   DebugConsole& Console() { return *console_; }
   FrameRateDisplay& FrameRate() { return *frameRate_; }
@@ -88,6 +110,7 @@ class WindowSession {
   void BindNotices();
   void UnbindNotices();
   void OnRunLeft();
+  void CreateAdverts();
 
   // First, so the console's log holds the lines of the start-up too.
   engine::LogRing log_;
@@ -100,6 +123,12 @@ class WindowSession {
   std::unique_ptr<DebugConsole> console_;
   std::unique_ptr<FrameRateDisplay> frameRate_;
   BonusItemSceneView items_;
+  std::unique_ptr<engine::AddressOpener> systemOpener_;
+  engine::AddressOpener* opener_ = nullptr;
+  std::unique_ptr<CoinVideoReward> coinVideoReward_;
+  std::unique_ptr<AdsCaller> ads_;
+  std::unique_ptr<ScreenAdverts> screenAdverts_;
+  std::unique_ptr<AdsController> crossPromotion_;
   DesktopRatingPrompt rating_;
   ContentDeliveryStatus* content_ = nullptr;
   int leaderboardToken_ = 0;

@@ -127,6 +127,31 @@ void NotificationSystem::RefreshAllNotifications() {
     KindOf(NotificationType::Character)->list = AffordableCharacters(*profile);
   }
   if (landsSource) KindOf(NotificationType::Land)->list = landsSource();
+  GameProfile* profile = GameProfile::SharedInstance();
+  RefreshSales(profile != nullptr ? &profile->Player() : nullptr);
+}
+
+// The items on sale of each kind; an artifact or consumable the player cannot buy more of is
+// no news.
+void NotificationSystem::RefreshSales(const PlayerStats* player) {
+  struct SaleRow {
+    NotificationType type;
+    SaleKind kind;
+    bool (*maxedOut)(const PlayerStats&, int);
+  };
+  static constexpr SaleRow kSales[] = {
+      {NotificationType::ArtifactSale, SaleKind::Artifact, &PickupInventory::IsArtifactMaxedOut},
+      {NotificationType::ConsumableSale, SaleKind::Consumable, &PickupInventory::IsConsumableMaxedOut},
+      {NotificationType::PowerupSale, SaleKind::Power, nullptr},
+      {NotificationType::CharacterSale, SaleKind::Character, nullptr},
+  };
+  for (const SaleRow& row : kSales) {
+    IdList ids = sales_->OnSale(row.kind);
+    if (row.maxedOut != nullptr && player != nullptr) {
+      std::erase_if(ids, [&](int id) { return row.maxedOut(*player, id); });
+    }
+    KindOf(row.type)->list = std::move(ids);
+  }
 }
 
 NotificationSystem::IdList NotificationSystem::GetActualNotifications(const IdList& list,

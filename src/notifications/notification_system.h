@@ -9,6 +9,9 @@
 #include "notifications/badge_counts.h"
 #include "notifications/notification_types.h"
 #include "notifications/stored_id_table.h"
+#include "pickups/sale_manager.h"
+
+class PlayerStats;
 
 // The menu badges: which store items, environments and characters deserve one, which of
 // them the player has already seen (each seen mark lasts a while in application time), and
@@ -41,6 +44,8 @@ class NotificationSystem {
 
   // Environments that can be downloaded now (content delivery); none without it.
   std::function<IdList()> landsSource;
+  // Where the items on sale come from: the store's sale manager unless another is given.
+  void UseSales(const SaleManager* sales) { sales_ = sales != nullptr ? sales : &SaleManager::Store(); }
 
   void RefreshAllNotifications();
   static IdList GetActualNotifications(const IdList& list, const StoredIdTable::Map& cleared);
@@ -84,7 +89,10 @@ class NotificationSystem {
   void StoreOneShots();
   std::int64_t Now() const;
 
+  void RefreshSales(const PlayerStats* player);
+
   Clock clock_;
+  const SaleManager* sales_ = &SaleManager::Store();
   std::array<Kind, 9> kinds_;
   StoredIdTable::Map oneShotNotifications_;
   int charactersNewFeature_ = 1;

@@ -7,8 +7,9 @@
 class NoAdverts : public AdvertChoice {
  public:
   void AfterMenuButton(std::string_view) override { ++timesAsked; }
+  void AtMoment(AdvertMoment) override { ++timesAsked; }
   bool IsRewardedVideoReady() const override { return false; }
-  void ShowRewardedVideo() override { ++videosRefused; }
+  void ShowRewardedVideo(RewardedVideo) override { ++videosRefused; }
   int timesAsked = 0;
   int videosRefused = 0;
 };

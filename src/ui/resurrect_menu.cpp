@@ -52,7 +52,7 @@ void ResurrectMenu::enableResurrectMenu() {
   hud_.EnableBonusButtons(false);
   hud_.FadePowerGlow();
   hud_.SetText("resurrect_menu/Button/resurrection_cost_label", engine::Format("{0}", Price()));
-  if (Widget* video = Part("video_button")) video->SetActive(adverts != nullptr && adverts->IsRewardedVideoReady());
+  ShowVideoButtonWhileReady();
   ShowNotice(false);
   hud_.ShowModal("resurrect_menu", true);
   SetContinueButtonStatus(true);
@@ -89,7 +89,7 @@ void ResurrectMenu::ShowRewardedAd() {
   videoAsked_ = true;
   PlayerPrefs::SetInt(kContinueRewardedKey, 1);
   PlayerPrefs::SetInt(kGoldRewardedKey, 0);
-  adverts->ShowRewardedVideo();
+  adverts->ShowRewardedVideo(RewardedVideo::SaveMe);
 }
 
 void ResurrectMenu::EndGame() {
@@ -104,7 +104,14 @@ void ResurrectMenu::OnBackButtonClick() {
   SetContinueButtonStatus(true);
 }
 
+void ResurrectMenu::ShowVideoButtonWhileReady() {
+  Widget* video = Part("video_button");
+  const bool ready = adverts != nullptr && adverts->IsRewardedVideoReady();
+  if (video != nullptr && video->ActiveSelf() != ready) video->SetActive(ready);
+}
+
 void ResurrectMenu::Refresh() {
+  if (IsShowing()) ShowVideoButtonWhileReady();
   if (!IsShowing() || !videoAsked_ || PlayerPrefs::GetInt(kRewardedKey, 0) != 1) return;
   PlayerPrefs::SetInt(kRewardedKey, 0);
   chooseToResurrect = false;

@@ -55,6 +55,8 @@ class ResurrectMenu {
   int Price() const;
   void Close();
   void ShowNotice(bool on);
+  // The video button shows only while a rewarded video can be played.
+  void ShowVideoButtonWhileReady();
 
   UIInGameViewControllerQix& hud_;
   engine::ui::WidgetRef panel_;

@@ -20,6 +20,8 @@
 #include "profile/player_stats.h"
 #include "run/audio_manager.h"
 #include "run/game_controller.h"
+#include "ui/advert_choice.h"
+#include "ui/ui_manager_qix.h"
 #include "run/game_player.h"
 
 using engine::ui::Sprite;
@@ -139,6 +141,7 @@ void UIGatchaViewControllerQix::appear() {
   }
   availableCards = std::clamp(availableCards, 0, kMaxFreeCards);
   visible = true;
+  if (UIManagerQix* screens = UIManagerQix::SharedInstance) screens->Adverts().AtMoment(AdvertMoment::CardFlipsOpened);
   leaving_ = false;
   gatchaCounter = engine::PlayerPrefs::GetInt(kCounterKey, 0);
   noCardsDisplayed = engine::PlayerPrefs::GetInt(kNoCardsKey, 0) != 0;

@@ -1,5 +1,7 @@
 #include "ui/ui_in_game_view_controller_qix.h"
 
+#include "ui/advert_choice.h"
+
 #include <algorithm>
 #include <any>
 #include <cmath>
@@ -493,6 +495,12 @@ void UIInGameViewControllerQix::OnPause() {
   pauseMenu_->ShowPauseMenu(*player_);
   ShrinkPeripheralUIelementsDuringPause();
   controller_->OnPauseClickedUI();
+  if (adverts_ != nullptr) adverts_->AtMoment(AdvertMoment::RunPaused);
+}
+
+void UIInGameViewControllerQix::UseAdverts(AdvertChoice* adverts) {
+  adverts_ = adverts;
+  resurrectMenu_->adverts = adverts;
 }
 
 void UIInGameViewControllerQix::Unpause() {
@@ -501,6 +509,7 @@ void UIInGameViewControllerQix::Unpause() {
   ShowModal("pause_panel", false);
   // The run comes back through its 3-2-1, which brings the bars back at its end.
   if (controller_ != nullptr) controller_->OnUnPauseClickedUI();
+  if (adverts_ != nullptr) adverts_->AtMoment(AdvertMoment::RunUnpaused);
 }
 
 void UIInGameViewControllerQix::ExitGame() {

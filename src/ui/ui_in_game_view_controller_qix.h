@@ -20,6 +20,7 @@
 #include "run/save_me_payment.h"
 #include "ui/popup_notification.h"
 
+class AdvertChoice;
 class GameController;
 class RunPiece;
 class GamePlayer;
@@ -109,6 +110,8 @@ class UIInGameViewControllerQix : public RunHud {
   PauseMenu& PauseObjectives() { return *pauseMenu_; }
   bool IsResurrectMenuShowing() const;
   ResurrectMenu& Resurrect() { return *resurrectMenu_; }
+  // The advertising side the pause button, the unpause and the save-me offer speak to.
+  void UseAdverts(AdvertChoice* adverts);
   bool IsRunOverShowing() const;
   CoinMeter& Meter() { return *meter_; }
   HudBonusButtons& BonusBar() { return *bonus_; }
@@ -213,6 +216,7 @@ class UIInGameViewControllerQix : public RunHud {
   std::unique_ptr<HudBonusItemView> itemView_;
   std::unique_ptr<PauseMenu> pauseMenu_;
   std::unique_ptr<ResurrectMenu> resurrectMenu_;
+  AdvertChoice* adverts_ = nullptr;
   int lastDeathType_ = -1;
   std::unique_ptr<HudEnvChangeBanner> banner_;
   std::unique_ptr<PopupNotification> popup_;

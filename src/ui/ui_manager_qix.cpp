@@ -8,6 +8,7 @@
 #include "profile/settings.h"
 #include "run/audio_manager.h"
 #include "run/game_controller.h"
+#include "ui/advert_choice.h"
 #include "ui/no_adverts.h"
 #include "ui/rating_prompt.h"
 #include "ui/ui_confirm_dialog_qix.h"
@@ -84,6 +85,7 @@ void UIManagerQix::Create(std::unique_ptr<Dialog>& slot) {
 void UIManagerQix::CreateScreens(UIInGameViewControllerQix* hud) {
   // In the order of the manager's table.
   Create(PaperVC);
+  PaperVC->adverts = adverts_;
   Create(mainVC);
   Create(idolMenuVC);
   // The language's logo reaches the hub.
@@ -119,7 +121,7 @@ void UIManagerQix::CreateScreens(UIInGameViewControllerQix* hud) {
     inGameVC->onRunOverMenu = [this] { LeaveRunOverForMenus(); };
     // With the post-run screen in place it takes the results, not the HUD's own panel.
     inGameVC->RunOverPanelInUse = !(postGameVC && postGameVC->IsLoaded());
-    inGameVC->Resurrect().adverts = adverts_;
+    inGameVC->UseAdverts(adverts_);
     inGameVC->onDeathPortrait = [this](int deathType) {
       if (postGameVC) postGameVC->SetDeathPortrait(deathType);
     };
@@ -172,7 +174,8 @@ void UIManagerQix::UseContentDelivery(ContentDeliveryStatus* content) {
 
 void UIManagerQix::UseAdverts(AdvertChoice* adverts) {
   adverts_ = adverts != nullptr ? adverts : builtInAdverts_.get();
-  if (inGameVC != nullptr) inGameVC->Resurrect().adverts = adverts_;
+  if (inGameVC != nullptr) inGameVC->UseAdverts(adverts_);
+  if (PaperVC) PaperVC->adverts = adverts_;
 }
 
 // ---------------------------------------------------------------- the modal list
@@ -259,10 +262,12 @@ void UIManagerQix::OnHomeClicked() {
   if (!Settings::GetBool("activate-quit-game-button", true) || !confirmDialog) return;
   confirmDialog->onPositiveResponse.Connect([this] { ExitGame(); });
   confirmDialog->ShowConfirmDialog("Msg_QuitGame", "Btn_No", "Btn_Yes");
+  adverts_->AtMoment(AdvertMoment::HomePressed);
 }
 
 void UIManagerQix::ExitGame() {
   if (inGameVC == nullptr) return;
+  adverts_->AtMoment(AdvertMoment::QuitConfirmed);
   inGameVC->ExitGame();
   LeaveRunForMenus();
 }

@@ -2,17 +2,32 @@
 
 #include "engine/text_format.h"
 #include "profile/game_profile.h"
+#include "ui/advert_choice.h"
 #include "ui/ui_manager_qix.h"
 
 UIPaperViewControllerQix::UIPaperViewControllerQix(engine::ui::UiRoot& root, std::string_view layout)
     : UIViewControllerQix(root, "UIPaperViewControllerQix", layout) {
   Connect("back", [this] { OnBack(); });
+  Connect("coins_video", [this] { OnCoinsVideoClicked(); });
 }
 
 void UIPaperViewControllerQix::appear() {
   UIViewControllerQix::appear();
   shownCoins_ = shownGems_ = -1;
   RefreshCurrency();
+  RefreshCoinsVideo();
+}
+
+void UIPaperViewControllerQix::RefreshCoinsVideo() {
+  const bool ready = adverts != nullptr && adverts->IsRewardedVideoReady();
+  const engine::ui::Widget* button = Part("coins_video");
+  if (button != nullptr && button->ActiveSelf() != ready) SetShown("coins_video", ready);
+}
+
+void UIPaperViewControllerQix::OnCoinsVideoClicked() {
+  if (!IsShowing() || adverts == nullptr || !adverts->IsRewardedVideoReady()) return;
+  adverts->ShowRewardedVideo(RewardedVideo::FreeCoins);
+  RefreshCoinsVideo();
 }
 
 void UIPaperViewControllerQix::ShowBackButton(bool on) {

@@ -75,6 +75,7 @@ bool UIPostGameViewControllerQix::IsPresenting() const {
 // ---------------------------------------------------------------- opening and pages
 
 void UIPostGameViewControllerQix::ShowAfterRun(bool weeklyFirst) {
+  if (UIManagerQix* screens = UIManagerQix::SharedInstance) screens->Adverts().AtMoment(AdvertMoment::PostRunOpened);
   StopPresentation();
   appear();
   canSwitchPages = false;
@@ -300,6 +301,7 @@ void UIPostGameViewControllerQix::OnEscapeButtonClicked(engine::ui::BackKeyPress
 void UIPostGameViewControllerQix::disappear() {
   StopPresentation();
   UIViewControllerQix::disappear();
+  if (UIManagerQix* screens = UIManagerQix::SharedInstance) screens->Adverts().AtMoment(AdvertMoment::PostRunClosed);
 }
 
 void UIPostGameViewControllerQix::SetDeathPortrait(int deathType) { stats_->SetDeathPortrait(deathType); }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/input.h"
 #include "engine/log.h"
 #include "engine/log_ring.h"
 #include "engine/ui/ui_test_driver.h"
@@ -128,6 +129,47 @@ TEST_F(ConsoleTest, EachCommandDoesWhatItSays) {
   Open();
   EXPECT_EQ(Player().coinCount, coins + 250);
   EXPECT_EQ(Player().specialCurrencyCount, gems + 3);
+}
+
+// The window's keys, fed as the window feeds them: F1 and the backquote open and close the
+// console only with the setting on, Esc closes it, F2 shows the frame rate; while open the
+// console has the keyboard.
+TEST_F(ConsoleTest, TheKeysOpenTheConsoleOnlyWithTheSettingOn) {
+  Open();
+  bool consoleHasKeys = false;
+  session_->beforeFrame = [&](int) { consoleHasKeys = session_->DeveloperKeys(engine::Input::Shared()); };
+  const auto press = [&](engine::KeyCode key) {
+    engine::Input::Shared().FeedKey(key, true);
+    session_->StepFrame(1.0f / 60.0f);
+    engine::Input::Shared().FeedKey(key, false);
+    session_->StepFrame(1.0f / 60.0f);
+  };
+  struct Step {
+    const char* what;
+    bool settingOn;
+    engine::KeyCode key;
+    bool open;
+  } steps[] = {
+      {"F1 with the setting off", false, engine::KeyCode::F1, false},
+      {"the backquote with the setting off", false, engine::KeyCode::BackQuote, false},
+      {"F1 with the setting on", true, engine::KeyCode::F1, true},
+      {"F1 again", true, engine::KeyCode::F1, false},
+      {"the backquote", true, engine::KeyCode::BackQuote, true},
+      {"Esc", true, engine::KeyCode::Escape, false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    Settings::SetBool(DebugConsole::kSettingKey, step.settingOn);
+    press(step.key);
+    EXPECT_EQ(ui_->IsShown("console"), step.open);
+    EXPECT_EQ(session_->Console().IsOpen(), step.open);
+  }
+  press(engine::KeyCode::F1);
+  session_->StepFrame(1.0f / 60.0f);
+  EXPECT_TRUE(consoleHasKeys) << "the game's keys wait while it is open";
+  press(engine::KeyCode::F2);
+  EXPECT_TRUE(ui_->IsShown("frame_rate"));
+  session_->beforeFrame = nullptr;
 }
 
 TEST_F(ConsoleTest, TheFrameRateShowsAveragesOfItsFrames) {

@@ -57,8 +57,9 @@ class PostRunTest : public BindingTest {
 class VideoAdverts : public AdvertChoice {
  public:
   void AfterMenuButton(std::string_view) override {}
+  void AtMoment(AdvertMoment) override {}
   bool IsRewardedVideoReady() const override { return ready; }
-  void ShowRewardedVideo() override {
+  void ShowRewardedVideo(RewardedVideo) override {
     ++shown;
     if (finishes) engine::PlayerPrefs::SetInt("CR", 1);
   }
