@@ -190,7 +190,10 @@ int EnvironmentSetSwitcher::RunStartsIn(int wanted) {
 
 void EnvironmentSetSwitcher::ChangedOnTrackPiece(RunPiece* oldPiece, RunPiece* newPiece) {
   if (newPiece == nullptr) return;
-  if (links_.fog != nullptr) links_.fog->OnPieceReached(newPiece->TrackType());
+  if (links_.fog != nullptr) {
+    links_.fog->SetRunnerPiece(newPiece);
+    links_.fog->OnPieceReached(newPiece->TrackType());
+  }
   // Down the tunnel branch of an environment-set junction: the change is asked for.
   if (oldPiece != nullptr && oldPiece->TrackType() == PieceType::kTPEnvSetJunction && !wantNewEnvSet && !IsActive() &&
       newPiece->TransitionTunnelDestinationId() >= 0) {
@@ -256,7 +259,7 @@ engine::Routine EnvironmentSetSwitcher::TransitionRoutine() {
   // Behind the whiteout the origin's content goes.
   TrackPieceWorld::Shared().TrackMaterials = {};
   TrackPieceWorld::Shared().TrackFadeMaterials = {};
-  links_.fog->WhiteoutFadeIn(0.2f, 1.0f);
+  links_.fog->WhiteoutFadeIn(0.2f, 1.0f, true);
   co_await engine::WaitUntil([this] { return links_.fog->FogDensity() >= 1.0f; });
   // The origin's bundle is released, then what nothing references any more.
   co_await engine::NextFrame();
@@ -272,7 +275,7 @@ engine::Routine EnvironmentSetSwitcher::TransitionRoutine() {
   PopulateDestination();
   links_.fog->WhiteoutFadeOut(1.0f);
   co_await engine::WaitForSeconds(4.0f);
-  links_.fog->WhiteoutFadeIn(0.2f, 1.0f);
+  links_.fog->WhiteoutFadeIn(0.2f, 1.0f, true);
   co_await engine::WaitUntil([this] { return links_.fog->FogDensity() >= 1.0f; });
   AddNewObjects();
   links_.fog->WhiteoutFadeOut(1.0f);
