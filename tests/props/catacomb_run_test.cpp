@@ -4,11 +4,14 @@
 
 #include "engine/engine.h"
 #include "engine/game_object.h"
+#include "engine/material.h"
+#include "engine/render_state.h"
 #include "engine/scene.h"
 #include "game/autopilot.h"
 #include "game/binding_fixture.h"
 #include "game/headless_driver.h"
 #include "run/game_player.h"
+#include "run/run_piece.h"
 #include "run/runner_effects.h"
 #include "support/downloaded_worlds.h"
 #include "track/catacomb_jun_anim.h"
@@ -49,6 +52,49 @@ TEST_F(CatacombRunTest, ThePilotTakesTheExitTheGateLeftOpen) {
   for (int frame = 0; frame < 60 * 3 && !driver->Player()->IsDead; ++frame) driver->StepFrame();
   EXPECT_FALSE(driver->Player()->IsDead) << "ran into the gate";
   EXPECT_EQ(piece->UseAlternatePath, leftClosed) << "the right branch is the alternate route";
+  driver->AttachSession(nullptr);
+  driver.reset();
+  session.Quit();
+}
+
+// The generated catacomb pieces carry the sky's triggers: the sky goes dark as the runner
+// enters one and clears once it is out.
+TEST_F(CatacombRunTest, TheSkyDarkensUnderTheCatacombsAndClearsAfterThem) {
+  constexpr std::uint32_t kSeed = 2;
+  ASSERT_TRUE(downloaded_worlds::StoreIn(folder_));
+  game::GameSession session;
+  session.StartUp();
+  auto driver = std::make_unique<game::HeadlessDriver>(Options(kSeed, game::kHeadlessRunFrameCap));
+  driver->AttachSession(&session);
+  driver->Start();
+  auto pilot = std::make_unique<game::Autopilot>(driver->PilotView(), 1.0f, kSeed);
+  driver->beforeFrame = [&](int frame) { pilot->Update(frame); };
+  driver->Player()->Effects->StartFastTravel(4);
+  const engine::Material& sky = engine::Engine::Shared().render().GetMaterial("Sky");
+  int catacombs = 0;
+  float darkest = 0.0f;
+  bool blackSky = false, clearedAfter = false;
+  const RunPiece* last = nullptr;
+  for (int frame = 0; frame < 60 * 240 && !clearedAfter && !driver->Player()->IsDead; ++frame) {
+    driver->StepFrame();
+    const RunPiece* on = driver->Player()->OnTrackPiece;
+    const bool inside = on != nullptr && on->TrackType() == PieceType::kTPCVCatacombs;
+    if (inside && on != last) ++catacombs;
+    last = on;
+    if (inside) {
+      darkest = std::max(darkest, sky.GetFloat("_TintValue"));
+      const engine::Color colour = sky.color();
+      blackSky = blackSky || (colour.r == 0.0f && colour.g == 0.0f && colour.b == 0.0f);
+    } else if (catacombs > 0 && darkest > 0.9f) {
+      // A second past the piece the fade out is over.
+      for (int i = 0; i < 60; ++i) driver->StepFrame();
+      clearedAfter = sky.GetFloat("_TintValue") < 0.05f && sky.color().r > 0.0f;
+    }
+  }
+  ASSERT_GT(catacombs, 0) << "no catacomb piece reached";
+  EXPECT_GT(darkest, 0.9f);
+  EXPECT_TRUE(blackSky);
+  EXPECT_TRUE(clearedAfter);
   driver->AttachSession(nullptr);
   driver.reset();
   session.Quit();
