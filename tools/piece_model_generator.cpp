@@ -938,6 +938,34 @@ Json BuildModel(const std::string& name, const TrackPieceTypeDefinition& d, int 
   return root;
 }
 
+// The castle's sky: fireworks in three colours, each a burst under its own node, parked far
+// below until the sky launches it.
+Json CastleSky() {
+  Json sky = Node("sky_cv", Vec(0, 0, 0));
+  static constexpr struct {
+    const char* name;
+    float colour[4];
+  } kFireworks[] = {{"firework_gold", {1.0f, 0.8f, 0.3f, 1.0f}},
+                    {"firework_rose", {1.0f, 0.4f, 0.6f, 1.0f}},
+                    {"firework_blue", {0.5f, 0.75f, 1.0f, 1.0f}}};
+  Json names = Json::array();
+  for (const auto& f : kFireworks) {
+    Json firework = Node(f.name, Vec(0, -1000.0f, 0));
+    const Puff burst{60, 0, 0.01f, 1.6f, 0.3f, 9.0f, 0.0f, 2.5f, 1.4f, 0.5f,
+                     {f.colour[0], f.colour[1], f.colour[2], f.colour[3]}};
+    firework["children"].push_back(Particles("burst", Vec(0, 0, 0), burst));
+    sky["children"].push_back(firework);
+    names.push_back(f.name);
+  }
+  sky["components"].push_back(Json{{"type", "CVSkyboxFireWorks"},
+                                   {"enabled", true},
+                                   {"MinTime", 0.8f},
+                                   {"MaxTime", 2.0f},
+                                   {"GetOutOfTheWay", Vec(0, -1000.0f, 0)},
+                                   {"FireWorks", names}});
+  return sky;
+}
+
 int TableId(std::string_view path) {
   if (path == TrackPieceTableReader::kTunnel) return 10;
   if (path == TrackPieceTableReader::kBalloon) return 9;
@@ -1002,6 +1030,9 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(file.parent_path());
     if (!engine::Files::WriteAtomic(file, engine::WriteJson(EnemyTemplate(kind)))) ++failures;
   }
+  const auto castleSky = folderFor(4) / "Prefabs/Skies/cv.json";
+  std::filesystem::create_directories(castleSky.parent_path());
+  if (!engine::Files::WriteAtomic(castleSky, engine::WriteJson(CastleSky()))) ++failures;
   const auto generic = out / "Prefabs/TrackPiece.json";
   std::filesystem::create_directories(generic.parent_path());
   engine::Files::WriteAtomic(generic, engine::WriteJson(Node("TrackPiece", Vec(0, 0, 0))));

@@ -128,14 +128,13 @@ constexpr std::array<Recipe, 18> kOtherRecipes = {{
 }};
 
 // The scenery props' clips, in the props' order: an obstacle springing up, a ledge tile
-// crumbling, a tree toppling, a cliff breaking away, a gate dropping, a firework bursting.
+// crumbling, a tree toppling, a cliff breaking away, a gate dropping.
 constexpr std::array<Recipe, PropSound::kClips.size()> kPropRecipes = {{
     {"prop_obstacle_rise", Voice::Whoosh, 180, 700, 0.5, 0.6},
     {"prop_tile_crumble", Voice::Noise, 900, 150, 0.7, 0.6},
     {"prop_tree_fall", Voice::Thump, 110, 45, 0.9, 0.8},
     {"prop_cliff_collapse", Voice::Noise, 600, 80, 1.1, 0.75},
     {"prop_gate_drop", Voice::Thump, 75, 50, 0.6, 0.9},
-    {"prop_firework_burst", Voice::Noise, 3200, 300, 0.9, 0.5},
 }};
 
 // Each character's own voice: its jump, its falls and the pack's grab, pitched to suit it.

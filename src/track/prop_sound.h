@@ -8,9 +8,8 @@
 class PropSound {
  public:
   // The props' clips as the generated models name them; the audio manager loads them all.
-  static constexpr std::array<std::string_view, 6> kClips = {
-      "prop_obstacle_rise", "prop_tile_crumble", "prop_tree_fall", "prop_cliff_collapse", "prop_gate_drop",
-      "prop_firework_burst"};
+  static constexpr std::array<std::string_view, 5> kClips = {
+      "prop_obstacle_rise", "prop_tile_crumble", "prop_tree_fall", "prop_cliff_collapse", "prop_gate_drop"};
 
   virtual ~PropSound() = default;
   static PropSound* Current() { return current_; }
