@@ -938,10 +938,13 @@ Json BuildModel(const std::string& name, const TrackPieceTypeDefinition& d, int 
   return root;
 }
 
-// The castle's sky: fireworks in three colours, each a burst under its own node, parked far
-// below until the sky launches it.
-Json CastleSky() {
-  Json sky = Node("sky_cv", Vec(0, 0, 0));
+// A set's sky object: its tint, and over the castle fireworks in three colours, each a burst
+// under its own node, parked far below until the sky launches it.
+Json SkyObject(const std::string& code) {
+  Json sky = Node("sky_" + code, Vec(0, 0, 0));
+  sky["components"].push_back(
+      Json{{"type", "SkyboxMaterials"}, {"enabled", true}, {"tintFadeInTime", 0.5f}, {"tintFadeOutTime", 0.5f}});
+  if (code != "cv") return sky;
   static constexpr struct {
     const char* name;
     float colour[4];
@@ -1030,9 +1033,12 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(file.parent_path());
     if (!engine::Files::WriteAtomic(file, engine::WriteJson(EnemyTemplate(kind)))) ++failures;
   }
-  const auto castleSky = folderFor(4) / "Prefabs/Skies/cv.json";
-  std::filesystem::create_directories(castleSky.parent_path());
-  if (!engine::Files::WriteAtomic(castleSky, engine::WriteJson(CastleSky()))) ++failures;
+  static const char* kSkyCodes[] = {"fh", "df", "amb", "cv"};
+  for (int set = 1; set <= 4; ++set) {
+    const auto sky = folderFor(set) / (std::string("Prefabs/Skies/") + kSkyCodes[set - 1] + ".json");
+    std::filesystem::create_directories(sky.parent_path());
+    if (!engine::Files::WriteAtomic(sky, engine::WriteJson(SkyObject(kSkyCodes[set - 1])))) ++failures;
+  }
   const auto generic = out / "Prefabs/TrackPiece.json";
   std::filesystem::create_directories(generic.parent_path());
   engine::Files::WriteAtomic(generic, engine::WriteJson(Node("TrackPiece", Vec(0, 0, 0))));
