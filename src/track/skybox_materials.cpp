@@ -6,7 +6,6 @@
 #include "engine/game_object.h"
 #include "engine/json_fields.h"
 #include "engine/material.h"
-#include "engine/mesh_renderer.h"
 #include "engine/render_state.h"
 #include "engine/time.h"
 
@@ -18,10 +17,6 @@ void SkyboxMaterials::OnEnable() { current_ = this; }
 
 void SkyboxMaterials::OnDisable() {
   if (current_ == this) current_ = nullptr;
-}
-
-void SkyboxMaterials::SetMaterial() {
-  if (auto* renderer = gameObject().GetComponent<engine::MeshRenderer>()) renderer->material = origMaterial;
 }
 
 void SkyboxMaterials::SetTintValue(float tintValue) { Sky().SetFloat("_TintValue", tintValue); }
@@ -67,14 +62,12 @@ void SkyboxMaterials::Step(float dt) {
 
 void SkyboxMaterials::ReadFields(const engine::Json& fields) {
   using engine::JsonFields;
-  origMaterial = JsonFields::String(fields, "origMaterial", origMaterial);
   tintFadeInTime = JsonFields::Float(fields, "tintFadeInTime", tintFadeInTime);
   tintFadeOutTime = JsonFields::Float(fields, "tintFadeOutTime", tintFadeOutTime);
 }
 
 void SkyboxMaterials::WriteFields(engine::Json& fields) const {
   using engine::JsonFields;
-  fields["origMaterial"] = origMaterial;
   fields["tintFadeInTime"] = JsonFields::Number(tintFadeInTime);
   fields["tintFadeOutTime"] = JsonFields::Number(tintFadeOutTime);
 }

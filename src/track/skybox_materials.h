@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string>
-
 #include "engine/component.h"
 #include "engine/math.h"
 
@@ -19,7 +17,6 @@ class SkyboxMaterials : public engine::Component {
   // The sky of the world being played; none before a set's sky object came.
   static SkyboxMaterials* Current() { return current_; }
 
-  std::string origMaterial = kSkyMaterial;
   float tintFadeInTime = 0.5f;
   float tintFadeOutTime = 0.5f;
   float fadeInMaxValue = 1.0f;
@@ -27,8 +24,6 @@ class SkyboxMaterials : public engine::Component {
   bool fadingOut = false;
   engine::Color originalTintColor{1.0f};
 
-  // The sky's renderer, if it has one, shows `origMaterial`.
-  void SetMaterial();
   void SetTintValue(float tintValue);
   float GetTintValue() const;
   void SetTintColorToWhite();
