@@ -568,6 +568,14 @@ void AddSpecialChildren(Json& root, const TrackPieceTypeDefinition& d, const Set
   // The ride begins at the entrance's trigger and ends at the next one it meets: near the end
   // of the exit, or where a failed ride's basket lands on the fall piece. They reach across
   // the basket's whole sway, and bring the balloon's fog in and out.
+  // Under the catacombs the sky goes dark from the piece's mouth to its end.
+  if (d.TrackType == PieceType::kTPCVCatacombs) {
+    const float length = PieceShape::For(d).length;
+    root["children"].push_back(Collider("catacombs_sky_start", "Shadowbox", "CatacombsSkyboxStart", 0, Vec(0, 1, 1.5f),
+                                        Vec(8, 4, 1), look, look.decal, count, false));
+    root["children"].push_back(Collider("catacombs_sky_end", "Shadowbox", "CatacombsSkyboxEnd", 0,
+                                        Vec(0, 1, length - 1.5f), Vec(8, 4, 1), look, look.decal, count, false));
+  }
   const float rideEnd = d.TrackType == PieceType::kTPBalloonExit ? PieceShape::For(d).length - 4.0f : 3.0f;
   if (d.TrackType == PieceType::kTPBalloonEntrance)
     root["children"].push_back(Collider("balloon_entrance_trigger", "balloonentrance", "balloonfogstart", 0,
@@ -604,6 +612,45 @@ Json Player(Json clips) {
 }
 
 Json Trigger(Json centre, Json size) { return Box(centre, size); }
+
+// How a prop's particle effect looks: a burst of `burst` particles (or a stream while `rate`)
+// thrown out at `spread`, falling with `gravity`, in one colour fading out.
+struct Puff {
+  int burst;
+  float rate;
+  float duration;
+  float lifetime;
+  float radius;
+  float spread;
+  float rise;
+  float gravity;
+  float startSize;
+  float endSize;
+  float colour[4];
+};
+
+// A particle effect of a prop, on its own node so the prop names it by path.
+Json Particles(const std::string& name, Json position, const Puff& p) {
+  Json node = Node(name, position);
+  const Json start = Json::array({p.colour[0], p.colour[1], p.colour[2], p.colour[3]});
+  const Json end = Json::array({p.colour[0], p.colour[1], p.colour[2], 0.0f});
+  node["components"].push_back(Json{{"type", "ParticleSystem"}, {"enabled", true},  {"burst", p.burst},
+                                    {"rate", p.rate},           {"duration", p.duration}, {"lifetime", p.lifetime},
+                                    {"radius", p.radius},       {"spread", p.spread},  {"velocity", Vec(0, p.rise, 0)},
+                                    {"gravity", p.gravity},     {"drag", 1.0f},        {"startSize", p.startSize},
+                                    {"endSize", p.endSize},     {"startColor", start}, {"endColor", end},
+                                    {"maxParticles", std::max(p.burst, 8) * 2}});
+  return node;
+}
+
+// The props' effects. A burst's duration is short: it emits its particles and stops.
+constexpr Puff kObstacleDebris{26, 0, 0.01f, 0.9f, 0.6f, 3.2f, 2.0f, 6.0f, 0.35f, 0.1f, {0.95f, 0.55f, 0.25f, 0.95f}};
+constexpr Puff kCrumbleDust{22, 12, 0.5f, 0.9f, 0.8f, 1.4f, 0.6f, 1.5f, 0.4f, 0.9f, {0.72f, 0.62f, 0.48f, 0.8f}};
+constexpr Puff kFallingLeaves{30, 10, 0.8f, 1.6f, 1.2f, 1.6f, 0.2f, 1.2f, 0.3f, 0.2f, {0.35f, 0.75f, 0.25f, 0.95f}};
+constexpr Puff kTreeDust{18, 0, 0.01f, 1.0f, 0.6f, 2.2f, 0.8f, 1.0f, 0.5f, 1.2f, {0.7f, 0.6f, 0.45f, 0.75f}};
+constexpr Puff kCliffDirt{30, 20, 0.7f, 1.1f, 1.5f, 2.0f, 0.5f, 5.0f, 0.45f, 0.25f, {0.55f, 0.42f, 0.3f, 0.9f}};
+constexpr Puff kGateDust{24, 0, 0.01f, 0.8f, 1.4f, 2.4f, 0.4f, 2.0f, 0.45f, 1.0f, {0.6f, 0.58f, 0.55f, 0.85f}};
+constexpr Puff kBolt{18, 0, 0.01f, 0.35f, 0.2f, 7.0f, -12.0f, 0.0f, 0.55f, 0.15f, {0.85f, 0.92f, 1.0f, 1.0f}};
 
 bool HasWord(const TrackPieceTypeDefinition& d, std::string_view word) {
   return PieceTypeName(d.TrackType).find(word) != std::string_view::npos;
@@ -642,9 +689,12 @@ void MakeObstacleAnimated(Json& node, int variation, const std::string& tile) {
   root["components"] = look;
   parent["children"].push_back(root);
   node["children"].push_back(parent);
+  node["children"].push_back(Particles("kill_debris", Vec(0, 1.0f, 0), kObstacleDebris));
   node["components"].push_back(ObstacleClips(variation));
   node["components"].push_back(Json{{"type", "GenericAnimatedAttatchment"},
                                     {"enabled", true},
+                                    {"KillParticle", "kill_debris"},
+                                    {"sfx", "prop_obstacle_rise"},
                                     {"colliderRef", "."},
                                     {"myRenderer", "anim_parent"},
                                     {"animRoot", "anim_parent/anim_root"},
@@ -660,13 +710,19 @@ Json LedgeTile(const TrackPieceTypeDefinition& d, const PieceShape& shape, const
   slab["components"].push_back(Renderer(std::string(look.material) + "_ground", look.ground, "box", Vec(1.2f, 0.3f, 3.0f),
                                         Vec(0, -0.15f, 0), count));
   tile["children"].push_back(slab);
+  tile["children"].push_back(Particles("crumble", Vec(0, 0, 0), kCrumbleDust));
   tile["components"].push_back(Trigger(Vec(-side, 1.0f, 3.0f - shape.length * 0.4f), Vec(4.0f, 2.0f, 1.0f)));
   tile["components"].push_back(Player(Json::array({Clip(
       "tilefall", 1.2f, "clampForever",
       Json::array({Track("slab", {{0, {0, 0, 0}, {0, 0, 0}}, {0.3f, {0, -0.3f, 0}, {0, 0, side < 0 ? 8.0f : -8.0f}},
                                   {1.2f, {side * 0.4f, -7.0f, 0}, {0, 0, side < 0 ? 50.0f : -50.0f}}})}))})));
-  tile["components"].push_back(Json{{"type", "AnimatedTile"}, {"enabled", true}, {"animationString", "tilefall"},
-                                    {"DontPlayIfThisIsDead", "../obstacle_animated"}});
+  tile["components"].push_back(Json{{"type", "AnimatedTile"},
+                                    {"enabled", true},
+                                    {"animationString", "tilefall"},
+                                    {"DontPlayIfThisIsDead", "../obstacle_animated"},
+                                    {"particle01", "crumble"},
+                                    {"sfx", "prop_tile_crumble"},
+                                    {"SoundDelay", 0.15f}});
   return tile;
 }
 
@@ -683,13 +739,19 @@ Json FallingTree(const TrackPieceTypeDefinition& d, const PieceShape& shape, con
                                          Vec(0, 0, 0), count));
   trunk["children"].push_back(crown);
   tree["children"].push_back(trunk);
+  tree["children"].push_back(Particles("leaves", Vec(0, 4.6f, 0), kFallingLeaves));
+  tree["children"].push_back(Particles("dust", Vec(0, 0.2f, 0), kTreeDust));
   tree["components"].push_back(Trigger(Vec(-side, 1.0f, -6.0f), Vec(4.0f, 2.0f, 1.0f)));
   const float lean = side > 0 ? -84.0f : 84.0f;
   tree["components"].push_back(Player(Json::array({Clip(
       "treefall", 1.6f, "clampForever",
       Json::array({Track("trunk", {{0, {0, 0, 0}, {0, 0, 0}}, {0.5f, {0, 0, 0}, {0, 0, lean * 0.15f}},
                                    {1.6f, {0, 0, 0}, {0, 0, lean}}})}))})));
-  tree["components"].push_back(Json{{"type", "FHTreeCollapse"}, {"enabled", true}, {"animationString", "treefall"}});
+  tree["components"].push_back(Json{{"type", "FHTreeCollapse"},
+                                    {"enabled", true},
+                                    {"animationString", "treefall"},
+                                    {"effects", Json::array({"leaves", "dust"})},
+                                    {"sfx", "prop_tree_fall"}});
   return tree;
 }
 
@@ -701,11 +763,13 @@ Json CollapsingCliff(const TrackPieceTypeDefinition& d, const PieceShape& shape,
   rock["components"].push_back(Renderer(std::string(look.material) + "_ground", look.ground, "box", Vec(1.6f, 1.2f, 6.0f),
                                         Vec(0, -0.6f, 0), count));
   cliff["children"].push_back(rock);
+  cliff["children"].push_back(Particles("dirt", Vec(0, -0.3f, 0), kCliffDirt));
   cliff["components"].push_back(Player(Json::array({Clip(
       "collapse", 1.4f, "clampForever",
       Json::array({Track("rock", {{0, {0, 0, 0}, {0, 0, 0}}, {0.4f, {0, -0.4f, 0}, {0, 0, side < 0 ? 6.0f : -6.0f}},
                                   {1.4f, {side * 0.5f, -9.0f, 0}, {0, 0, side < 0 ? 30.0f : -30.0f}}})}))})));
-  cliff["components"].push_back(Json{{"type", "FHCliffCollapse"}, {"enabled", true}});
+  cliff["components"].push_back(
+      Json{{"type", "FHCliffCollapse"}, {"enabled", true}, {"dirt01", "dirt"}, {"sfx", "prop_cliff_collapse"}});
   return cliff;
 }
 
@@ -722,6 +786,7 @@ Json CatacombGates(const SetLook& look, MeshCount& count) {
         Renderer(std::string(look.material) + "_extra2", kIron, "box", Vec(0.3f, 3.0f, 3.6f), Vec(0, 1.5f, 0), count));
     block["children"].push_back(gate);
     junction["children"].push_back(block);
+    junction["children"].push_back(Particles(side < 0 ? "dust_left" : "dust_right", Vec(side * 4.0f, 0.3f, 10.0f), kGateDust));
   }
   auto drop = [](const char* path) {
     return Json::array({Track(path, {{0, {0, 4.5f, 0}, {0, 0, 0}}, {0.5f, {0, 0, 0}, {0, 0, 0}}})});
@@ -734,7 +799,11 @@ Json CatacombGates(const SetLook& look, MeshCount& count) {
                                         {"animationString", "blockleft"},
                                         {"animationString02", "blockright"},
                                         {"ColliderLeft", "block_left"},
-                                        {"ColliderRight", "block_right"}});
+                                        {"ColliderRight", "block_right"},
+                                        {"particle01", "dust_left"},
+                                        {"particle02", "dust_right"},
+                                        {"sfx", "prop_gate_drop"},
+                                        {"SoundDelay", 0.3f}});
   return junction;
 }
 
@@ -806,7 +875,14 @@ void AddProps(Json& root, const TrackPieceTypeDefinition& d, const PieceShape& s
     // Lightning flashes through the tunnel's fog as the runner passes.
     Json lightning = Node("tt_lightning", Vec(0, 0, 0));
     lightning["components"].push_back(Trigger(Vec(0, 1.0f, 2.0f), Vec(4.0f, 2.0f, 1.0f)));
-    lightning["components"].push_back(Json{{"type", "TTAnimatedTile"}, {"enabled", true}});
+    Json bolts = Json::array();
+    static constexpr float kBoltAt[3][2] = {{-3.0f, 10.0f}, {2.5f, 16.0f}, {0.0f, 24.0f}};
+    for (int i = 0; i < 3; ++i) {
+      const std::string name = "bolt_" + std::string(1, static_cast<char>('a' + i));
+      lightning["children"].push_back(Particles(name, Vec(kBoltAt[i][0], 7.0f, kBoltAt[i][1]), kBolt));
+      bolts.push_back(name);
+    }
+    lightning["components"].push_back(Json{{"type", "TTAnimatedTile"}, {"enabled", true}, {"effects", bolts}});
     root["children"].push_back(lightning);
   }
 }
@@ -860,6 +936,37 @@ Json BuildModel(const std::string& name, const TrackPieceTypeDefinition& d, int 
   root["children"].push_back(scenery);
   root["components"].push_back(PieceData(shape, count));
   return root;
+}
+
+// A set's sky object: its tint, and over the castle fireworks in three colours, each a burst
+// under its own node, parked far below until the sky launches it.
+Json SkyObject(const std::string& code) {
+  Json sky = Node("sky_" + code, Vec(0, 0, 0));
+  sky["components"].push_back(
+      Json{{"type", "SkyboxMaterials"}, {"enabled", true}, {"tintFadeInTime", 0.5f}, {"tintFadeOutTime", 0.5f}});
+  if (code != "cv") return sky;
+  static constexpr struct {
+    const char* name;
+    float colour[4];
+  } kFireworks[] = {{"firework_gold", {1.0f, 0.8f, 0.3f, 1.0f}},
+                    {"firework_rose", {1.0f, 0.4f, 0.6f, 1.0f}},
+                    {"firework_blue", {0.5f, 0.75f, 1.0f, 1.0f}}};
+  Json names = Json::array();
+  for (const auto& f : kFireworks) {
+    Json firework = Node(f.name, Vec(0, -1000.0f, 0));
+    const Puff burst{60, 0, 0.01f, 1.6f, 0.3f, 9.0f, 0.0f, 2.5f, 1.4f, 0.5f,
+                     {f.colour[0], f.colour[1], f.colour[2], f.colour[3]}};
+    firework["children"].push_back(Particles("burst", Vec(0, 0, 0), burst));
+    sky["children"].push_back(firework);
+    names.push_back(f.name);
+  }
+  sky["components"].push_back(Json{{"type", "CVSkyboxFireWorks"},
+                                   {"enabled", true},
+                                   {"MinTime", 0.8f},
+                                   {"MaxTime", 2.0f},
+                                   {"GetOutOfTheWay", Vec(0, -1000.0f, 0)},
+                                   {"FireWorks", names}});
+  return sky;
 }
 
 int TableId(std::string_view path) {
@@ -925,6 +1032,12 @@ int main(int argc, char** argv) {
     const auto file = out / (std::string("Prefabs/Enemies/") + EnemyTemplateName(kind) + ".json");
     std::filesystem::create_directories(file.parent_path());
     if (!engine::Files::WriteAtomic(file, engine::WriteJson(EnemyTemplate(kind)))) ++failures;
+  }
+  static const char* kSkyCodes[] = {"fh", "df", "amb", "cv"};
+  for (int set = 1; set <= 4; ++set) {
+    const auto sky = folderFor(set) / (std::string("Prefabs/Skies/") + kSkyCodes[set - 1] + ".json");
+    std::filesystem::create_directories(sky.parent_path());
+    if (!engine::Files::WriteAtomic(sky, engine::WriteJson(SkyObject(kSkyCodes[set - 1])))) ++failures;
   }
   const auto generic = out / "Prefabs/TrackPiece.json";
   std::filesystem::create_directories(generic.parent_path());

@@ -18,6 +18,7 @@
 
 #include "engine/wav_file.h"
 #include "run/audio_effects.h"
+#include "track/prop_sound.h"
 
 namespace {
 
@@ -127,6 +128,16 @@ constexpr std::array<Recipe, 18> kOtherRecipes = {{
     {"character_enter_balloon", Voice::Chime, 392, 784, 0.6},
     {"character_baboon_grab", Voice::Blip, 300, 180, 0.5, 0.5},
     {"Music_Launch", Voice::Fanfare, 262, 392, 2.0, 0.6},
+}};
+
+// The scenery props' clips, in the props' order: an obstacle springing up, a ledge tile
+// crumbling, a tree toppling, a cliff breaking away, a gate dropping.
+constexpr std::array<Recipe, PropSound::kClips.size()> kPropRecipes = {{
+    {"prop_obstacle_rise", Voice::Whoosh, 180, 700, 0.5, 0.6},
+    {"prop_tile_crumble", Voice::Noise, 900, 150, 0.7, 0.6},
+    {"prop_tree_fall", Voice::Thump, 110, 45, 0.9, 0.8},
+    {"prop_cliff_collapse", Voice::Noise, 600, 80, 1.1, 0.75},
+    {"prop_gate_drop", Voice::Thump, 75, 50, 0.6, 0.9},
 }};
 
 // Each character's own voice: its jump, its falls and the pack's grab, pitched to suit it.
@@ -404,6 +415,15 @@ int main(int argc, char** argv) {
       ok = Write(folder, std::string(character.name) + "_" + std::string(clip.name), Synthesize(voiced, seed++)) && ok;
       ++written;
     }
+  }
+  // After the voices, so every sound above keeps its random draws.
+  for (std::size_t i = 0; i < kPropRecipes.size(); ++i) {
+    if (kPropRecipes[i].name != PropSound::kClips[i]) {
+      std::cerr << "sound_generator: prop clip " << i << " is " << PropSound::kClips[i] << "\n";
+      return 1;
+    }
+    ok = Write(folder, kPropRecipes[i].name, Synthesize(kPropRecipes[i], seed++)) && ok;
+    ++written;
   }
   std::cout << "sounds: " << written << " written\n";
   return ok ? 0 : 1;

@@ -6,6 +6,7 @@
 #include "engine/camera.h"
 #include "engine/capsule_collider.h"
 #include "engine/mesh_renderer.h"
+#include "engine/particle_system.h"
 #include "engine/sphere_collider.h"
 
 namespace engine {
@@ -23,6 +24,7 @@ ComponentRegistry::ComponentRegistry() {
   Register<Camera>("Camera");
   Register<Animation>("Animation");
   Register<AudioSource>("AudioSource");
+  Register<ParticleSystem>("ParticleSystem");
 }
 
 void ComponentRegistry::Add(std::string typeName, std::type_index type, Factory factory) {

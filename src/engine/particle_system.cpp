@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/json_fields.h"
 #include "engine/time.h"
 #include "engine/transform.h"
 
@@ -52,7 +53,7 @@ Vector3 ParticleSystem::WorldPosition(const Particle& particle) const {
   return transform().position() + transform().rotation() * particle.position;
 }
 
-void ParticleSystem::Update() { Simulate(Time::Current().deltaTime()); }
+void ParticleSystem::Update() { Simulate(Time::Current().deltaTime() * playbackSpeed); }
 
 void ParticleSystem::Simulate(float seconds) {
   if (!(seconds > 0.0f)) return;
@@ -75,6 +76,45 @@ void ParticleSystem::Simulate(float seconds) {
   owed_ -= static_cast<float>(count);
   Emit(count);
   if (settings.duration > 0.0f && playedFor_ >= settings.duration) playing_ = false;
+}
+
+namespace {
+
+struct FloatField {
+  std::string_view name;
+  float ParticleSettings::*field;
+};
+constexpr FloatField kFloatFields[] = {
+    {"rate", &ParticleSettings::rate},         {"duration", &ParticleSettings::duration},
+    {"lifetime", &ParticleSettings::lifetime}, {"radius", &ParticleSettings::radius},
+    {"spread", &ParticleSettings::spread},     {"gravity", &ParticleSettings::gravity},
+    {"drag", &ParticleSettings::drag},         {"startSize", &ParticleSettings::startSize},
+    {"endSize", &ParticleSettings::endSize},
+};
+
+}  // namespace
+
+void ParticleSystem::ReadFields(const Json& fields) {
+  for (const FloatField& f : kFloatFields) settings.*f.field = JsonFields::Float(fields, f.name, settings.*f.field);
+  settings.burst = std::max(0, JsonFields::Int(fields, "burst", settings.burst));
+  // A model may not ask for more particles than a frame can afford to draw.
+  settings.maxParticles = std::clamp(JsonFields::Int(fields, "maxParticles", settings.maxParticles), 0, kMostParticles);
+  settings.shell = JsonFields::Bool(fields, "shell", settings.shell);
+  settings.localSpace = JsonFields::Bool(fields, "localSpace", settings.localSpace);
+  settings.velocity = JsonFields::Vec3(fields, "velocity", settings.velocity);
+  settings.startColor = JsonFields::Rgba(fields, "startColor", settings.startColor);
+  settings.endColor = JsonFields::Rgba(fields, "endColor", settings.endColor);
+}
+
+void ParticleSystem::WriteFields(Json& fields) const {
+  for (const FloatField& f : kFloatFields) fields[std::string(f.name)] = JsonFields::Number(settings.*f.field);
+  fields["burst"] = settings.burst;
+  fields["maxParticles"] = settings.maxParticles;
+  fields["shell"] = settings.shell;
+  fields["localSpace"] = settings.localSpace;
+  fields["velocity"] = JsonFields::Array(settings.velocity);
+  fields["startColor"] = JsonFields::Array(settings.startColor);
+  fields["endColor"] = JsonFields::Array(settings.endColor);
 }
 
 }  // namespace engine

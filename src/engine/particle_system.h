@@ -45,7 +45,11 @@ class ParticleSystem : public Component {
     Color color{1.0f};
   };
 
+  static constexpr int kMostParticles = 256;
+
   ParticleSettings settings;
+  // How fast the effect runs: scenery props play theirs at the run's pace.
+  float playbackSpeed = 1.0f;
 
   // The random source starts over from `seed`; the same seed gives the same particles.
   void Seed(std::uint32_t seed) { random_.Seed(seed); }
@@ -65,6 +69,10 @@ class ParticleSystem : public Component {
 
   void Update() override;
   void Simulate(float seconds);
+
+  // A model's effect is authored with its settings; missing fields keep the defaults.
+  void ReadFields(const Json& fields) override;
+  void WriteFields(Json& fields) const override;
 
  private:
   void Spawn();

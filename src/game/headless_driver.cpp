@@ -329,7 +329,6 @@ void HeadlessDriver::FrameUpdate() {
   c.Update(w.time);
   p.Update(w.time.dt, c.TimeScale);
   w.fog.Step(w.time.dt);
-  w.scenery.Step(w.time.dt);
   w.switcher.Step();
   w.contacts.Follow();
   w.track.AfterFrame(w.eye);

@@ -77,6 +77,7 @@ void AudioManager::LoadSounds() {
   for (const NamedClip& clip : kNamedClips) this->*clip.field = library_.Load(clip.name);
   for (std::size_t set = 0; set < kSetMusic.size(); ++set) setMusic_[set] = library_.Load(kSetMusic[set]);
   for (std::string_view name : kOtherClips) library_.Load(name);
+  for (std::string_view name : PropSound::kClips) library_.Load(name);
   sharedCharacterSounds_ = CharacterSounds::Load(library_, kCharacterPrefix);
   characterSounds_ = sharedCharacterSounds_;
   auto put = [this](engine::AudioSourceId source, Effects effect, bool loop) {
@@ -99,6 +100,8 @@ void AudioManager::Bind(GameController& controller, GamePlayer& player) {
   controller.Audio = this;
   player.Audio = this;
   if (player.Effects != nullptr && player.Effects->View == nullptr) player.Effects->View = &effectSounds_;
+  // The scenery of this run plays its sounds here.
+  PropSound::Register(this);
   std::weak_ptr<AudioManager*> alive = alive_;
   player.RegisterForOnTrackPieceChange([alive](RunPiece* previous, RunPiece* current) {
     if (auto audio = alive.lock()) (*audio)->OnTrackPieceChanged(previous, current);
@@ -111,6 +114,7 @@ void AudioManager::Unbind() {
   if (Player != nullptr && Player->Effects != nullptr && Player->Effects->View == &effectSounds_) {
     Player->Effects->View = nullptr;
   }
+  if (PropSound::Current() == this) PropSound::Register(nullptr);
   // The old runner's piece-change handler goes quiet.
   alive_ = std::make_shared<AudioManager*>(this);
   Controller = nullptr;
@@ -279,6 +283,14 @@ void AudioManager::PlayAnimatedSound(const AudioClip* clip) {
   device_.SetClip(sources_.AnimatedObjectSound, clip->buffer);
   device_.SetGain(sources_.AnimatedObjectSound, _SoundVolume);
   device_.Play(sources_.AnimatedObjectSound);
+}
+
+void AudioManager::PlayAnimatedSound(std::string_view clip) { PlayAnimatedSound(library_.Find(clip)); }
+
+void AudioManager::PlayEffectSound(std::string_view effect, float volume, float pitch) {
+  const auto& names = AudioEffects::Names();
+  const auto it = std::find(names.begin(), names.end(), effect);
+  if (it != names.end()) PlayFX(static_cast<Effects>(it - names.begin()), volume, pitch);
 }
 
 void AudioManager::PlayCrystalSound() {

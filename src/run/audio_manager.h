@@ -15,6 +15,7 @@
 #include "run/run_audio.h"
 #include "run/runner_effects_sound.h"
 #include "run/sound_library.h"
+#include "track/prop_sound.h"
 
 class GameController;
 class GamePlayer;
@@ -38,7 +39,7 @@ struct AudioSources {
 // (`RunAudio`) and, once a frame, keeps the boost loop, the fades and the footsteps going.
 // Fades run on real time, so they go on while the game is paused. It draws from a random
 // source of its own: what is heard never changes what happens in the run.
-class AudioManager : public RunAudio {
+class AudioManager : public RunAudio, public PropSound {
  public:
   static constexpr float kCoinStreakSeconds = 0.5f;
   static constexpr float kLoopFadeSeconds = 1.0f;
@@ -71,6 +72,9 @@ class AudioManager : public RunAudio {
   void PlayCharacterSound(const AudioClip* clip, float pitch = 1.0f);
   void StopCharacterSound();
   void PlayAnimatedSound(const AudioClip* clip);
+  // The scenery props' clips and effects by name.
+  void PlayAnimatedSound(std::string_view clip) override;
+  void PlayEffectSound(std::string_view effect, float volume, float pitch) override;
   void PlayCrystalSound() override;
   void PlayBasketSound();
   void PlayCoin(bool up = true) override;

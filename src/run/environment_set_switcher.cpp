@@ -3,7 +3,12 @@
 #include <algorithm>
 
 #include "common/kx.h"
+#include "engine/component_registry.h"
 #include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/prefab_library.h"
+#include "engine/resources.h"
+#include "engine/scene.h"
 #include "engine/object_pool.h"
 #include "engine/pool_manager.h"
 #include "engine/render_state.h"
@@ -16,6 +21,7 @@
 #include "run/run_piece.h"
 #include "run/run_profile.h"
 #include "run/run_track.h"
+#include "run/cv_skybox_fireworks.h"
 #include "run/tunnel_fog.h"
 #include "track/environment_set_manager.h"
 #include "track/piece_model_paths.h"
@@ -184,7 +190,10 @@ int EnvironmentSetSwitcher::RunStartsIn(int wanted) {
 
 void EnvironmentSetSwitcher::ChangedOnTrackPiece(RunPiece* oldPiece, RunPiece* newPiece) {
   if (newPiece == nullptr) return;
-  if (links_.fog != nullptr) links_.fog->OnPieceReached(newPiece->TrackType());
+  if (links_.fog != nullptr) {
+    links_.fog->SetRunnerPiece(newPiece);
+    links_.fog->OnPieceReached(newPiece->TrackType());
+  }
   // Down the tunnel branch of an environment-set junction: the change is asked for.
   if (oldPiece != nullptr && oldPiece->TrackType() == PieceType::kTPEnvSetJunction && !wantNewEnvSet && !IsActive() &&
       newPiece->TransitionTunnelDestinationId() >= 0) {
@@ -250,7 +259,7 @@ engine::Routine EnvironmentSetSwitcher::TransitionRoutine() {
   // Behind the whiteout the origin's content goes.
   TrackPieceWorld::Shared().TrackMaterials = {};
   TrackPieceWorld::Shared().TrackFadeMaterials = {};
-  links_.fog->WhiteoutFadeIn(0.2f, 1.0f);
+  links_.fog->WhiteoutFadeIn(0.2f, 1.0f, true);
   co_await engine::WaitUntil([this] { return links_.fog->FogDensity() >= 1.0f; });
   // The origin's bundle is released, then what nothing references any more.
   co_await engine::NextFrame();
@@ -266,7 +275,7 @@ engine::Routine EnvironmentSetSwitcher::TransitionRoutine() {
   PopulateDestination();
   links_.fog->WhiteoutFadeOut(1.0f);
   co_await engine::WaitForSeconds(4.0f);
-  links_.fog->WhiteoutFadeIn(0.2f, 1.0f);
+  links_.fog->WhiteoutFadeIn(0.2f, 1.0f, true);
   co_await engine::WaitUntil([this] { return links_.fog->FogDensity() >= 1.0f; });
   AddNewObjects();
   links_.fog->WhiteoutFadeOut(1.0f);
@@ -434,9 +443,18 @@ void EnvironmentSetSwitcher::ReloadEnvAudio(const EnvironmentSetData& set) { Add
 void EnvironmentSetSwitcher::AddNewMusicResource(const EnvironmentSetData& set) { nextMusicClip = set.MusicFile; }
 
 void EnvironmentSetSwitcher::SpawnSky(const EnvironmentSetData& set) {
-  engine::Material& sky = engine::Engine::Shared().render().GetMaterial("Sky");
+  engine::Engine& engine = engine::Engine::Shared();
+  engine::Material& sky = engine.render().GetMaterial("Sky");
   sky.SetColor("_TopColor", set.SkyTopColor);
   sky.SetColor("_HorizonColor", set.SkyHorizonColor);
+  // The set's sky object (the castle's fireworks) when its content has one; the last set's
+  // goes with its set.
+  if (engine::GameObject* old = skyObject_.Get(); old != nullptr && !old->IsPendingDestroy()) engine.scene().Destroy(*old);
+  skyObject_ = {};
+  const std::string path = std::string(kSkyFolder) + set.SetCode;
+  if (set.SetCode.empty() || !engine::Resources::Shared().Exists(path)) return;
+  engine::ComponentRegistry::Shared().Register<CVSkyboxFireWorks>("CVSkyboxFireWorks");
+  if (engine::GameObject* spawned = engine.prefabs().InstantiateResource(path)) skyObject_ = spawned;
 }
 
 std::string EnvironmentSetSwitcher::GetTunnelTimes() const {

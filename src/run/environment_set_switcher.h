@@ -1,15 +1,21 @@
 #pragma once
 
 #include <array>
+#include <string_view>
 #include <string>
 #include <vector>
 
 #include "engine/event.h"
+#include "engine/handle.h"
 #include "engine/routine.h"
 #include "run/env_progress_estimate.h"
 #include "run/run_environment_switch.h"
 #include "track/piece_type.h"
 #include "track/switch_state.h"
+
+namespace engine {
+class GameObject;
+}  // namespace engine
 
 class EnvironmentSetManager;
 class GameController;
@@ -122,7 +128,11 @@ class EnvironmentSetSwitcher : public RunEnvironmentSwitch {
   void PutSetInForce(int setId);
   void ShowBanner();
 
+  // A set's sky object: "Prefabs/Skies/<set code>".
+  static constexpr std::string_view kSkyFolder = "Prefabs/Skies/";
+
   Links links_;
+  engine::Handle<engine::GameObject> skyObject_;
   SwitchState _transitionState = SwitchState::inactive;
   engine::RoutineId routine_ = 0;
   bool destinationPopulated_ = false;

@@ -130,6 +130,7 @@ class GamePlayer {
   // Every ride ends here, however it ends (the exit, a resurrection, a run reset): the
   // motor, the basket, the camera's offset, the shadow and the fail state all go back.
   void EndBalloonRide(float hideBasketAfter);
+  void ShowStumbleProofForRide(bool back);
   void BalloonHit();
   // Sends the runner down the current piece's fall path.
   void balloonFall();

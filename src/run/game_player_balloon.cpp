@@ -49,7 +49,7 @@ void GamePlayer::EnterBalloon() {
     if (HasPoof) BreakPoof();
     if (Effects != nullptr && Effects->HasVelsasBubble) Effects->EndVelsasBubble();
   }
-  if (NoStumble && Audio != nullptr) Audio->StopStumbleProof();
+  if (NoStumble) ShowStumbleProofForRide(false);
 
   speedBeforeBalloon = getRunVelocity();
   if (Stats != nullptr) Stats->AddToGenericStat("BalloonModeEntered", 1.0f);
@@ -224,7 +224,20 @@ void GamePlayer::EndBalloonRide(float hideBasketAfter) {
   balloonModelOffset = colliderOffset = glm::vec3(0.0f);
   colliderCenterHeight = kColliderLift;
   SunShadowOn = true;
-  if (wasRiding && NoStumble && Audio != nullptr) Audio->StartStumbleProof();
+  if (wasRiding && NoStumble) ShowStumbleProofForRide(true);
+}
+
+// The stumble-proof glow and its loop pause for the ride and come back after it: the
+// effects' view shows the cue and passes it on to the sound; without a view only the sound
+// hears it.
+void GamePlayer::ShowStumbleProofForRide(bool back) {
+  const std::string_view cue = back ? "StumbleProof:restart" : "StumbleProof:pause";
+  if (Effects != nullptr && Effects->View != nullptr) {
+    Effects->View->Show(cue);
+  } else if (Audio != nullptr) {
+    if (back) Audio->StartStumbleProof();
+    else Audio->StopStumbleProof();
+  }
 }
 
 // The basket's animation numbers are the runner's own: the runner plays it, and the basket

@@ -5,6 +5,9 @@
 #include "engine/engine.h"
 #include "engine/render_settings.h"
 #include "engine/render_state.h"
+#include "run/run_piece.h"
+#include "track/track_piece.h"
+#include "track/tt_animated_tile.h"
 
 namespace {
 
@@ -20,6 +23,8 @@ void TunnelFog::Reset() {
   whiteoutDelayTime = 0.0f;
   density_ = tint_ = 0.0f;
   flashHolds_ = false;
+  preFlashFrom_ = -1.0f;
+  runnerPiece_ = nullptr;
   engine::RenderSettings& fog = engine::RenderSettings::Current();
   fog.fog = false;
   fog.fogMode = engine::FogMode::ExponentialSquared;
@@ -60,7 +65,8 @@ void TunnelFog::SetFlashDensity(float density) {
   Apply();
 }
 
-void TunnelFog::WhiteoutFadeIn(float speed, float delay) {
+void TunnelFog::WhiteoutFadeIn(float speed, float delay, bool preFlash) {
+  whiteoutPreFlash = preFlash;
   whiteoutFadeInSpeed = std::max(speed, 1e-3f);
   whiteoutDelay = true;
   whiteoutDelayTime = std::max(delay, 0.0f);
@@ -84,9 +90,15 @@ void TunnelFog::StartFogFadeOut() {
 void TunnelFog::StepWhiteout(float dt) {
   if (whiteoutDelay) {
     whiteoutDelayTime -= dt;
+    if (whiteoutPreFlash && whiteoutDelayTime <= kPreFlashLead) PreFlash();
     if (whiteoutDelayTime > 0.0f) return;
     whiteoutDelay = false;
     whiteoutTransitionSign = 1;
+    if (preFlashFrom_ >= 0.0f) {
+      density_ = preFlashFrom_;
+      preFlashFrom_ = -1.0f;
+    }
+    flashHolds_ = false;
   }
   if (!whiteoutTransition) return;
   if (whiteoutTransitionSign > 0) {
@@ -107,6 +119,19 @@ void TunnelFog::StepWhiteout(float dt) {
       whiteoutTransitionSign = 0;
     }
   }
+}
+
+void TunnelFog::PreFlash() {
+  whiteoutPreFlash = false;
+  if (runnerPiece_ == nullptr) return;
+  const PieceType type = runnerPiece_->TrackType();
+  if (type != PieceType::kTPTransitionTunnelMiddle && type != PieceType::kTPTransitionTunnelMiddle2) return;
+  auto* model = dynamic_cast<TrackPiece*>(runnerPiece_->Attachment());
+  TTAnimatedTile* lightning = model != nullptr ? model->gameObject().GetComponentInChildren<TTAnimatedTile>() : nullptr;
+  if (lightning == nullptr) return;
+  preFlashFrom_ = density_;
+  lightning->PlayAllLightning();
+  lightning->LightningFlash(0.0f, kPreFlashSeconds, kPreFlashDensity);
 }
 
 void TunnelFog::StepFog(float dt) {

@@ -3,6 +3,8 @@
 #include "track/piece_type.h"
 #include "track/tunnel_weather.h"
 
+class RunPiece;
+
 // The fog and whiteout the runner drives through a transition tunnel: the fog thickens as it
 // enters, the whiteout hides the change of set, and the fog clears as it leaves. Written to the
 // scene's fog, the sky's tint and the coin meter's tint every frame.
@@ -36,8 +38,17 @@ class TunnelFog : public TunnelWeather {
   void OnPieceReached(PieceType type);
   void Step(float dt);
 
-  // A whiteout that rises at `speed` (seconds to full) after `delay` seconds.
-  void WhiteoutFadeIn(float speed, float delay);
+  // The lightning before a whiteout: half a second before it rises, a flash this long and
+  // this dense from the tunnel piece's lightning.
+  static constexpr float kPreFlashLead = 0.5f;
+  static constexpr float kPreFlashSeconds = 0.4f;
+  static constexpr float kPreFlashDensity = 0.2f;
+
+  // The piece the runner is on: its lightning gives the whiteout's pre-flash.
+  void SetRunnerPiece(RunPiece* piece) { runnerPiece_ = piece; }
+  // A whiteout that rises at `speed` (seconds to full) after `delay` seconds, announced by a
+  // lightning flash when `preFlash` and the runner is in the tunnel's middle.
+  void WhiteoutFadeIn(float speed, float delay, bool preFlash = false);
   bool WhiteoutComplete() const { return !whiteoutTransition && !whiteoutDelay; }
   void WhiteoutFadeOut(float speed);
   void StartFogFadeOut();
@@ -45,6 +56,7 @@ class TunnelFog : public TunnelWeather {
   float FogDensity() const override { return density_; }
   bool InFogTransition() const override { return fogTransition; }
   bool InWhiteout() const override { return whiteoutTransition; }
+  bool WhiteoutRising() const override { return whiteoutTransition && !whiteoutDelay; }
   void SetFlashDensity(float density) override;
   void EndFlash() override { flashHolds_ = false; }
   bool FlashHolds() const { return flashHolds_; }
@@ -54,8 +66,13 @@ class TunnelFog : public TunnelWeather {
   void StepWhiteout(float dt);
   void StepFog(float dt);
   void Apply() const;
+  void PreFlash();
 
   float density_ = 0.0f;
   float tint_ = 0.0f;
   bool flashHolds_ = false;
+  RunPiece* runnerPiece_ = nullptr;
+  // The density before the pre-flash, given back when the whiteout rises so the whiteout
+  // takes as long as it would without it; negative for none.
+  float preFlashFrom_ = -1.0f;
 };

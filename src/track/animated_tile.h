@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/component.h"
+#include "track/prop_effects.h"
 #include "track/track_piece_attatchment.h"
 
 namespace engine {
@@ -22,9 +23,13 @@ class AnimatedTile : public engine::Component, public TrackPieceAttatchment {
   // The obstacle (by path under the tile) whose death keeps the tile still.
   std::string DontPlayIfThisIsDead;
   float TimeTriggered = 0.0f;
+  // "particle01".."particle06" as it starts; "sfx" after "SoundDelay".
+  PropEffects effects;
 
   bool DidAnimate() const { return didAnimate_; }
   void Trigger();
+  // The six effects at the run's pace.
+  void PlayParticles();
 
   void Awake() override;
   void Start() override;

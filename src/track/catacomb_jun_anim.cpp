@@ -20,6 +20,9 @@ struct OutcomeRow {
   bool left;
   bool right;
 };
+const std::vector<std::string_view> kParticleFields = {"particle01", "particle02", "particle03",
+                                                       "particle04", "particle05", "particle06"};
+
 constexpr OutcomeRow kOutcomes[] = {
     {1, CatacombJunAnim::Outcome::BlockLeft, true, false},
     {2, CatacombJunAnim::Outcome::BlockRight, false, true},
@@ -34,6 +37,7 @@ void CatacombJunAnim::Awake() {
   right_ = PropAnimation::NodeAt(*this, ColliderRight);
   engine::Transform* obstacle = PropAnimation::NodeAt(*this, DontPlayIfThisIsDead);
   obstacle_ = obstacle != nullptr ? obstacle->gameObject().GetComponent<GenericAnimatedAttatchment>() : nullptr;
+  effects.Resolve(*this);
   Reset();
 }
 
@@ -46,7 +50,10 @@ void CatacombJunAnim::OnEnable() {
   Reset();
 }
 
-void CatacombJunAnim::OnDisable() { TrackPieceAttatchment::OnDisable(); }
+void CatacombJunAnim::OnDisable() {
+  TrackPieceAttatchment::OnDisable();
+  effects.StopAndClear();
+}
 
 void CatacombJunAnim::Reset() {
   SetBlocks(false, false);
@@ -77,9 +84,13 @@ void CatacombJunAnim::Trigger() {
   if (!row.left && !row.right) return;
   TimeTriggered = engine::Time::Current().time();
   const std::string& clip = row.left ? animationString : animationString02;
-  if (player_ == nullptr || player_->IsPlaying(clip)) return;
-  const bool idlePlays = !idleAnimString.empty() && player_->IsPlaying(idleAnimString);
-  PropAnimation::Start(player_, clip, PropAnimation::SceneryClipSpeed(kSpeedDivisor), idlePlays ? kIdleFade : 0.0f);
+  const float speed = PropAnimation::SceneryClipSpeed(kSpeedDivisor);
+  effects.Play(row.left ? 0 : 1, speed);
+  if (player_ != nullptr && !player_->IsPlaying(clip)) {
+    const bool idlePlays = !idleAnimString.empty() && player_->IsPlaying(idleAnimString);
+    PropAnimation::Start(player_, clip, speed, idlePlays ? kIdleFade : 0.0f);
+  }
+  if (effects.HasSound()) StartCoroutine(effects.PlaySoundAfterDelay(speed));
 }
 
 void CatacombJunAnim::ReadFields(const engine::Json& fields) {
@@ -90,6 +101,8 @@ void CatacombJunAnim::ReadFields(const engine::Json& fields) {
   ColliderLeft = JsonFields::String(fields, "ColliderLeft", ColliderLeft);
   ColliderRight = JsonFields::String(fields, "ColliderRight", ColliderRight);
   DontPlayIfThisIsDead = JsonFields::String(fields, "DontPlayIfThisIsDead", DontPlayIfThisIsDead);
+  effects.ReadParticles(fields, kParticleFields);
+  effects.ReadSound(fields, true);
 }
 
 void CatacombJunAnim::WriteFields(engine::Json& fields) const {
@@ -99,4 +112,6 @@ void CatacombJunAnim::WriteFields(engine::Json& fields) const {
   fields["ColliderLeft"] = ColliderLeft;
   fields["ColliderRight"] = ColliderRight;
   fields["DontPlayIfThisIsDead"] = DontPlayIfThisIsDead;
+  effects.WriteParticles(fields, kParticleFields);
+  effects.WriteSound(fields, true);
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/component.h"
+#include "track/prop_effects.h"
 #include "track/track_piece_attatchment.h"
 
 namespace engine {
@@ -28,6 +29,9 @@ class CatacombJunAnim : public engine::Component, public TrackPieceAttatchment {
   std::string ColliderRight;
   std::string DontPlayIfThisIsDead;
   float TimeTriggered = 0.0f;
+  // "particle01" with the left gate, "particle02" with the right ("particle03".."06" are
+  // kept for the model); "sfx" after "SoundDelay".
+  PropEffects effects;
 
   bool DidAnimate() const { return outcome_ != Outcome::Waiting; }
   Outcome Result() const { return outcome_; }

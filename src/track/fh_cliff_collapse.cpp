@@ -5,7 +5,16 @@
 #include "track/prop_animation.h"
 #include "track/track_piece.h"
 
-void FHCliffCollapse::Awake() { player_ = PropAnimation::FindPlayer(*this); }
+namespace {
+
+const std::vector<std::string_view> kParticleFields = {"dirt01"};
+
+}  // namespace
+
+void FHCliffCollapse::Awake() {
+  player_ = PropAnimation::FindPlayer(*this);
+  effects.Resolve(*this);
+}
 
 void FHCliffCollapse::Rewind() {
   collapsed_ = false;
@@ -18,10 +27,26 @@ void FHCliffCollapse::OnEnable() {
   Rewind();
 }
 
-void FHCliffCollapse::OnDisable() { TrackPieceAttatchment::OnDisable(); }
+void FHCliffCollapse::OnDisable() {
+  TrackPieceAttatchment::OnDisable();
+  effects.StopAndClear();
+}
 void FHCliffCollapse::OnSpawned() { Rewind(); }
 
 void FHCliffCollapse::Collapse() {
   collapsed_ = true;
-  PropAnimation::Start(player_, kClip, PropAnimation::SceneryClipSpeed(kSpeedDivisor), 0.0f);
+  const float speed = PropAnimation::SceneryClipSpeed(kSpeedDivisor);
+  PropAnimation::Start(player_, kClip, speed, 0.0f);
+  effects.PlaySound();
+  effects.PlayAll(speed);
+}
+
+void FHCliffCollapse::ReadFields(const engine::Json& fields) {
+  effects.ReadParticles(fields, kParticleFields);
+  effects.ReadSound(fields, false);
+}
+
+void FHCliffCollapse::WriteFields(engine::Json& fields) const {
+  effects.WriteParticles(fields, kParticleFields);
+  effects.WriteSound(fields, false);
 }

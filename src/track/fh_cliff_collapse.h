@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/component.h"
+#include "track/prop_effects.h"
 #include "track/track_piece_attatchment.h"
 
 namespace engine {
@@ -16,6 +17,9 @@ class FHCliffCollapse : public engine::Component, public TrackPieceAttatchment {
   static constexpr float kSpeedDivisor = 14.0f;
   static constexpr const char* kClip = "collapse";
 
+  // "dirt01" and the "sfx" as it breaks away.
+  PropEffects effects;
+
   bool Collapsed() const { return collapsed_; }
   void Collapse();
 
@@ -25,6 +29,9 @@ class FHCliffCollapse : public engine::Component, public TrackPieceAttatchment {
   void OnEnable() override;
   void OnDisable() override;
   void OnSpawned() override;
+
+  void ReadFields(const engine::Json& fields) override;
+  void WriteFields(engine::Json& fields) const override;
 
  private:
   void Rewind();

@@ -6,7 +6,10 @@
 #include "track/prop_animation.h"
 #include "track/track_piece.h"
 
-void FHTreeCollapse::Awake() { player_ = PropAnimation::FindPlayer(*this); }
+void FHTreeCollapse::Awake() {
+  player_ = PropAnimation::FindPlayer(*this);
+  effects.Resolve(*this);
+}
 
 void FHTreeCollapse::Rewind() {
   collapsed_ = false;
@@ -19,7 +22,10 @@ void FHTreeCollapse::OnEnable() {
   Rewind();
 }
 
-void FHTreeCollapse::OnDisable() { TrackPieceAttatchment::OnDisable(); }
+void FHTreeCollapse::OnDisable() {
+  TrackPieceAttatchment::OnDisable();
+  effects.StopAndClear();
+}
 void FHTreeCollapse::OnSpawned() { Rewind(); }
 
 void FHTreeCollapse::OnTriggerEnter(engine::Collider& other) {
@@ -28,11 +34,20 @@ void FHTreeCollapse::OnTriggerEnter(engine::Collider& other) {
 
 void FHTreeCollapse::Collapse() {
   collapsed_ = true;
-  PropAnimation::Start(player_, animationString, PropAnimation::SceneryClipSpeed(kSpeedDivisor), 0.0f);
+  const float speed = PropAnimation::SceneryClipSpeed(kSpeedDivisor);
+  PropAnimation::Start(player_, animationString, speed, 0.0f);
+  effects.PlaySound();
+  effects.PlayAll(speed);
 }
 
 void FHTreeCollapse::ReadFields(const engine::Json& fields) {
   animationString = engine::JsonFields::String(fields, "animationString", animationString);
+  effects.ReadParticleList(fields, "effects");
+  effects.ReadSound(fields, false);
 }
 
-void FHTreeCollapse::WriteFields(engine::Json& fields) const { fields["animationString"] = animationString; }
+void FHTreeCollapse::WriteFields(engine::Json& fields) const {
+  fields["animationString"] = animationString;
+  effects.WriteParticleList(fields, "effects");
+  effects.WriteSound(fields, false);
+}

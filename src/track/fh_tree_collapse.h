@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/component.h"
+#include "track/prop_effects.h"
 #include "track/track_piece_attatchment.h"
 
 namespace engine {
@@ -16,6 +17,8 @@ class FHTreeCollapse : public engine::Component, public TrackPieceAttatchment {
   static constexpr float kSpeedDivisor = 10.0f;
 
   std::string animationString = "treefall";
+  // Every effect of "effects" and the "sfx" as it falls.
+  PropEffects effects;
 
   bool Collapsed() const { return collapsed_; }
   void Collapse();

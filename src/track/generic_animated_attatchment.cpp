@@ -26,8 +26,15 @@ void GenericAnimatedAttatchment::ResolveNodes() {
   tile_ = tile != nullptr ? tile->gameObject().GetComponent<AnimatedTile>() : nullptr;
 }
 
+namespace {
+
+const std::vector<std::string_view> kParticleFields = {"KillParticle"};
+
+}  // namespace
+
 void GenericAnimatedAttatchment::Awake() {
   ResolveNodes();
+  effects.Resolve(*this);
   PropAnimation::Show(renderer_, false);
 }
 
@@ -79,6 +86,7 @@ void GenericAnimatedAttatchment::ComeAlive() {
   alive_ = true;
   PropAnimation::Show(renderer_, true);
   PropAnimation::Start(player_, EventStartAnimString, PropAnimation::ObstacleClipSpeed(), 0.3f);
+  effects.PlaySound();
   if (player_ != nullptr && !EventIdleAnimString.empty()) player_->CrossFadeQueued(EventIdleAnimString, 0.3f);
 }
 
@@ -92,6 +100,7 @@ void GenericAnimatedAttatchment::Kill() {
     if (root_ != nullptr && parent_ != nullptr) parent_->SetLocalPosition(parent_->localPosition() + root_->localPosition());
     if (player_ != nullptr && player_->HasClip(FallAnimString)) player_->Play(FallAnimString);
   }
+  effects.PlayAll(PropAnimation::SceneryClipSpeed(AnimatedTile::kSpeedDivisor));
   StartCoroutine(DropReward());
 }
 
@@ -110,7 +119,11 @@ void GenericAnimatedAttatchment::DisableCollider() {
   }
   if (!tile_->DidAnimate()) SetColliderEnabled(false);
   const float now = engine::Time::Current().time();
-  if (tile_->DidAnimate() && now - tile_->TimeTriggered < kTileGrace) SetColliderEnabled(false);
+  if (tile_->DidAnimate() && now - tile_->TimeTriggered < kTileGrace) {
+    // The tile giving way that moment takes the obstacle down with a burst of its own.
+    tile_->PlayParticles();
+    SetColliderEnabled(false);
+  }
 }
 
 void GenericAnimatedAttatchment::SetColliderEnabled(bool on) {
@@ -133,6 +146,8 @@ void GenericAnimatedAttatchment::ReadFields(const engine::Json& fields) {
       JsonFields::String(fields, "OnlyDisableColliderIfThisHasntPlayed", OnlyDisableColliderIfThisHasntPlayed);
   animRoot = JsonFields::String(fields, "animRoot", animRoot);
   animParent = JsonFields::String(fields, "animParent", animParent);
+  effects.ReadParticles(fields, kParticleFields);
+  effects.ReadSound(fields, false);
 }
 
 void GenericAnimatedAttatchment::WriteFields(engine::Json& fields) const {
@@ -149,4 +164,6 @@ void GenericAnimatedAttatchment::WriteFields(engine::Json& fields) const {
   fields["OnlyDisableColliderIfThisHasntPlayed"] = OnlyDisableColliderIfThisHasntPlayed;
   fields["animRoot"] = animRoot;
   fields["animParent"] = animParent;
+  effects.WriteParticles(fields, kParticleFields);
+  effects.WriteSound(fields, false);
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/component.h"
+#include "track/prop_effects.h"
 #include "track/track_piece_attatchment.h"
 
 namespace engine {
@@ -34,6 +35,8 @@ class GenericAnimatedAttatchment : public engine::Component, public TrackPieceAt
   std::string OnlyDisableColliderIfThisHasntPlayed;
   std::string animRoot;
   std::string animParent;
+  // "KillParticle" when shot down, "sfx" when it comes alive.
+  PropEffects effects;
 
   GenericAnimatedAttatchment();
 

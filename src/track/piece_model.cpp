@@ -56,6 +56,7 @@ void Walk(const Json& node, PieceModelInfo& info) {
       const std::string type = component.value("type", std::string());
       if (type.find("Collider") != std::string::npos) {
         info.colliderLayers.push_back(layer);
+        info.colliderTags.push_back(node.value("tag", std::string()));
         if (layer == "obstacleColliders") info.obstacleTags.push_back(node.value("tag", std::string()));
       }
       if (type == "MeshRenderer") ++info.renderers;
@@ -96,6 +97,10 @@ bool PieceModelInfo::HasChild(std::string_view name) const {
 
 bool PieceModelInfo::HasLayer(std::string_view layer) const {
   return std::find(colliderLayers.begin(), colliderLayers.end(), layer) != colliderLayers.end();
+}
+
+bool PieceModelInfo::HasColliderTag(std::string_view tag) const {
+  return std::find(colliderTags.begin(), colliderTags.end(), tag) != colliderTags.end();
 }
 
 std::optional<PieceModelInfo> PieceModelInfo::Parse(std::string_view text, std::string_view resourcePath) {

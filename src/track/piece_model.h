@@ -22,12 +22,14 @@ struct PieceModelInfo {
   std::size_t cameraPositionOffsets = 0;
   std::vector<std::string> colliderLayers;  // one entry per collider, by its object's layer
   std::vector<std::string> obstacleTags;
+  std::vector<std::string> colliderTags;    // one entry per collider, by its object's tag
   std::vector<std::string> childNames;      // every descendant's name
   bool hasSignDecider = false;              // a `TransitionSignDecider` anywhere in the model
   int renderers = 0;
 
   bool HasChild(std::string_view name) const;
   bool HasLayer(std::string_view layer) const;
+  bool HasColliderTag(std::string_view tag) const;
 
   // The model of a variation, found the way piece loading searches the set folders.
   static std::optional<PieceModelInfo> LoadVariation(std::string_view variationName);

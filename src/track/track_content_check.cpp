@@ -119,6 +119,10 @@ std::vector<std::string> TrackContentCheck::CheckModel(const TrackPieceTypeDefin
                                             PieceType::kTPBalloonFall};
   for (PieceType end : kRideEnds)
     if (d.TrackType == end) p.Add(model->HasLayer("balloonentrance"), "no balloon entrance trigger");
+  // Under the catacombs the sky darkens as the runner goes in and clears as it comes out.
+  if (d.TrackType == PieceType::kTPCVCatacombs)
+    p.Add(model->HasColliderTag("CatacombsSkyboxStart") && model->HasColliderTag("CatacombsSkyboxEnd"),
+          "catacomb has no sky triggers");
   if (d.TrackType == PieceType::kTPBalloonStraight || d.TrackType == PieceType::kTPBalloonStraightShort)
     p.Add(model->AltPathLocations.size() >= 2, "balloon straight has no fall route");
   if (d.TrackType == PieceType::kTPEnvSetJunction)

@@ -20,6 +20,7 @@
 #include "track/obstacle_material_switcher.h"
 #include "track/piece_enemy_spawner.h"
 #include "track/prop_monkey.h"
+#include "track/skybox_materials.h"
 #include "track/trigger_balloon_animation.h"
 #include "track/tt_animated_tile.h"
 #include "track/spline_node.h"
@@ -156,4 +157,5 @@ void RegisterTrackComponents() {
   registry.Register<BalloonEntrance>("BalloonEntrance");
   registry.Register<ObstacleMaterialSwitcher>("ObstacleMaterialSwitcher");
   registry.Register<TriggerBalloonAnimation>("TriggerBalloonAnimation");
+  registry.Register<SkyboxMaterials>("SkyboxMaterials");
 }

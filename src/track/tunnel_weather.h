@@ -11,6 +11,8 @@ class TunnelWeather {
 
   virtual bool InFogTransition() const = 0;
   virtual bool InWhiteout() const = 0;
+  // The whiteout's fog is rising (its delay is over).
+  virtual bool WhiteoutRising() const = 0;
   virtual float FogDensity() const = 0;
   // The flash writes the density; the runner's fog fade holds until `EndFlash`.
   virtual void SetFlashDensity(float density) = 0;

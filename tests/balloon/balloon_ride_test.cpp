@@ -13,6 +13,8 @@
 #include "engine/render_state.h"
 #include "engine/input/input.h"
 #include "engine/null_audio_device.h"
+#include "engine/particle_system.h"
+#include "run/runner_look.h"
 #include "game/chase_camera_link.h"
 #include "run/audio_manager.h"
 #include "run/game_input.h"
@@ -71,7 +73,7 @@ class BalloonRunTest : public ::testing::Test {
 
   // A run under way, then the runner put into the basket on the piece it is on, steered by
   // the tilt the test holds (unclamped lean, as the input reports it).
-  void StartRideMidRun(std::uint32_t seed = 5) {
+  void StartRideMidRun(std::uint32_t seed = 5, bool stumbleProof = false) {
     game::GameOptions options;
     options.seed = seed;
     driver = std::make_unique<game::HeadlessDriver>(options);
@@ -82,6 +84,11 @@ class BalloonRunTest : public ::testing::Test {
     // Past the start's camera swoop, in which the tilt is not read.
     for (int i = 0; i < 1200 && (i < 150 || c->IsIntroScene || driver->CameraLink()->InFlyMode()); ++i) driver->StepFrame();
     ASSERT_FALSE(p->IsDead);
+    if (stumbleProof) {
+      p->NoStumble = true;
+      driver->Pickups()->Effects.View->Show("StumbleProof:restart");
+      driver->StepFrame();
+    }
     p->EnterBalloon();
   }
   void HoldTilt() {
@@ -415,6 +422,21 @@ TEST_F(BalloonRunTest, TheBalloonLessonFollowsTheTutorialAfterTwoAndAHalfSeconds
 
 // The catacombs' sky darkens over half a second as the runner passes under them and comes
 // back as it leaves, whatever the collider's layer.
+TEST_F(BalloonRunTest, TheStumbleProofGlowAndLoopPauseForTheRideAndComeBackAfterIt) {
+  StartRideMidRun(5, true);
+  const engine::ParticleSystem& glow = driver->Look()->Fx.System(PlayerFx::Fx::stumbleProof);
+  const auto loop = driver->Audio()->Sources().StumbleProof;
+  Seconds(1.0f);
+  EXPECT_TRUE(p->NoStumble);
+  EXPECT_FALSE(glow.isPlaying()) << "no glow around the basket";
+  EXPECT_EQ(driver->NullAudio()->ClipName(loop), "qix_BalloonMotorLoop");
+  p->EndBalloonRide(0.0f);
+  Seconds(1.5f);
+  EXPECT_TRUE(glow.isPlaying()) << "the glow is back on foot";
+  EXPECT_EQ(driver->NullAudio()->ClipName(loop), "qix_StumbleProof_01");
+  EXPECT_TRUE(driver->NullAudio()->IsPlaying(loop));
+}
+
 TEST_F(BalloonRunTest, TheCatacombsSkyFadesInAndOut) {
   StartRideMidRun();
   p->EndBalloonRide(0.0f);

@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/mesh_renderer.h"
+#include "engine/particle_system.h"
 #include "engine/scene.h"
 #include "engine/transform.h"
 #include "frontend/scene_collector.h"
@@ -15,6 +16,7 @@
 #include "game/headless_driver.h"
 #include "game/window_session.h"
 #include "run/game_player.h"
+#include "track/fh_tree_collapse.h"
 #include "track/generic_animated_attatchment.h"
 
 namespace {
@@ -65,6 +67,40 @@ TEST_F(PropsDrawnTest, AnObstacleSpringingUpIsDrawnWhereItsClipHasItEachFrame) {
   session->StepFrame(kDt);
   ASSERT_TRUE(DrawnAt(*look, after));
   EXPECT_GT(after.y - before.y, 0.01f) << "drawn higher as it rises";
+  driver.beforeFrame = nullptr;
+  session.reset();
+}
+
+TEST_F(PropsDrawnTest, TheLeavesOfAFallingTreeAreDrawnWhereTheyFly) {
+  auto session = std::make_unique<game::WindowSession>(Options(7), false);
+  session->Start();
+  game::HeadlessDriver& driver = session->Driver();
+  auto pilot = std::make_unique<game::Autopilot>(driver.PilotView(), 1.0f, 7);
+  driver.beforeFrame = [&](int frame) { pilot->Update(frame); };
+  const engine::ParticleSystem* leaves = nullptr;
+  for (int frame = 0; frame < 60 * 90 && leaves == nullptr && !driver.Player()->IsDead; ++frame) {
+    session->StepFrame(kDt);
+    for (engine::GameObject* root : engine::Engine::Shared().scene().roots()) {
+      if (root == nullptr) continue;
+      for (const auto* tree : root->GetComponentsInChildren<FHTreeCollapse>()) {
+        const auto* effect = tree->transform().Find("leaves")->gameObject().GetComponent<engine::ParticleSystem>();
+        if (tree->Collapsed() && effect->particles().size() > 4) leaves = effect;
+      }
+    }
+  }
+  ASSERT_NE(leaves, nullptr) << "no tree caught falling";
+  list.Clear();
+  collector.Collect(engine::Engine::Shared(), list);
+  int drawn = 0;
+  for (const auto& particle : leaves->particles()) {
+    const glm::vec3 at = leaves->WorldPosition(particle);
+    for (const auto& draw : list.meshes)
+      if (draw.kind == frontend::MeshKind::Plane && glm::length(glm::vec3(draw.model[3]) - at) < 1e-3f) {
+        ++drawn;
+        break;
+      }
+  }
+  EXPECT_EQ(drawn, static_cast<int>(leaves->particles().size())) << "every leaf is a quad of the frame";
   driver.beforeFrame = nullptr;
   session.reset();
 }

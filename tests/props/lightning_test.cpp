@@ -5,6 +5,8 @@
 #include "engine/box_collider.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
+#include "engine/null_audio_device.h"
+#include "engine/particle_system.h"
 #include "engine/random.h"
 #include "engine/render_settings.h"
 #include "game/autopilot.h"
@@ -156,6 +158,63 @@ TEST_F(TunnelLightningRunTest, LightningFlashesInTheTunnelOfARealRun) {
   }
   EXPECT_TRUE(flashed);
   EXPECT_GT(brightest, 0.06f);
+  driver->AttachSession(nullptr);
+  driver.reset();
+  session.Quit();
+}
+
+// Before each whiteout of the change of set the tunnel's lightning flashes, half a second
+// before the white rises; the bolts strike and the thunder is heard.
+TEST_F(TunnelLightningRunTest, LightningAnnouncesTheWhiteoutAndIsSeenAndHeard) {
+  game::GameSession session;
+  session.StartUp();
+  auto driver = std::make_unique<game::HeadlessDriver>(Options(5, game::kHeadlessRunFrameCap));
+  driver->AttachSession(&session);
+  driver->Start();
+  auto pilot = std::make_unique<game::Autopilot>(driver->PilotView(), 1.0f, 5);
+  driver->beforeFrame = [&](int frame) { pilot->Update(frame); };
+  const int inForce = EnvironmentSetManager::SharedInstance().CurrentEnvironmentSetId();
+  int destination = -1;
+  for (int id : EnvironmentSetManager::SharedInstance().LocalIds())
+    if (id != inForce && destination < 0) destination = id;
+  ASSERT_GE(destination, 0);
+  driver->Player()->Effects->StartFastTravel(destination);
+  int whiteouts = 0, preFlashes = 0, boltFrames = 0;
+  bool wasDelayed = false, flashedInThisDelay = false;
+  float preFlashPeak = 0.0f;
+  for (int frame = 0; frame < 60 * 60 && !driver->Player()->IsDead; ++frame) {
+    driver->StepFrame();
+    auto* fog = dynamic_cast<TunnelFog*>(TunnelWeather::Current());
+    ASSERT_NE(fog, nullptr);
+    for (engine::GameObject* root : engine::Engine::Shared().scene().roots()) {
+      if (root == nullptr || !fog->whiteoutDelay) continue;
+      for (const auto* tile : root->GetComponentsInChildren<TTAnimatedTile>()) {
+        if (!tile->Flashing() || tile->lightningFlashMaxFogDensity != TunnelFog::kPreFlashDensity) continue;
+        if (!flashedInThisDelay) EXPECT_LE(fog->whiteoutDelayTime, TunnelFog::kPreFlashLead) << "in the last half second";
+        flashedInThisDelay = true;
+        preFlashPeak = std::max(preFlashPeak, fog->FogDensity());
+      }
+    }
+    if (wasDelayed && !fog->whiteoutDelay) {
+      ++whiteouts;
+      preFlashes += flashedInThisDelay ? 1 : 0;
+      flashedInThisDelay = false;
+    }
+    wasDelayed = fog->whiteoutDelay;
+    for (engine::GameObject* root : engine::Engine::Shared().scene().roots()) {
+      if (root == nullptr) continue;
+      for (const auto* tile : root->GetComponentsInChildren<TTAnimatedTile>()) {
+        for (const auto* bolt : tile->gameObject().GetComponentsInChildren<engine::ParticleSystem>())
+          if (!bolt->particles().empty()) ++boltFrames;
+      }
+    }
+  }
+  EXPECT_GT(whiteouts, 0);
+  EXPECT_GT(preFlashes, 0) << "a whiteout in the tunnel's middle comes after a flash";
+  EXPECT_GT(preFlashPeak, 0.15f) << "the flash brightens the tunnel's fog";
+  EXPECT_GT(boltFrames, 0) << "the bolts were seen";
+  ASSERT_NE(driver->NullAudio(), nullptr);
+  EXPECT_GT(driver->NullAudio()->StartsOf("Lightning01"), 0) << "the thunder was heard";
   driver->AttachSession(nullptr);
   driver.reset();
   session.Quit();

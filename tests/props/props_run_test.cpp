@@ -6,10 +6,13 @@
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/mesh_renderer.h"
+#include "engine/null_audio_device.h"
+#include "engine/particle_system.h"
 #include "engine/scene.h"
 #include "engine/transform.h"
 #include "game/autopilot.h"
 #include "game/headless_driver.h"
+#include "run/audio_manager.h"
 #include "engine/collider.h"
 #include "run/game_player.h"
 #include "run/run_pickups.h"
@@ -101,6 +104,27 @@ TEST_F(PropsRunTest, TheWandShootsDownAnObstacleAheadAndTheRunnerRunsThroughWher
   const AttachmentPiece* itsPiece = target->piece;
   for (int frame = 0; frame < 60 * 5 && PiecesAhead(itsPiece) >= 0; ++frame) driver->StepFrame();
   EXPECT_FALSE(driver->Player()->IsDead) << "past the fallen obstacle";
+}
+
+TEST_F(PropsRunTest, FallingTreesAndRisingObstaclesShowTheirEffectsAndAreHeard) {
+  StartRun(7);
+  bool leavesFlew = false;
+  for (int frame = 0; frame < 60 * 90 && !driver->Player()->IsDead; ++frame) {
+    driver->StepFrame();
+    for (const FHTreeCollapse* tree : Live<FHTreeCollapse>()) {
+      const auto* leaves = tree->transform().Find("leaves")->gameObject().GetComponent<engine::ParticleSystem>();
+      if (tree->Collapsed() && !leaves->particles().empty()) leavesFlew = true;
+    }
+  }
+  EXPECT_TRUE(leavesFlew);
+  const engine::NullAudioDevice* heard = driver->NullAudio();
+  ASSERT_NE(heard, nullptr);
+  for (const char* clip : {"prop_tree_fall", "prop_obstacle_rise"}) EXPECT_GT(heard->StartsOf(clip), 0) << clip;
+  const auto obstacleSource = driver->Audio()->Sources().AnimatedObjectSound;
+  bool onItsSource = false;
+  for (const engine::AudioStart& start : heard->Starts())
+    onItsSource = onItsSource || (start.clip == "prop_tree_fall" && start.source == obstacleSource);
+  EXPECT_TRUE(onItsSource) << "the props are heard on the animated-object source";
 }
 
 }  // namespace

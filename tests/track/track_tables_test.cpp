@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -27,6 +28,23 @@ TEST(TrackContent, ShippedTablesAndModelsPass) {
   ASSERT_EQ(downloaded_worlds::Mount(), 2) << "the two worlds that ship as downloads";
   const auto problems = TrackContentCheck::Run();
   for (const auto& problem : problems) ADD_FAILURE() << problem;
+}
+
+TEST(TrackContent, ACatacombModelNeedsItsSkyTriggers) {
+  ASSERT_EQ(downloaded_worlds::Mount(), 2);
+  TrackPieceTypeDefinition catacomb;
+  catacomb.TrackType = PieceType::kTPCVCatacombs;
+  struct Case {
+    const char* model;
+    bool flagged;
+  } cases[] = {{"qix_cv_cvcatacombs_a", false}, {"qix_fh_straight_a", true}};
+  for (const auto& c : cases) {
+    const auto problems = TrackContentCheck::CheckModel(catacomb, c.model);
+    const bool flagged = std::any_of(problems.begin(), problems.end(), [](const std::string& problem) {
+      return problem.find("catacomb has no sky triggers") != std::string::npos;
+    });
+    EXPECT_EQ(flagged, c.flagged) << c.model;
+  }
 }
 
 TEST(TrackContent, TableNamingAnUndefinedTypeFails) {
