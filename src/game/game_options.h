@@ -44,6 +44,10 @@ struct GameOptions {
   // A balloon junction laid right after the opening, and the autopilot takes every balloon
   // branch: a ride to look at (or test) without running a kilometre for it.
   bool balloonEarly = false;
+  // Headless session: write the session's replay into this folder (empty: none).
+  std::filesystem::path recordDir;
+  // Headless session: the input comes from a replay's tape on the input, not the autopilot.
+  bool recordedInput = false;
 };
 
 // Frames one autopiloted run may last when no limit is given: four hours of play.
