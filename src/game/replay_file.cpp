@@ -1,6 +1,7 @@
 #include "game/replay_file.h"
 
 #include <array>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -194,20 +195,38 @@ ReplaySettings ReadSettings(Reader& r) {
   return s;
 }
 
-void WriteTap(Writer& w, const TapEntry& entry) {
+// A tilt is kept as its bits' change from the tilt before: a slow drift takes a few bytes.
+std::uint64_t TiltBits(float value, float previous) {
+  return std::bit_cast<std::uint32_t>(value) ^ std::bit_cast<std::uint32_t>(previous);
+}
+
+float TiltFromBits(std::uint64_t bits, float previous, Reader& r) {
+  if (bits > 0xFFFFFFFFu) r.Fail("a tilt is out of range");
+  const float value = std::bit_cast<float>(static_cast<std::uint32_t>(bits) ^ std::bit_cast<std::uint32_t>(previous));
+  if (!std::isfinite(value)) r.Fail("a number is not finite");
+  return value;
+}
+
+void WriteTap(Writer& w, const TapEntry& entry, glm::vec3& previousTilt) {
   w.U8(static_cast<std::uint8_t>(entry.kind));
   if (entry.kind == TapKind::Frames) w.Varint(entry.frames);
   if (entry.kind != TapKind::Fed) return;
   const engine::FedInput& in = entry.input;
   w.U8(static_cast<std::uint8_t>(in.kind));
-  w.Signed(in.id);
-  w.Signed(in.state);
-  w.Signed(in.count);
-  if (HasPosition(in.kind) || in.kind == engine::FedKind::Acceleration) {
+  // A tilt is its three values alone.
+  if (in.kind != engine::FedKind::Acceleration) {
+    w.Signed(in.id);
+    w.Signed(in.state);
+    w.Signed(in.count);
+  }
+  if (HasPosition(in.kind)) {
     w.Raw(in.value.x);
     w.Raw(in.value.y);
   }
-  if (in.kind == engine::FedKind::Acceleration) w.Raw(in.value.z);
+  if (in.kind == engine::FedKind::Acceleration) {
+    for (int axis = 0; axis < 3; ++axis) w.Varint(TiltBits(in.value[axis], previousTilt[axis]));
+    previousTilt = in.value;
+  }
 }
 
 // The feeds a replay may make: the input's own ranges, so a damaged entry is refused here.
@@ -223,7 +242,7 @@ bool ValidFeed(const engine::FedInput& in) {
   return false;
 }
 
-TapEntry ReadTap(Reader& r) {
+TapEntry ReadTap(Reader& r, glm::vec3& previousTilt) {
   TapEntry entry;
   const std::uint8_t kind = r.U8();
   if (kind > static_cast<std::uint8_t>(TapKind::Frames)) r.Fail("an input entry is of an unknown kind");
@@ -238,14 +257,19 @@ TapEntry ReadTap(Reader& r) {
   const std::uint8_t fed = r.U8();
   if (fed > static_cast<std::uint8_t>(engine::FedKind::AccelerometerPresent)) r.Fail("an input feed is of an unknown kind");
   in.kind = static_cast<engine::FedKind>(fed);
-  in.id = r.Int();
-  in.state = r.Int();
-  in.count = r.Int();
-  if (HasPosition(in.kind) || in.kind == engine::FedKind::Acceleration) {
+  if (in.kind != engine::FedKind::Acceleration) {
+    in.id = r.Int();
+    in.state = r.Int();
+    in.count = r.Int();
+  }
+  if (HasPosition(in.kind)) {
     in.value.x = r.Finite<float>();
     in.value.y = r.Finite<float>();
   }
-  if (in.kind == engine::FedKind::Acceleration) in.value.z = r.Finite<float>();
+  if (in.kind == engine::FedKind::Acceleration) {
+    for (int axis = 0; axis < 3 && !r.Failed(); ++axis) in.value[axis] = TiltFromBits(r.Varint(), previousTilt[axis], r);
+    previousTilt = in.value;
+  }
   if (!r.Failed() && !ValidFeed(in)) r.Fail("an input feed is out of range");
   return entry;
 }
@@ -351,7 +375,8 @@ std::string Body(const Replay& replay) {
     w.Text(file.bytes);
   }
   w.Varint(replay.input.size());
-  for (const TapEntry& entry : replay.input) WriteTap(w, entry);
+  glm::vec3 previousTilt{0.0f};
+  for (const TapEntry& entry : replay.input) WriteTap(w, entry, previousTilt);
   w.Varint(replay.windowFrames.size());
   for (const WindowFrame& frame : replay.windowFrames) WriteWindowFrame(w, frame);
   // Each read as the change from the one before: a few bytes each.
@@ -386,7 +411,8 @@ Replay ReadBody(Reader& r) {
     if (!in.Failed() && !PlainName(file.name)) in.Fail("a data file's name is not a plain file name");
     return file;
   });
-  replay.input = ReadList<TapEntry>(r, ReadTap);
+  glm::vec3 previousTilt{0.0f};
+  replay.input = ReadList<TapEntry>(r, [&previousTilt](Reader& in) { return ReadTap(in, previousTilt); });
   replay.windowFrames = ReadList<WindowFrame>(r, ReadWindowFrame);
   std::int64_t previous = 0;
   replay.clockReads = ReadList<std::int64_t>(r, [&previous](Reader& in) {

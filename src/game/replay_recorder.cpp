@@ -75,11 +75,20 @@ void ReplayRecorder::OnWindowFrame(double seconds) {
 }
 
 bool ReplayRecorder::OnFed(const engine::FedInput& input) {
+  std::optional<engine::FedInput>* last = input.kind == engine::FedKind::Acceleration          ? &lastAcceleration_
+                                          : input.kind == engine::FedKind::AccelerometerPresent ? &lastPresence_
+                                                                                                : nullptr;
+  if (last != nullptr && *last == input) return true;
+  if (last != nullptr) *last = input;
   replay_.input.push_back({TapKind::Fed, input, 1});
   return true;
 }
 
-void ReplayRecorder::OnReset() { replay_.input.push_back({TapKind::Reset, {}, 1}); }
+void ReplayRecorder::OnReset() {
+  lastAcceleration_.reset();
+  lastPresence_.reset();
+  replay_.input.push_back({TapKind::Reset, {}, 1});
+}
 
 void ReplayRecorder::OnBeginFrame(engine::Input&) {
   if (bestAtStart_ < 0) bestAtStart_ = BestDistanceScore();

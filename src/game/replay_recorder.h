@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <vector>
 
 #include "engine/input/input.h"
 #include "game/replay.h"
@@ -44,6 +46,9 @@ class ReplayRecorder : public engine::InputTap {
  private:
   Replay replay_;
   WindowFrame pending_;
+  // The pending tilt and accelerometer flag the recorded feeds left; a feed that sets
+  // the same again changes nothing and is not kept (the autopilot tilts every frame).
+  std::optional<engine::FedInput> lastAcceleration_, lastPresence_;
   int bestAtStart_ = 0;
   bool recording_ = false;
 };
