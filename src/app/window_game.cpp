@@ -613,6 +613,8 @@ int RunWindowGame(const game::GameOptions& options, const WindowPlayOptions& win
     game::ReplaySettings settings = game::SettingsOf(played);
     settings.deviceLanguage = engine::DeviceInfo::SystemLanguage();
     settings.screenHeight = window.height;
+    settings.screen = window.screen;
+    settings.windowFrames = window.frames;
     recorder = std::make_unique<game::ReplayRecorder>(game::ReplayKind::Window, std::move(settings));
     game.RecordInto(recorder.get());
   }
@@ -718,6 +720,8 @@ WindowReplayRun PlayWindowReplay(const game::Replay& replay, bool inWindow, std:
   WindowPlayOptions window;
   window.height = std::max(settings.screenHeight, 90);
   window.width = window.height * 16 / 9;
+  window.screen = settings.screen;
+  window.frames = settings.windowFrames;
   WindowReplayRun run;
   {
     WindowGame game(options, window, false, inWindow);

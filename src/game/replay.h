@@ -33,6 +33,10 @@ struct ReplaySettings {
   std::string deviceLanguage;
   // The window's height in pixels (it picks the interface art).
   int screenHeight = 720;
+  // The window opened on this named screen, whose step comes that many frames before the
+  // window's last (0: no limit).
+  std::string screen;
+  int windowFrames = 0;
 
   bool operator==(const ReplaySettings&) const = default;
 };

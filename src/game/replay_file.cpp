@@ -169,6 +169,8 @@ void WriteSettings(Writer& w, const ReplaySettings& s) {
   w.Text(s.language);
   w.Text(s.deviceLanguage);
   w.Signed(s.screenHeight);
+  w.Text(s.screen);
+  w.Signed(s.windowFrames);
 }
 
 ReplaySettings ReadSettings(Reader& r) {
@@ -192,6 +194,8 @@ ReplaySettings ReadSettings(Reader& r) {
   s.language = r.Text();
   s.deviceLanguage = r.Text();
   s.screenHeight = r.Int();
+  s.screen = r.Text();
+  s.windowFrames = r.Int();
   return s;
 }
 
