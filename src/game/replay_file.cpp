@@ -430,14 +430,15 @@ Replay ReadBody(Reader& r) {
 
 }  // namespace
 
-std::string ReplayFile::Encode(const Replay& replay) {
-  const std::string body = Body(replay);
+std::string ReplayFile::Encode(const Replay& replay) { return Frame(Body(replay)); }
+
+std::string ReplayFile::Frame(std::string_view body) {
   Writer header;
   header.Bytes().append(kMagic);
   header.U16(kVersion);
   header.U32(static_cast<std::uint32_t>(body.size()));
   header.U32(Crc32(body));
-  return header.Bytes() + body;
+  return header.Bytes().append(body);
 }
 
 std::variant<Replay, std::string> ReplayFile::Decode(std::string_view bytes) {

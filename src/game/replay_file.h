@@ -19,6 +19,8 @@ class ReplayFile {
   static constexpr const char* kExtension = ".replay";
 
   static std::string Encode(const Replay& replay);
+  // A body behind the header that fits it (its length and checksum).
+  static std::string Frame(std::string_view body);
   // The replay, or a message saying what is wrong with the bytes (another version, damaged,
   // truncated). Never throws, whatever the bytes.
   static std::variant<Replay, std::string> Decode(std::string_view bytes);
