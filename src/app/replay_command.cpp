@@ -61,6 +61,10 @@ int ReplayCommand::Run(std::ostream& out, std::ostream& err) {
     err << "ambertrail: " << file_ << " is a headless session's replay; it plays without a window\n";
     return 2;
   }
+  if (window_ && !WindowAvailable()) {
+    err << "ambertrail: replay --window needs a display (none found: set DISPLAY, or run under xvfb-run)\n";
+    return 2;
+  }
   const Played played = window ? PlayWindow(replay, window_, out) : PlayHeadless(replay);
   for (const game::ReplayRunResult& run : played.results) out << run.jsonLine << "\n";
   out.flush();

@@ -21,6 +21,8 @@ bool KeptInRecording(const std::filesystem::directory_entry& entry) {
   if (!entry.is_regular_file(error) || error) return false;
   const std::string name = entry.path().filename().string();
   if (name.ends_with(".assetbundle") || name.ends_with(".tmp") || name.ends_with(".part")) return false;
+  // A file moved aside as unreadable is the player's to look at, not the game's to load.
+  if (name.find(".unreadable-") != std::string::npos) return false;
   return entry.file_size(error) <= kLargestDataFile && !error;
 }
 

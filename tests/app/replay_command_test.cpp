@@ -105,6 +105,13 @@ const RefusedFile kRefusedFiles[] = {
     {"damaged", [](const std::string& v) { std::string d = v; d[d.size() - 3] ^= 0x5A; return d; }, "", "damaged"},
     {"not a replay", [](const std::string&) { return std::string("hello"); }, "", "not a replay file"},
     {"a headless replay in the window", [](const std::string& v) { return v; }, " --window", "plays without a window"},
+    {"a window replay without a display",
+     [](const std::string& v) {
+       game::Replay replay = std::get<game::Replay>(game::ReplayFile::Decode(v));
+       replay.kind = game::ReplayKind::Window;
+       return game::ReplayFile::Encode(replay);
+     },
+     " --window", "needs a display"},
 };
 
 TEST_F(ReplayCommandTest, AFileItCannotPlayIsRefusedWithItsReason) {
