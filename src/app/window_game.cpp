@@ -6,8 +6,8 @@
 #include <iostream>
 #include <iterator>
 #include <optional>
-#include <sstream>
 #include <ostream>
+#include <sstream>
 #include <vector>
 
 #include "engine/camera.h"
@@ -282,11 +282,6 @@ class WindowGame : public frontend::FrameSource {
 
   void Step(double dt) override {
     if (recorder_ != nullptr) recorder_->OnWindowFrame(dt);
-    StepTime(dt);
-    results_.AfterFrame(session_);
-  }
-
-  void StepTime(double dt) {
     accumulator_ += dt;
     int steps = 0;
     while (accumulator_ >= kStep && steps < kMaxStepsPerFrame) {
@@ -295,6 +290,7 @@ class WindowGame : public frontend::FrameSource {
       StepGame();
     }
     if (steps == kMaxStepsPerFrame) accumulator_ = 0.0;  // a slow frame drops time instead of spiralling
+    results_.AfterFrame(session_);
   }
 
   void Fill(frontend::DrawList& list, int width, int height) override {
