@@ -8,6 +8,7 @@
 #include "app/balance_command.h"
 #include "app/balance_worker.h"
 #include "app/content_command.h"
+#include "app/replay_command.h"
 #include "app/option_checks.h"
 #include "app/save_soak.h"
 #include "engine/resources.h"
@@ -107,6 +108,9 @@ int main(int argc, char** argv) {
   CLI::App* content = ContentCommand::AddCommand(app, dataDir);
   CLI::App* balance = BalanceCommand::AddCommand(app);
   CLI::App* balanceWorker = BalanceWorker::AddCommand(app);
+  CLI::App* replay = ReplayCommand::AddCommand(app, dataDir);
+  std::string recordDir;
+  app.add_option("--record", recordDir, "Headless: write the session's replay into this folder");
   CLI11_PARSE(app, argc, argv);
   if (const std::string missing = game::MissingBuiltInDataMessage(); !missing.empty()) {
     std::cerr << "ambertrail: " << missing << "\n";
@@ -124,8 +128,9 @@ int main(int argc, char** argv) {
   if (*track) return RunPlacedTrack(trackSet, trackSeed, trackLength, trackCheck, std::cout);
   if (*validate) return RunValidateContent(std::cout);
   // A named folder must serve before anything is played; the default one is made on first save.
-  const bool folderNamed = dataDirOption->count() > 0 || profileDataDirOption->count() > 0 || (*content && content->get_option("--data-dir")->count() > 0);
-  const bool looksOnly = *profile || (*content && !ContentCommand::ChangesTheDataFolder());
+  const bool folderNamed = dataDirOption->count() > 0 || profileDataDirOption->count() > 0 || (*content && content->get_option("--data-dir")->count() > 0) ||
+                          (*replay && replay->get_option("--data-dir")->count() > 0);
+  const bool looksOnly = *profile || *replay || (*content && !ContentCommand::ChangesTheDataFolder());
   const auto use = looksOnly ? game::DataFolderUse::Look : game::DataFolderUse::Play;
   if (const auto problem = folderNamed ? game::DataFolderProblem(dataDir, use) : std::nullopt) {
     std::cerr << "ambertrail: " << *problem << "\n";
@@ -139,12 +144,17 @@ int main(int argc, char** argv) {
     engine::DataFolder::SetPath(dataDir);
     return ContentCommand::Run(std::cout, std::cerr);
   }
+  if (*replay) {
+    engine::DataFolder::SetPath(dataDir);
+    return ReplayCommand::Run(std::cout, std::cerr);
+  }
 
   options.dataDir = dataDir;
   options.keepProgress = dataDirOption->count() > 0;
   if (*seedOption) options.seed = seed;
   if (!*framesOption) options.frames = game::kHeadlessRunFrameCap;
   options.tutorial = tutorial == "on";
+  options.recordDir = recordDir;
   options.envChange = envChange == "always" ? game::EnvChange::Always
                       : envChange == "never" ? game::EnvChange::Never
                                              : game::EnvChange::Random;

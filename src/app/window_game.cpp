@@ -7,6 +7,7 @@
 #include <iterator>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <vector>
 
 #include "engine/camera.h"
@@ -30,7 +31,12 @@
 #include "game/chase_camera_link.h"
 #include "game/data_folder_check.h"
 #include "game/headless_driver.h"
+#include "game/replay_library.h"
+#include "game/replay_options.h"
+#include "game/replay_player.h"
+#include "game/replay_recorder.h"
 #include "game/stop_signal.h"
+#include "game/window_run_results.h"
 #include "game/window_session.h"
 #include "run/game_controller.h"
 #include "run/death_types.h"
@@ -218,12 +224,45 @@ const NamedScreen* FindScreen(const std::string& name) {
   return nullptr;
 }
 
+// The window's widgets as the front-end presses them, with every press kept in the
+// recording on its way (a replay presses them again).
+class RecordedPointer : public frontend::PointerSink {
+ public:
+  RecordedPointer(frontend::PointerSink& widgets, game::ReplayRecorder*& recorder) : widgets_(widgets), recorder_(recorder) {}
+  bool PointerDown(glm::vec2 pixel) override {
+    Keep(game::WindowEventKind::PointerDown, pixel);
+    return widgets_.PointerDown(pixel);
+  }
+  void PointerMove(glm::vec2 pixel) override {
+    Keep(game::WindowEventKind::PointerMove, pixel);
+    widgets_.PointerMove(pixel);
+  }
+  void PointerUp(glm::vec2 pixel) override {
+    Keep(game::WindowEventKind::PointerUp, pixel);
+    widgets_.PointerUp(pixel);
+  }
+
+ private:
+  void Keep(game::WindowEventKind kind, glm::vec2 pixel) {
+    if (recorder_ != nullptr) recorder_->OnWindowEvent({kind, pixel, {}, false});
+  }
+  frontend::PointerSink& widgets_;
+  game::ReplayRecorder*& recorder_;
+};
+
 class WindowGame : public frontend::FrameSource {
  public:
-  WindowGame(const game::GameOptions& options, const WindowPlayOptions& window, bool scratchProfile)
-      : session_(options, scratchProfile), window_(window), seed_(options.seed.value_or(1)), envChange_(options.envChange) {}
+  // Unheard, the game plays on the null device (a replay played without a window).
+  WindowGame(const game::GameOptions& options, const WindowPlayOptions& window, bool scratchProfile, bool heard = true)
+      : audio_(heard ? engine::OpenAlAudioDevice::OpenOrNull() : nullptr), session_(options, scratchProfile), window_(window),
+        seed_(options.seed.value_or(1)), envChange_(options.envChange) {}
+
+  // Every frame from `Begin` on is kept by `recorder` (which outlives the game).
+  void RecordInto(game::ReplayRecorder* recorder) { recorder_ = recorder; }
 
   void Begin() {
+    // First: the recording keeps the data folder as the session is about to load it.
+    if (recorder_ != nullptr) recorder_->Begin();
     engine::Engine::Shared().Reset();
     // Without the atlas the HUD still works, in flat colours.
     std::string iconProblem;
@@ -268,6 +307,7 @@ class WindowGame : public frontend::FrameSource {
   }
 
   void Step(double dt) override {
+    if (recorder_ != nullptr) recorder_->OnWindowFrame(dt);
     accumulator_ += dt;
     int steps = 0;
     while (accumulator_ >= kStep && steps < kMaxStepsPerFrame) {
@@ -276,6 +316,7 @@ class WindowGame : public frontend::FrameSource {
       StepGame();
     }
     if (steps == kMaxStepsPerFrame) accumulator_ = 0.0;  // a slow frame drops time instead of spiralling
+    results_.AfterFrame(session_);
   }
 
   void Fill(frontend::DrawList& list, int width, int height) override {
@@ -283,6 +324,12 @@ class WindowGame : public frontend::FrameSource {
     ground_.Apply(list.view);
     DrawRunner(list);
     mapping_ = frontend::ScreenMapping::For(width, height);
+    // The next frame's presses are read in this size.
+    if (recorder_ != nullptr && (width != filledWidth_ || height != filledHeight_)) {
+      recorder_->OnWindowEvent({game::WindowEventKind::Size, {static_cast<float>(width), static_cast<float>(height)}, {}, false});
+    }
+    filledWidth_ = width;
+    filledHeight_ = height;
     list.icons = icons_.Empty() ? nullptr : &icons_;
     session_.Ui().CollectDrawList(widgetItems_);
     frontend::AppendWidgets(widgetItems_, mapping_, list);
@@ -295,10 +342,13 @@ class WindowGame : public frontend::FrameSource {
   bool WantsQuit() const override { return session_.QuitRequested() || game::StopSignal::Requested(); }
   // Pictures come out the same whatever the display does with the window's focus.
   void OnApplicationPause(bool paused) override {
-    if (window_.screenshotPath.empty()) session_.OnApplicationPause(paused);
+    if (!window_.screenshotPath.empty()) return;
+    if (recorder_ != nullptr) recorder_->OnWindowEvent({game::WindowEventKind::Pause, {}, {}, paused});
+    session_.OnApplicationPause(paused);
   }
   // The owed save is written and the profile's line printed.
   void End(std::ostream& out) {
+    results_.AtEnd(session_);
     session_.Quit();
     const int runs = session_.RunsFinished();
     out << "ambertrail: " << runs << (runs == 1 ? " run" : " runs") << " finished"
@@ -306,7 +356,24 @@ class WindowGame : public frontend::FrameSource {
     // The profile's line says whether the finished runs reached the save file.
     if (runs > 0 && !session_.UsesScratchProfile()) session_.Session().PrintSummary(out);
   }
-  frontend::PointerSink* Pointer() override { return &pointer_; }
+  frontend::PointerSink* Pointer() override { return &recordedPointer_; }
+  // A recorded window event, handed to the game as the window handed it.
+  void Replay(const game::WindowEvent& event) {
+    using Kind = game::WindowEventKind;
+    if (event.kind == Kind::Size) recordedSize_ = event.pixel;
+    // The presses are read in the window size they were made in.
+    if (recordedSize_) mapping_ = frontend::ScreenMapping::For(static_cast<int>(recordedSize_->x), static_cast<int>(recordedSize_->y));
+    switch (event.kind) {
+      case Kind::PointerDown: pointer_.PointerDown(event.pixel); break;
+      case Kind::PointerMove: pointer_.PointerMove(event.pixel); break;
+      case Kind::PointerUp: pointer_.PointerUp(event.pixel); break;
+      case Kind::Text: OnTextTyped(event.text.c_str()); break;
+      case Kind::Pause: OnApplicationPause(event.paused); break;
+      case Kind::Size: break;
+    }
+  }
+  // The runs as a replay holds them.
+  const std::vector<game::ReplayRunResult>& Results() const { return results_.Results(); }
   bool FinalSaveFailed() { return session_.Session().FinalSaveFailed(); }
 
  private:
@@ -387,6 +454,7 @@ class WindowGame : public frontend::FrameSource {
 
  public:
   void OnTextTyped(const char* text) override {
+    if (recorder_ != nullptr) recorder_->OnWindowEvent({game::WindowEventKind::Text, {}, text, false});
     DebugConsole& console = session_.Console();
     if (!console.IsOpen() || console.Input() == nullptr) return;
     std::string typed(text);
@@ -498,6 +566,12 @@ class WindowGame : public frontend::FrameSource {
   UIInGameViewControllerQix* hud_ = nullptr;
   frontend::ScreenMapping mapping_;
   frontend::WidgetPointer pointer_{session_.Ui(), mapping_};
+  game::ReplayRecorder* recorder_ = nullptr;
+  RecordedPointer recordedPointer_{pointer_, recorder_};
+  int filledWidth_ = 0;
+  int filledHeight_ = 0;
+  std::optional<glm::vec2> recordedSize_;
+  game::WindowRunResults results_;
   std::vector<engine::ui::DrawItem> widgetItems_;
   int offerFrames_ = 0;
   PCInput pcInput_;
@@ -541,6 +615,17 @@ int RunWindowGame(const game::GameOptions& options, const WindowPlayOptions& win
   // out the same on every machine.
   if (!screenshot) engine::DeviceInfo::SetSystemLanguage(engine::DeviceInfo::LanguageFromEnvironment());
   WindowGame game(played, window, scratchProfile);
+  // A player's session is recorded; pictures are not.
+  std::unique_ptr<game::ReplayRecorder> recorder;
+  if (!screenshot) {
+    game::ReplaySettings settings = game::SettingsOf(played);
+    settings.deviceLanguage = engine::DeviceInfo::SystemLanguage();
+    settings.screenHeight = window.height;
+    settings.screen = window.screen;
+    settings.windowFrames = window.frames;
+    recorder = std::make_unique<game::ReplayRecorder>(game::ReplayKind::Window, std::move(settings));
+    game.RecordInto(recorder.get());
+  }
   game.Begin();
   if (played.seedFromDevice) {
     const int seed = game.Seed();
@@ -556,5 +641,117 @@ int RunWindowGame(const game::GameOptions& options, const WindowPlayOptions& win
   fo.fontFile = AMBERTRAIL_FONT_FILE;
   const int code = frontend::RunWindow(game, nullptr, fo, out);
   game.End(out);
+  if (recorder) KeepRecording(*recorder, game.Results(), out);
   return game::FinalSaveExitCode(game.FinalSaveFailed(), code != 0 ? code : game::StopSignal::ExitCode(), std::cerr);
+}
+
+namespace {
+
+void ApplyFrame(WindowGame& game, const game::WindowFrame& frame) {
+  for (const game::WindowEvent& event : frame.events) game.Replay(event);
+  game.Step(frame.seconds);
+}
+
+// The replay in a window: the recorded frames are played as the real time (times the speed)
+// reaches them. Space pauses and resumes; 1, 2 and 4 play at that speed. The player's own
+// presses and keys never reach the replayed game.
+class ReplayWindow : public frontend::FrameSource {
+ public:
+  ReplayWindow(WindowGame& game, const game::Replay& replay, game::ReplayPlayer& player) : game_(game), replay_(replay) {
+    player.onLiveInput = [this](const engine::FedInput& input) { OnKey(input); };
+  }
+
+  void Step(double dt) override {
+    if (!paused_) played_ += dt * speed_;
+    const auto& frames = replay_.windowFrames;
+    while (next_ < frames.size() && recordedTime_ + frames[next_].seconds <= played_) {
+      recordedTime_ += frames[next_].seconds;
+      ApplyFrame(game_, frames[next_++]);
+    }
+    // The last picture stays up a moment before the window closes.
+    if (next_ >= frames.size()) heldSeconds_ += dt;
+  }
+  void Fill(frontend::DrawList& list, int width, int height) override { game_.Fill(list, width, height); }
+  bool WantsQuit() const override { return heldSeconds_ > kHoldSeconds || game_.WantsQuit(); }
+
+ private:
+  static constexpr double kHoldSeconds = 2.0;
+  struct SpeedKey {
+    engine::KeyCode key;
+    double speed;
+  };
+  static constexpr SpeedKey kSpeedKeys[] = {{engine::KeyCode::Alpha1, 1.0}, {engine::KeyCode::Alpha2, 2.0}, {engine::KeyCode::Alpha4, 4.0}};
+
+  void OnKey(const engine::FedInput& input) {
+    if (input.kind != engine::FedKind::Key || input.state == 0) return;
+    const auto key = static_cast<engine::KeyCode>(input.id);
+    if (key == engine::KeyCode::Space) paused_ = !paused_;
+    for (const SpeedKey& speed : kSpeedKeys) {
+      if (key == speed.key) speed_ = speed.speed;
+    }
+  }
+
+  WindowGame& game_;
+  const game::Replay& replay_;
+  std::size_t next_ = 0;
+  double played_ = 0.0;
+  double recordedTime_ = 0.0;
+  double speed_ = 1.0;
+  double heldSeconds_ = 0.0;
+  bool paused_ = false;
+};
+
+}  // namespace
+
+void KeepRecording(game::ReplayRecorder& recorder, const std::vector<game::ReplayRunResult>& results, std::ostream& out) {
+  game::Replay replay = recorder.Finish();
+  replay.results = results;
+  if (replay.windowFrames.empty()) return;
+  if (const auto path = game::ReplayLibrary::OfDataFolder().Add(replay)) {
+    out << "ambertrail: replay kept as " << path->string() << "\n";
+  } else {
+    std::cerr << "ambertrail: this session's replay could not be kept in " << game::ReplayLibrary::OfDataFolder().Folder().string() << "\n";
+  }
+}
+
+WindowReplayRun PlayWindowReplay(const game::Replay& replay, bool inWindow, std::ostream& out) {
+  const game::ReplaySettings& settings = replay.settings;
+  game::ReplayPlayer player(replay);
+  player.Begin();
+  game::GameOptions options = game::OptionsOf(settings);
+  options.headless = false;
+  options.json = false;
+  options.recordedInput = false;
+  options.dataDir = engine::DataFolder::Path();
+  if (settings.seedFromDevice) options.seed.reset();
+  if (!settings.deviceLanguage.empty()) engine::DeviceInfo::SetSystemLanguage(settings.deviceLanguage);
+  WindowPlayOptions window;
+  window.height = std::max(settings.screenHeight, 90);
+  window.width = window.height * 16 / 9;
+  window.screen = settings.screen;
+  window.frames = settings.windowFrames;
+  WindowReplayRun run;
+  {
+    WindowGame game(options, window, false, inWindow);
+    game.Begin();
+    if (inWindow) {
+      ReplayWindow source(game, replay, player);
+      frontend::FrontendOptions fo;
+      fo.width = window.width;
+      fo.height = window.height;
+      fo.fontFile = AMBERTRAIL_FONT_FILE;
+      run.code = frontend::RunWindow(source, nullptr, fo, out);
+    } else {
+      for (const game::WindowFrame& frame : replay.windowFrames) {
+        if (game.WantsQuit()) break;
+        ApplyFrame(game, frame);
+      }
+    }
+    std::ostringstream ended;  // the session's closing lines are the recording's, not the replay's
+    game.End(ended);
+    run.results = game.Results();
+  }
+  run.mismatch = player.Mismatch();
+  player.End();
+  return run;
 }

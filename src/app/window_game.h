@@ -3,8 +3,14 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/game_options.h"
+#include "game/replay.h"
+
+namespace game {
+class ReplayRecorder;
+}
 
 // Plays the game in a window, opening on the hub: the window session's runs (the player's profile loaded from the
 // data folder, every finished run saved into it), drawn through the engine's scene with the
@@ -31,3 +37,16 @@ bool IsScreenName(const std::string& name);
 int RunWindowGame(const game::GameOptions& options, const WindowPlayOptions& window, std::ostream& out);
 // Whether a window can be opened here.
 bool WindowAvailable();
+
+// Keeps a window session's recording in the data folder's replays.
+void KeepRecording(game::ReplayRecorder& recorder, const std::vector<game::ReplayRunResult>& results, std::ostream& out);
+
+// A window recording played again through the window's game: without a window as fast as it
+// goes, or in one at real speed (space pauses, 1, 2 and 4 set the speed). What its runs came
+// to, and what of the recording it did not follow.
+struct WindowReplayRun {
+  std::vector<game::ReplayRunResult> results;
+  std::string mismatch;
+  int code = 0;
+};
+WindowReplayRun PlayWindowReplay(const game::Replay& replay, bool inWindow, std::ostream& out);

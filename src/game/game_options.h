@@ -47,6 +47,10 @@ struct GameOptions {
   // The window's game shows the desktop's stand-in adverts (the banner, interstitials and
   // rewarded videos); off for tests and for pictures that are not about adverts.
   bool adverts = false;
+  // Headless session: write the session's replay into this folder (empty: none).
+  std::filesystem::path recordDir;
+  // Headless session: the input comes from a replay's tape on the input, not the autopilot.
+  bool recordedInput = false;
 };
 
 // Frames one autopiloted run may last when no limit is given: four hours of play.

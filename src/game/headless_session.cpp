@@ -12,6 +12,9 @@
 #include "game/autopilot.h"
 #include "game/data_folder_check.h"
 #include "game/game_session.h"
+#include "game/replay_library.h"
+#include "game/replay_options.h"
+#include "game/replay_recorder.h"
 #include "game/scratch_data_folder.h"
 #include "localisation/localization.h"
 #include "objectives/objective_types.h"
@@ -74,6 +77,11 @@ std::vector<HeadlessRunResult> HeadlessSession::Play(const std::function<void(co
   // The profile is loaded before the first run and saved after each, so invocations with
   // the same data folder carry on from each other.
   ScratchDataFolder scratch(!options_.keepProgress);
+  std::optional<ReplayRecorder> recorder;
+  if (!options_.recordDir.empty()) {
+    recorder.emplace(ReplayKind::Headless, SettingsOf(options_));
+    recorder->Begin();
+  }
   GameSession session;
   session.StartUp();
   if (!options_.language.empty()) Localization::SharedInstance().SetLanguage(options_.language);
@@ -85,14 +93,17 @@ std::vector<HeadlessRunResult> HeadlessSession::Play(const std::function<void(co
     const std::uint32_t seed = SeedOfRun(first, i);
     if (i == 0) {
       driver.Start();
-      AutopilotView view = driver.PilotView();
-      pilot = std::make_unique<Autopilot>(view, options_.botSkill, seed);
-      pilot->SetEnvChange(options_.envChange);
-      pilot->SetTakeBalloons(options_.balloonEarly);
-      driver.beforeFrame = [&pilot](int frame) { pilot->Update(frame); };
+      // A replay's tape feeds the input itself, at every frame start.
+      if (!options_.recordedInput) {
+        AutopilotView view = driver.PilotView();
+        pilot = std::make_unique<Autopilot>(view, options_.botSkill, seed);
+        pilot->SetEnvChange(options_.envChange);
+        pilot->SetTakeBalloons(options_.balloonEarly);
+        driver.beforeFrame = [&pilot](int frame) { pilot->Update(frame); };
+      }
     } else {
       driver.NextRun(seed);
-      pilot->Restart(seed);
+      if (pilot) pilot->Restart(seed);
     }
     UseOfferedConsumables(*driver.Controller());
     HeadlessRunResult r;
@@ -105,13 +116,24 @@ std::vector<HeadlessRunResult> HeadlessSession::Play(const std::function<void(co
     r.simSeconds = static_cast<double>(r.report.frames) * options_.fixedDt;
     r.stats = RunStatistics();
     if (session.Online() != nullptr) r.weeklyEarned = ObjectivesManager::GetWeeklyObjectivesClass().GetEarnedWeeklyObjectiveList();
+    if (recorder) recorder->AddResult(ResultOf(r));
     if (finished) finished(r);
     results.push_back(std::move(r));
   }
   driver.AttachSession(nullptr);
   session.Quit();
   finalSaveFailed_ = session.FinalSaveFailed();
+  if (recorder) WriteRecording(recorder->Finish());
   return results;
+}
+
+void HeadlessSession::WriteRecording(const Replay& replay) {
+  if (const auto path = ReplayLibrary(options_.recordDir).Add(replay)) {
+    std::cerr << "ambertrail: replay written to " << path->string() << "\n";
+  } else {
+    std::cerr << "ambertrail: the replay could not be written to " << options_.recordDir.string() << "\n";
+    recordFailed_ = true;
+  }
 }
 
 std::vector<std::pair<std::string_view, double>> HeadlessSession::RunStatistics() {
@@ -133,8 +155,12 @@ int HeadlessSession::Run(std::ostream& out) {
   });
   PrintSummary(results, out);
   out.flush();
-  return FinalSaveExitCode(finalSaveFailed_, StopSignal::ExitCode(), std::cerr);
+  const int code = FinalSaveExitCode(finalSaveFailed_, StopSignal::ExitCode(), std::cerr);
+  // A replay asked for and not written is no success.
+  return code == 0 && recordFailed_ ? 1 : code;
 }
+
+std::string HeadlessSession::JsonLine(const HeadlessRunResult& r) { return engine::WriteJson(RunLine(r)); }
 
 engine::Json HeadlessSession::RunLine(const HeadlessRunResult& r) {
   const HeadlessReport& p = r.report;
@@ -174,7 +200,7 @@ engine::Json HeadlessSession::RunLine(const HeadlessRunResult& r) {
 void HeadlessSession::Print(const HeadlessRunResult& r, std::ostream& out) const {
   const HeadlessReport& p = r.report;
   if (options_.json) {
-    out << engine::WriteJson(RunLine(r)) << '\n';
+    out << JsonLine(r) << '\n';
     return;
   }
   out << engine::Format("run {0} (seed {1}): {2} m, score {3}, coins {4}, gems {5}, death {6}, stumbles {7}, {8} pieces, {9} frames\n",

@@ -4,6 +4,7 @@
 #include <functional>
 #include <iosfwd>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "engine/json.h"
 #include "game/game_options.h"
 #include "game/headless_driver.h"
+#include "game/replay.h"
 
 namespace game {
 
@@ -39,6 +41,8 @@ class HeadlessSession {
   std::vector<HeadlessRunResult> Play(const std::function<void(const HeadlessRunResult&)>& finished = {});
   // After Play: the profile or the stored settings did not reach the disk at the end.
   bool FinalSaveFailed() const { return finalSaveFailed_; }
+  // After Play with a record folder: the replay could not be written there.
+  bool RecordFailed() const { return recordFailed_; }
   // Plays and prints one line per run and a summary line; returns the process exit code,
   // which fails when the session's progress could not be saved.
   int Run(std::ostream& out);
@@ -48,13 +52,18 @@ class HeadlessSession {
   static engine::Json RunLine(const HeadlessRunResult& result);
   // The hub's run totals that are not zero once rounded as printed.
   static std::vector<std::pair<std::string_view, double>> RunStatistics();
+  // A run's line as `--json` prints it, without its line end.
+  static std::string JsonLine(const HeadlessRunResult& result);
 
  private:
   void Print(const HeadlessRunResult& result, std::ostream& out) const;
   void PrintSummary(const std::vector<HeadlessRunResult>& results, std::ostream& out) const;
 
+  void WriteRecording(const Replay& replay);
+
   GameOptions options_;
   bool finalSaveFailed_ = false;
+  bool recordFailed_ = false;
 };
 
 }  // namespace game

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <ctime>
 
+#include "engine/wall_clock.h"
+
 namespace {
 
 constexpr std::int64_t kSecondsPerDay = 86400;
@@ -38,7 +40,7 @@ CalendarTime FromUnix(std::time_t unixSeconds, bool local) {
 }
 
 CalendarTime MachineNow(bool local) {
-  return FromUnix(std::chrono::system_clock::to_time_t(std::chrono::system_clock::now()), local);
+  return FromUnix(std::chrono::system_clock::to_time_t(engine::WallClock::Now()), local);
 }
 
 ObjectiveClock::Source& LocalSource() {

@@ -6,6 +6,7 @@
 
 #include "common/kx.h"
 #include "engine/player_prefs.h"
+#include "engine/wall_clock.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ CounterState& State() {
 
 std::int64_t Now() {
   if (State().clock) return State().clock();
-  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  return std::chrono::duration_cast<std::chrono::seconds>(engine::WallClock::Now().time_since_epoch()).count();
 }
 
 std::int64_t ReadStoredSeconds() {

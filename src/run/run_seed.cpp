@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cmath>
 
+#include "engine/wall_clock.h"
+
 namespace {
 
 constexpr double kSeedScale = 2147483648.0;
@@ -27,7 +29,7 @@ int RunSeed::FromAccelerometer(float accelerationX, std::int64_t timeTicks) {
 }
 
 std::int64_t RunSeed::CurrentTimeTicks() {
-  const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
+  const auto sinceEpoch = engine::WallClock::Now().time_since_epoch();
   const auto ticks = std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, 10000000>>>(sinceEpoch);
   return ticks.count() + kTicksFromYearOneToUnixEpoch;
 }

@@ -51,6 +51,7 @@ Input& Input::Shared() {
 }
 
 void Input::BeginFrame() {
+  if (tap_ != nullptr) tap_->OnBeginFrame(*this);
   RetireTouches();
   ClearEdges();
   acceleration_ = pendingAcceleration_;
@@ -63,22 +64,45 @@ void Input::BeginFrame() {
   }
 }
 
-void Input::Reset() { *this = Input(); }
+void Input::Reset() {
+  InputTap* tap = tap_;
+  *this = Input();
+  tap_ = tap;
+  if (tap_ != nullptr) tap_->OnReset();
+}
 
 void Input::FeedTouch(int fingerId, TouchPhase phase, glm::vec2 position, int tapCount) {
+  if (tap_ != nullptr && !tap_->OnFed({FedKind::Touch, fingerId, static_cast<int>(phase), tapCount, {position, 0.0f}})) return;
   Enqueue({EventKind::Touch, fingerId, static_cast<int>(phase), tapCount, position});
 }
 
-void Input::FeedMouseMove(glm::vec2 position) { Enqueue({EventKind::MouseMove, 0, 0, 1, position}); }
+void Input::FeedMouseMove(glm::vec2 position) {
+  if (tap_ != nullptr && !tap_->OnFed({FedKind::MouseMove, 0, 0, 1, {position, 0.0f}})) return;
+  Enqueue({EventKind::MouseMove, 0, 0, 1, position});
+}
 
 void Input::FeedMouseButton(MouseButton button, bool down, int clickCount) {
   if (!ValidButton(button)) return;
+  if (tap_ != nullptr && !tap_->OnFed({FedKind::MouseButton, static_cast<int>(ButtonIndex(button)), down ? 1 : 0, clickCount, {}})) return;
   Enqueue({EventKind::MouseButton, static_cast<int>(ButtonIndex(button)), down ? 1 : 0, clickCount, {}});
 }
 
 void Input::FeedKey(KeyCode key, bool down) {
   if (!ValidKey(key)) return;
+  if (tap_ != nullptr && !tap_->OnFed({FedKind::Key, static_cast<int>(KeyIndex(key)), down ? 1 : 0, 1, {}})) return;
   Enqueue({EventKind::Key, static_cast<int>(KeyIndex(key)), down ? 1 : 0, 1, {}});
+}
+
+void Input::Feed(const FedInput& input) {
+  const glm::vec2 position{input.value.x, input.value.y};
+  switch (input.kind) {
+    case FedKind::Touch: FeedTouch(input.id, static_cast<TouchPhase>(input.state), position, input.count); break;
+    case FedKind::MouseMove: FeedMouseMove(position); break;
+    case FedKind::MouseButton: FeedMouseButton(static_cast<MouseButton>(input.id), input.state != 0, input.count); break;
+    case FedKind::Key: FeedKey(static_cast<KeyCode>(input.id), input.state != 0); break;
+    case FedKind::Acceleration: SetAcceleration(input.value); break;
+    case FedKind::AccelerometerPresent: SetAccelerometerPresent(input.state != 0); break;
+  }
 }
 
 bool Input::FeedKey(std::string_view keyName, bool down) {
@@ -88,9 +112,15 @@ bool Input::FeedKey(std::string_view keyName, bool down) {
   return true;
 }
 
-void Input::SetAcceleration(glm::vec3 acceleration) { pendingAcceleration_ = acceleration; }
+void Input::SetAcceleration(glm::vec3 acceleration) {
+  if (tap_ != nullptr && !tap_->OnFed({FedKind::Acceleration, 0, 0, 1, acceleration})) return;
+  pendingAcceleration_ = acceleration;
+}
 
-void Input::SetAccelerometerPresent(bool present) { pendingAccelerometerPresent_ = present; }
+void Input::SetAccelerometerPresent(bool present) {
+  if (tap_ != nullptr && !tap_->OnFed({FedKind::AccelerometerPresent, 0, present ? 1 : 0, 1, {}})) return;
+  pendingAccelerometerPresent_ = present;
+}
 
 const Touch& Input::GetTouch(int index) const {
   static const Touch kNoTouch{};

@@ -26,6 +26,33 @@ struct Touch {
 
 enum class MouseButton { Left = 0, Right = 1, Middle = 2 };
 
+// One call a feeder made, as a recording keeps it and a replay makes it again.
+enum class FedKind : std::uint8_t { Touch, MouseMove, MouseButton, Key, Acceleration, AccelerometerPresent };
+struct FedInput {
+  FedKind kind = FedKind::Key;
+  int id = 0;     // finger id, button index or key index
+  int state = 0;  // touch phase, down (1) / up (0), or accelerometer present (1)
+  int count = 1;  // tap count or click count
+  glm::vec3 value{0.0f, 0.0f, 0.0f};  // position (x, y) or acceleration
+
+  bool operator==(const FedInput&) const = default;
+};
+
+class Input;
+
+// Watches the input from the feeder side: a recorder sees every feed, reset and frame start;
+// a replay feeds the frame's recorded input when the frame starts (and keeps the live
+// feeders out of it). Kept across `Reset`.
+class InputTap {
+ public:
+  virtual ~InputTap() = default;
+  // False keeps the feed out of the input.
+  virtual bool OnFed(const FedInput& input) = 0;
+  virtual void OnReset() = 0;
+  // First thing in `BeginFrame`, before the queued events are applied.
+  virtual void OnBeginFrame(Input& input) = 0;
+};
+
 // This frame's touches, pointer, keys and accelerometer.
 //
 // Two sides: a feeder (the desktop front-end, the autopilot, a test) calls the Feed/Set
@@ -70,6 +97,12 @@ class Input {
   // Device acceleration in g; the latest value before BeginFrame() wins.
   void SetAcceleration(glm::vec3 acceleration);
   void SetAccelerometerPresent(bool present);
+  // Any of the above, as a recording kept it.
+  void Feed(const FedInput& input);
+
+  // The one tap watching this input (none: nullptr).
+  void SetTap(InputTap* tap) { tap_ = tap; }
+  InputTap* Tap() const { return tap_; }
 
   // ---- reader side ----
   int touchCount() const { return static_cast<int>(touchCount_); }
@@ -139,6 +172,7 @@ class Input {
   std::size_t queueSize_ = 0;
   std::uint64_t droppedEvents_ = 0;
   std::uint64_t droppedReported_ = 0;
+  InputTap* tap_ = nullptr;
 };
 
 }  // namespace engine
