@@ -10,6 +10,7 @@
 #include "run/run_track.h"
 #include "run/runner_effects.h"
 #include "run/stored_volume.h"
+#include "track/environment_set_manager.h"
 
 namespace {
 
@@ -30,12 +31,20 @@ constexpr std::array<NamedClip, 9> kNamedClips = {{
     {"AngelWings", &AudioManager::AngelWings},
 }};
 
-// The game music of each environment set, 0 to 4.
+// The game music of each environment set, 0 to 4, when the set's record names none.
 constexpr std::array<std::string_view, 5> kSetMusic = {
     "Music_zuvaz", "Music_fernholt", "Music_darkforest", "Music_ambertrail", "Music_corvale"};
 
 // Clips the run plays by name that belong to no effect and no character.
 constexpr std::array<std::string_view, 1> kOtherClips = {"MusicBox"};
+
+// The set's record names its music; a set the manager does not know (or a record without a
+// name) plays the music its number has always had.
+std::string SetMusicName(int set) {
+  const EnvironmentSetManager& sets = EnvironmentSetManager::SharedInstance();
+  if (sets.IsKnown(set) && !sets.ForId(set).MusicFile.empty()) return sets.ForId(set).MusicFile;
+  return std::string(kSetMusic[static_cast<std::size_t>(set)]);
+}
 
 }  // namespace
 
@@ -75,7 +84,7 @@ void AudioManager::LoadSounds() {
     Sounds[number] = library_.Load(AudioEffects::Name(static_cast<Effects>(number)));
   }
   for (const NamedClip& clip : kNamedClips) this->*clip.field = library_.Load(clip.name);
-  for (std::size_t set = 0; set < kSetMusic.size(); ++set) setMusic_[set] = library_.Load(kSetMusic[set]);
+  for (std::size_t set = 0; set < kSetMusic.size(); ++set) setMusic_[set] = library_.Load(SetMusicName(static_cast<int>(set)));
   for (std::string_view name : kOtherClips) library_.Load(name);
   for (std::string_view name : PropSound::kClips) library_.Load(name);
   sharedCharacterSounds_ = CharacterSounds::Load(library_, kCharacterPrefix);
@@ -147,7 +156,7 @@ int AudioManager::CurrentEnvironmentSetId() const {
 
 void AudioManager::LoadSetSounds(int set) {
   if (set < 0 || set >= static_cast<int>(setMusic_.size())) return;
-  if (setMusic_[set] == nullptr) setMusic_[set] = library_.Load(kSetMusic[set]);
+  if (setMusic_[set] == nullptr) setMusic_[set] = library_.Load(SetMusicName(set));
   bool footsteps = sharedCharacterSounds_.LoadFootsteps(library_, kCharacterPrefix, set);
   if (!characterPrefix_.empty()) characterSounds_.LoadFootsteps(library_, characterPrefix_, set);
   characterSounds_.FillFrom(sharedCharacterSounds_);

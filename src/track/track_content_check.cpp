@@ -158,6 +158,10 @@ std::vector<std::string> TrackContentCheck::Run() {
     const auto json = text ? engine::ParseJson(*text) : std::nullopt;
     const auto more = CheckSetRecord(path, json ? *json : engine::Json());
     problems.insert(problems.end(), more.begin(), more.end());
+    if (json) {
+      const auto sounds = CheckSetSounds(path, *json);
+      problems.insert(problems.end(), sounds.begin(), sounds.end());
+    }
   }
   return problems;
 }
@@ -184,5 +188,23 @@ std::vector<std::string> TrackContentCheck::CheckSetRecord(const std::string& la
     return problems;
   }
   for (const auto& [key, member] : record.items()) FindFractions(label + ": " + key, member, problems);
+  return problems;
+}
+
+// The set's music and footsteps as its record names them must be on hand: built in, or in a
+// mounted bundle (validate-content mounts the build's).
+std::vector<std::string> TrackContentCheck::CheckSetSounds(const std::string& label, const engine::Json& record) {
+  static constexpr std::string_view kSoundFields[] = {"MusicFile", "FootstepFile1", "FootstepFile2",
+                                                      "FootstepFile3", "FootstepFile4", "FootstepFile5"};
+  std::vector<std::string> problems;
+  if (!record.is_object()) return problems;
+  for (std::string_view field : kSoundFields) {
+    const auto it = record.find(std::string(field));
+    if (it == record.end() || !it->is_string() || it->get<std::string>().empty()) continue;
+    const std::string name = it->get<std::string>();
+    if (!engine::Resources::Shared().Exists(std::string(kSoundFolder) + name + ".wav")) {
+      problems.push_back(engine::Format("{0}: {1} names \"{2}\", a sound neither built in nor in a mounted bundle", label, field, name));
+    }
+  }
   return problems;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/json.h"
@@ -14,8 +15,11 @@ class TrackContentCheck {
   // Links of `rows` that name a type no table in `tables` defines.
   static std::vector<std::string> CheckLinks(const std::string& label, const std::vector<const TrackPieceTable*>& tables);
   // Contract problems of one model standing for `definition`.
+  static std::vector<std::string> CheckModel(const TrackPieceTypeDefinition& definition, const std::string& variation);
   // Problems of one environment set's record as its file holds it: a number with a fraction
   // names its field, as the record's single-precision fields take whole numbers only.
   static std::vector<std::string> CheckSetRecord(const std::string& label, const engine::Json& record);
-  static std::vector<std::string> CheckModel(const TrackPieceTypeDefinition& definition, const std::string& variation);
+  // Names the set's sound fields (music, footsteps) that name no sound on hand.
+  static std::vector<std::string> CheckSetSounds(const std::string& label, const engine::Json& record);
+  static constexpr std::string_view kSoundFolder = "Qix/KXQixSound/";
 };

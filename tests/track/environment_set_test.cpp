@@ -1,20 +1,19 @@
 #include <gtest/gtest.h>
 
-#include <string>
-
-#include "support/downloaded_worlds.h"
-#include "engine/engine.h"
 #include <set>
+#include <string>
 #include <vector>
 
 #include "content/bundle_registry.h"
+#include "engine/engine.h"
 #include "engine/json.h"
 #include "engine/resources.h"
+#include "support/downloaded_worlds.h"
+#include "support/fixed_track_settings.h"
 #include "track/environment_set_manager.h"
 #include "track/environment_set_presence.h"
-#include "track/track_content_check.h"
-#include "support/fixed_track_settings.h"
 #include "track/placed_track_grower.h"
+#include "track/track_content_check.h"
 #include "track/track_piece_world.h"
 #include "track/track_settings_source.h"
 
@@ -96,11 +95,13 @@ TEST(EnvironmentSetManager, TheShippedSetsAreKnownAndUsable) {
   EXPECT_FALSE(manager.IsLocallyAvailable(0));
   EXPECT_EQ(manager.GetAssetBundleName(0), nullptr);
   EXPECT_EQ(manager.ForId(0).BalloonMinLength, 10000.0f);
-  // No shipped set file holds a fraction.
+  // No shipped set file holds a fraction, and each names music and footsteps on hand (the
+  // worlds that download bring theirs in their bundles).
   for (const auto& entry : manager.BootstrapList()) {
     const auto text = engine::Resources::Shared().LoadText(std::string(EnvironmentSetManager::kFolder) + entry.SetCode);
     ASSERT_TRUE(text.has_value()) << entry.SetCode;
     EXPECT_TRUE(TrackContentCheck::CheckSetRecord(entry.SetCode, *engine::ParseJson(*text)).empty()) << entry.SetCode;
+    EXPECT_EQ(TrackContentCheck::CheckSetSounds(entry.SetCode, *engine::ParseJson(*text)), std::vector<std::string>{}) << entry.SetCode;
   }
 }
 
@@ -174,6 +175,23 @@ TEST(EnvironmentSetData, TheContentCheckNamesFractions) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.text);
     EXPECT_EQ(TrackContentCheck::CheckSetRecord("set", *engine::ParseJson(row.text)).size(), row.problems);
+  }
+}
+
+// A sound field naming no sound on hand is reported; a missing or empty field is not.
+TEST(EnvironmentSetData, TheContentCheckNamesSoundsThatAreNotOnHand) {
+  struct Row {
+    const char* text;
+    std::size_t problems;
+  };
+  const Row rows[] = {
+      {R"({"MusicFile":"Music_fernholt","FootstepFile1":"character_footstep_fh_01"})", 0},
+      {R"({"MusicFile":"qix_music_nowhere"})", 1},
+      {R"({"MusicFile":"","FootstepFile2":"qix_footstep_none","FootstepFile5":"missing"})", 2},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.text);
+    EXPECT_EQ(TrackContentCheck::CheckSetSounds("set", *engine::ParseJson(row.text)).size(), row.problems);
   }
 }
 
