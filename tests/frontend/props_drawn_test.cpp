@@ -15,7 +15,10 @@
 #include "game/binding_fixture.h"
 #include "game/headless_driver.h"
 #include "game/window_session.h"
+#include "run/cv_skybox_fireworks.h"
 #include "run/game_player.h"
+#include "run/runner_effects.h"
+#include "support/downloaded_worlds.h"
 #include "track/fh_tree_collapse.h"
 #include "track/generic_animated_attatchment.h"
 
@@ -101,6 +104,52 @@ TEST_F(PropsDrawnTest, TheLeavesOfAFallingTreeAreDrawnWhereTheyFly) {
       }
   }
   EXPECT_EQ(drawn, static_cast<int>(leaves->particles().size())) << "every leaf is a quad of the frame";
+  driver.beforeFrame = nullptr;
+  session.reset();
+}
+
+// Over the castle the window draws the fireworks' sparks where they burst.
+TEST_F(PropsDrawnTest, TheCastlesFireworksAreDrawnWhereTheyBurst) {
+  constexpr std::uint32_t kSeed = 2;
+  ASSERT_TRUE(downloaded_worlds::StoreIn(folder_));
+  auto session = std::make_unique<game::WindowSession>(Options(kSeed, game::kHeadlessRunFrameCap), false);
+  session->Start();
+  game::HeadlessDriver& driver = session->Driver();
+  auto pilot = std::make_unique<game::Autopilot>(driver.PilotView(), 1.0f, kSeed);
+  driver.beforeFrame = [&](int frame) { pilot->Update(frame); };
+  GamePlayer* runner = driver.Player();
+  runner->Effects->StartFastTravel(4);
+  auto sky = [] {
+    for (engine::GameObject* root : engine::Engine::Shared().scene().roots())
+      if (root != nullptr)
+        if (auto* fireworks = root->GetComponent<CVSkyboxFireWorks>()) return fireworks;
+    return static_cast<CVSkyboxFireWorks*>(nullptr);
+  };
+  for (int frame = 0; frame < 60 * 90 && sky() == nullptr && !runner->IsDead; ++frame) session->StepFrame(kDt);
+  CVSkyboxFireWorks* fireworks = sky();
+  ASSERT_NE(fireworks, nullptr) << "the castle's sky never came";
+  int sparks = 0;
+  int drawn = 0;
+  for (int frame = 0; frame < 60 * 8 && !runner->IsDead; ++frame) {
+    runner->IsInCatacombs = false;
+    session->StepFrame(kDt);
+    list.Clear();
+    collector.Collect(engine::Engine::Shared(), list);
+    for (const auto* burst : fireworks->gameObject().GetComponentsInChildren<engine::ParticleSystem>()) {
+      for (const auto& particle : burst->particles()) {
+        if (!(particle.size > 0.0f) || !(particle.color.a > 0.0f)) continue;
+        ++sparks;
+        const glm::vec3 at = burst->WorldPosition(particle);
+        for (const auto& draw : list.meshes)
+          if (draw.kind == frontend::MeshKind::Plane && glm::length(glm::vec3(draw.model[3]) - at) < 1e-3f) {
+            ++drawn;
+            break;
+          }
+      }
+    }
+  }
+  EXPECT_GT(sparks, 0) << "no firework burst";
+  EXPECT_EQ(drawn, sparks) << "every spark is a quad of the frame";
   driver.beforeFrame = nullptr;
   session.reset();
 }
