@@ -12,6 +12,8 @@
 #include "engine/engine.h"
 #include "engine/http_client.h"
 #include "game/served_content_status.h"
+#include "game/served_language_packs.h"
+#include "localisation/download_manager_localization.h"
 #include "track/environment_set_presence.h"
 
 namespace game {
@@ -54,6 +56,8 @@ class ContentServices : public EnvironmentSetPresence {
   PyxBundleManager& AssetList() { return assetList_; }
   DownloadManager& Downloads() { return downloads_; }
   ServedContentStatus& Status() { return status_; }
+  ServedLanguagePacks& LanguagePacks() { return packs_; }
+  DownloadManagerLocalization& Languages() { return languages_; }
 
  private:
   void LoadCompatibilityTable();
@@ -64,6 +68,8 @@ class ContentServices : public EnvironmentSetPresence {
   ResourceManager resources_;
   PyxBundleManager assetList_;
   DownloadManager downloads_;
+  ServedLanguagePacks packs_;
+  DownloadManagerLocalization languages_;
   ServedContentStatus status_;
   engine::Engine::HookToken hook_ = 0;
   engine::EventToken downloadedToken_ = 0;

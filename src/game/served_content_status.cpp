@@ -1,8 +1,10 @@
 #include "game/served_content_status.h"
 
+#include "common/kx.h"
 #include "engine/engine.h"
 #include "game/content_requester.h"
 #include "game/content_services.h"
+#include "localisation/localization.h"
 #include "track/environment_set_manager.h"
 
 namespace game {
@@ -87,9 +89,29 @@ bool ServedContentStatus::AreAllSetsAtLatestVersion() const {
   return EverySet([](const EnvironmentSetManager& sets, int id) { return sets.IsLocallyAvailableAndLatestVersion(id); });
 }
 
+std::string ServedContentStatus::LanguagePackName(std::string_view language) const {
+  return Localization::GetAssetBundleName(language);
+}
+
+bool ServedContentStatus::IsLanguagePackAtLatestVersion(std::string_view language) const {
+  const std::string pack = LanguagePackName(language);
+  return pack.empty() || services_.LanguagePacks().IsStoredAtLatestVersion(pack);
+}
+
 void ServedContentStatus::StartDownload(Download what, Done done) {
-  if (what != Download::Environments) {
+  if (what == Download::HiResArt) {
     if (done) done(true);  // counted as present above: nothing to fetch
+    return;
+  }
+  if (what == Download::LanguagePack) {
+    if (!services_.Served()) {
+      KX::WARN("no asset server is set up: the language pack cannot be fetched; the built-in fonts serve");
+      Finish(done, false);
+      return;
+    }
+    languageDone_ = std::move(done);
+    languageProgress_ = 0.0f;
+    services_.Languages().CheckLoad(*this);
     return;
   }
   if (!services_.Served()) {
@@ -112,7 +134,21 @@ void ServedContentStatus::OnEnvironmentsDone(bool success) {
   Finish(environmentsDone_, success);
 }
 
+void ServedContentStatus::OnLocalizationDownloadCheckDone(bool ready) {
+  languageProgress_ = 1.0f;
+  // The words read their fonts again, now from the pack when it came.
+  if (ready && !Localization::SharedInstance().GetLoadedLanguage().empty()) Localization::SharedInstance().UpdateMainFont();
+  Finish(languageDone_, ready);
+}
+
 void ServedContentStatus::CancelDownload(Download what) {
+  if (what == Download::LanguagePack) {
+    // The fetch finishes on its own; the screen that cancelled hears nothing of it.
+    services_.Languages().Forget(*this);
+    languageDone_ = nullptr;
+    languageProgress_ = 1.0f;
+    return;
+  }
   if (what != Download::Environments) return;
   // The screen that cancels knows already; telling it "failed" would show a failure it asked for.
   environmentsDone_ = nullptr;
@@ -121,10 +157,12 @@ void ServedContentStatus::CancelDownload(Download what) {
 }
 
 bool ServedContentStatus::IsDownloading(Download what) const {
+  if (what == Download::LanguagePack) return !services_.Languages().PackInProgress().empty();
   return what == Download::Environments && services_.Downloads().IsDownloading();
 }
 
 float ServedContentStatus::Progress(Download what) const {
+  if (what == Download::LanguagePack) return languageProgress_;
   return what == Download::Environments ? services_.Downloads().GetTotalDownloadProgress() : 1.0f;
 }
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/handle.h"
+#include "localisation/localization_download_requester.h"
 #include "ui/content_delivery_status.h"
 
 namespace game {
@@ -14,9 +15,11 @@ class ContentServices;
 // What the screens see of content delivery: the asset list, the sets the set manager counts as
 // present and current (the stored bundles mount with or without a server), and the environment
 // batch they start, follow and cancel. Without an asset server nothing can be downloaded: a
-// world not stored shows as not downloaded, and its prompt says no server is set up. The interface art and the language packs have no download of their own here yet:
-// they count as present, as in a build that ships them.
-class ServedContentStatus : public ContentDeliveryStatus {
+// world not stored shows as not downloaded, and its prompt says no server is set up. A
+// language pack counts as present once the resource manager has opened it; its download runs
+// through the language manager, and the words then take their fonts from it. The interface
+// art has no download of its own here yet: it counts as present.
+class ServedContentStatus : public ContentDeliveryStatus, public LocalizationDownloadRequester {
  public:
   explicit ServedContentStatus(ContentServices& services) : services_(services) {}
 
@@ -36,13 +39,16 @@ class ServedContentStatus : public ContentDeliveryStatus {
   bool HasOldEnvironmentFiles() const override { return false; }
   bool IsHiResArtDownloaded() const override { return true; }
 
-  std::string LanguagePackName(std::string_view language) const override { return std::string(language); }
-  bool IsLanguagePackAtLatestVersion(std::string_view) const override { return true; }
+  std::string LanguagePackName(std::string_view language) const override;
+  bool IsLanguagePackAtLatestVersion(std::string_view language) const override;
 
   void StartDownload(Download what, Done done) override;
   void CancelDownload(Download what) override;
   bool IsDownloading(Download what) const override;
   float Progress(Download what) const override;
+
+  void OnProgressUpdate(float progress) override { languageProgress_ = progress; }
+  void OnLocalizationDownloadCheckDone(bool ready) override;
 
  private:
   ContentRequester& Requester();
@@ -54,6 +60,8 @@ class ServedContentStatus : public ContentDeliveryStatus {
   engine::Handle<ContentRequester> requester_;
   Done listDone_;
   Done environmentsDone_;
+  Done languageDone_;
+  float languageProgress_ = 1.0f;
   bool listRequested_ = false;
 };
 
