@@ -75,6 +75,8 @@ ContentServices::~ContentServices() {
   engine::Engine::Shared().RemoveFrameHook(hook_);
   resources_.onAssetBundleLoadSuccess.Unsubscribe(downloadedToken_);
   if (!started_) return;
+  // A pack still coming tells no screen of its end.
+  status_.CancelDownload(ContentDeliveryStatus::Download::LanguagePack);
   // The words go back to the built-in fonts before the packs they were read from go away.
   languages_.UsePackStore(nullptr);
   if (!Localization::SharedInstance().GetLoadedLanguage().empty()) Localization::SharedInstance().UpdateMainFont();

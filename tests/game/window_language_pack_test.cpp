@@ -11,6 +11,7 @@
 #include "localisation/localization.h"
 #include "profile/settings.h"
 #include "support/asset_server_process.h"
+#include "support/downloaded_worlds.h"
 #include "ui/ui_download_dialog_local.h"
 #include "ui/ui_manager_qix.h"
 
@@ -83,6 +84,7 @@ TEST_F(WindowLanguagePackTest, TheDeviceLanguagesPackIsFetchedThroughThePromptAn
     EndProcess();
     fs::remove_all(folder_ / "served");
     AssetServerProcess server(AMBERTRAIL_ASSET_SERVER, Root(static_cast<Served>(c.served)));
+    ASSERT_TRUE(downloaded_worlds::StoreIn(folder_));
     engine::DeviceInfo::SetSystemLanguage("Chinese");
     Settings::SetString("pyx-server", server.FirstLine());
     auto window = std::make_unique<game::WindowSession>(Options(3), false);
@@ -104,6 +106,10 @@ TEST_F(WindowLanguagePackTest, TheDeviceLanguagesPackIsFetchedThroughThePromptAn
     window->Quit();
     EXPECT_EQ(engine::ui::MasterFonts::File(engine::ui::MasterFonts::Slot::Main), builtIn)
         << "the built-in font is back once the pack is closed";
+    for (const std::string world : {"ambertrail", "corvale"}) {
+      EXPECT_TRUE(fs::exists(folder_ / (world + "_android_" + downloaded_worlds::Undotted(AMBERTRAIL_VERSION) + "_1.assetbundle")))
+          << "a pack's fate leaves the stored worlds alone: " << world;
+    }
   }
 }
 
