@@ -60,6 +60,7 @@ ContentServices::ContentServices(ContentConfig config)
       downloads_(resources_, assetList_),
       packs_(resources_, resources_.Config().HasServer(), config.dataFolder),
       languages_(Localization::SharedInstance()),
+      art_(resources_, "hiresresources", SingleBundleDownloadManager::kUiCompletion),
       status_(*this),
       served_(resources_.Config().HasServer()) {
   downloads_.afterBatchCompleted = [this] { RefreshSetPresence(); };
@@ -77,11 +78,13 @@ ContentServices::~ContentServices() {
   if (!started_) return;
   // A pack still coming tells no screen of its end.
   status_.CancelDownload(ContentDeliveryStatus::Download::LanguagePack);
+  status_.CancelDownload(ContentDeliveryStatus::Download::HiResArt);
   // The words go back to the built-in fonts before the packs they were read from go away.
   languages_.UsePackStore(nullptr);
   if (!Localization::SharedInstance().GetLoadedLanguage().empty()) Localization::SharedInstance().UpdateMainFont();
   downloads_.CancelDownload();
   for (const char* pack : kLanguagePacks) resources_.UnloadAssetBundle(pack);
+  resources_.UnloadAssetBundle("hiresresources");
   for (const auto& location : EnvironmentLocations()) resources_.UnloadAssetBundle(location.bundleName);
   // The set manager outlives this service: it goes back to the sets built into the game.
   EnvironmentSetManager::SharedInstance().SetPresence(BuiltInSetPresence::Shared());

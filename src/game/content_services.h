@@ -9,6 +9,7 @@
 #include "content/downloadable_location.h"
 #include "content/pyx_bundle_manager.h"
 #include "content/resource_manager.h"
+#include "content/single_bundle_download_manager.h"
 #include "engine/engine.h"
 #include "engine/http_client.h"
 #include "game/served_content_status.h"
@@ -58,6 +59,9 @@ class ContentServices : public EnvironmentSetPresence {
   ServedContentStatus& Status() { return status_; }
   ServedLanguagePacks& LanguagePacks() { return packs_; }
   DownloadManagerLocalization& Languages() { return languages_; }
+  // The high-resolution interface art ("hiresresources").
+  SingleBundleDownloadManager& Art() { return art_; }
+  const std::filesystem::path& DataFolder() const { return resources_.Config().dataFolder; }
 
  private:
   void LoadCompatibilityTable();
@@ -70,6 +74,7 @@ class ContentServices : public EnvironmentSetPresence {
   DownloadManager downloads_;
   ServedLanguagePacks packs_;
   DownloadManagerLocalization languages_;
+  SingleBundleDownloadManager art_;
   ServedContentStatus status_;
   engine::Engine::HookToken hook_ = 0;
   engine::EventToken downloadedToken_ = 0;

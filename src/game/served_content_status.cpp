@@ -2,6 +2,7 @@
 
 #include "common/kx.h"
 #include "engine/engine.h"
+#include "engine/files.h"
 #include "game/content_requester.h"
 #include "game/content_services.h"
 #include "localisation/localization.h"
@@ -36,6 +37,7 @@ ContentRequester& ServedContentStatus::Requester() {
   ContentRequester& requester = object.AddComponent<ContentRequester>();
   requester.onAssetListDone = [this] { OnAssetListDone(); };
   requester.onEnvironmentsDone = [this](bool success) { OnEnvironmentsDone(success); };
+  requester.onArtDone = [this](bool success) { OnArtDone(success); };
   requester_ = &requester;
   return requester;
 }
@@ -98,9 +100,60 @@ bool ServedContentStatus::IsLanguagePackAtLatestVersion(std::string_view languag
   return pack.empty() || services_.LanguagePacks().IsStoredAtLatestVersion(pack);
 }
 
+namespace {
+constexpr const char* kArtBundle = "hiresresources";
+constexpr const char* kArtEntries[] = {"ui/icon_atlas_hires.png", "ui/icon_atlas_hires.txt"};
+}  // namespace
+
+bool ServedContentStatus::IsHiResArtDownloaded() const {
+  return artWritten_ && services_.Resources().IsAssetBundleAvailable(kArtBundle);
+}
+
+std::filesystem::path ServedContentStatus::HiResAtlasPicture() const {
+  return IsHiResArtDownloaded() ? services_.DataFolder() / kArtFolder / "icon_atlas_hires.png" : std::filesystem::path();
+}
+
+std::filesystem::path ServedContentStatus::HiResAtlasIndex() const {
+  return IsHiResArtDownloaded() ? services_.DataFolder() / kArtFolder / "icon_atlas_hires.txt" : std::filesystem::path();
+}
+
+// The window's renderer reads the atlas from files: they are written once the art is open.
+bool ServedContentStatus::WriteOutArt() {
+  const auto info = services_.Resources().AssetBundles().find(kArtBundle);
+  if (info == services_.Resources().AssetBundles().end() || info->second.assetBundle == nullptr) return false;
+  const std::filesystem::path folder = services_.DataFolder() / kArtFolder;
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  for (const char* entry : kArtEntries) {
+    const auto bytes = info->second.assetBundle->Read(entry);
+    const std::filesystem::path target = folder / std::filesystem::path(entry).filename();
+    if (!bytes || !engine::Files::WriteAtomic(target, *bytes)) {
+      KX::WARN("the interface art lacks a readable {0} or it could not be written; the built-in art serves", entry);
+      return false;
+    }
+  }
+  return true;
+}
+
+void ServedContentStatus::OnArtDone(bool success) {
+  artWritten_ = success && WriteOutArt();
+  if (!success) KX::WARN("the high-resolution interface art was not loaded; the built-in art serves");
+  Finish(artDone_, artWritten_);
+}
+
 void ServedContentStatus::StartDownload(Download what, Done done) {
   if (what == Download::HiResArt) {
-    if (done) done(true);  // counted as present above: nothing to fetch
+    if (!services_.Served()) {
+      KX::WARN("no asset server is set up: the high-resolution art cannot be fetched; the built-in art serves");
+      Finish(done, false);
+      return;
+    }
+    if (IsHiResArtDownloaded()) {
+      Finish(done, true);
+      return;
+    }
+    artDone_ = std::move(done);
+    services_.Art().CheckLoad(&Requester().gameObject());
     return;
   }
   if (what == Download::LanguagePack) {
@@ -142,6 +195,10 @@ void ServedContentStatus::OnLocalizationDownloadCheckDone(bool ready) {
 }
 
 void ServedContentStatus::CancelDownload(Download what) {
+  if (what == Download::HiResArt) {
+    artDone_ = nullptr;  // the fetch finishes on its own and is kept
+    return;
+  }
   if (what == Download::LanguagePack) {
     // The fetch finishes on its own; the screen that cancelled hears nothing of it.
     services_.Languages().Forget(*this);
@@ -158,11 +215,13 @@ void ServedContentStatus::CancelDownload(Download what) {
 
 bool ServedContentStatus::IsDownloading(Download what) const {
   if (what == Download::LanguagePack) return !services_.Languages().PackInProgress().empty();
+  if (what == Download::HiResArt) return services_.Art().IsLoading();
   return what == Download::Environments && services_.Downloads().IsDownloading();
 }
 
 float ServedContentStatus::Progress(Download what) const {
   if (what == Download::LanguagePack) return languageProgress_;
+  if (what == Download::HiResArt) return services_.Art().GetProgress();
   return what == Download::Environments ? services_.Downloads().GetTotalDownloadProgress() : 1.0f;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -18,7 +19,8 @@ class ContentServices;
 // world not stored shows as not downloaded, and its prompt says no server is set up. A
 // language pack counts as present once the resource manager has opened it; its download runs
 // through the language manager, and the words then take their fonts from it. The interface
-// art has no download of its own here yet: it counts as present.
+// art ("hiresresources") counts as downloaded once opened and its atlas written out for the
+// window to draw with.
 class ServedContentStatus : public ContentDeliveryStatus, public LocalizationDownloadRequester {
  public:
   explicit ServedContentStatus(ContentServices& services) : services_(services) {}
@@ -37,7 +39,12 @@ class ServedContentStatus : public ContentDeliveryStatus, public LocalizationDow
   bool AreAllSetsAvailable() const override;
   bool AreAllSetsAtLatestVersion() const override;
   bool HasOldEnvironmentFiles() const override { return false; }
-  bool IsHiResArtDownloaded() const override { return true; }
+  bool IsHiResArtDownloaded() const override;
+  // The high-resolution atlas's picture and index as written out; empty while not downloaded.
+  std::filesystem::path HiResAtlasPicture() const;
+  std::filesystem::path HiResAtlasIndex() const;
+  // Where the art's files go inside the data folder.
+  static constexpr const char* kArtFolder = "hires-art";
 
   std::string LanguagePackName(std::string_view language) const override;
   bool IsLanguagePackAtLatestVersion(std::string_view language) const override;
@@ -54,6 +61,8 @@ class ServedContentStatus : public ContentDeliveryStatus, public LocalizationDow
   ContentRequester& Requester();
   void OnAssetListDone();
   void OnEnvironmentsDone(bool success);
+  void OnArtDone(bool success);
+  bool WriteOutArt();
 
   ContentServices& services_;
   // Made again when the scene it lived in was cleared.
@@ -61,6 +70,8 @@ class ServedContentStatus : public ContentDeliveryStatus, public LocalizationDow
   Done listDone_;
   Done environmentsDone_;
   Done languageDone_;
+  Done artDone_;
+  bool artWritten_ = false;
   float languageProgress_ = 1.0f;
   bool listRequested_ = false;
 };

@@ -49,7 +49,7 @@ TEST_F(ContentCommandTest, StatusNamesEveryEnvironmentWithoutTheNetwork) {
   const auto [code, output] = Run("status");
   EXPECT_EQ(code, 0) << output;
   for (const char* line : {"darkforest: built in", "localchinesesimplified: language pack for Chinese_Simplified",
-                           "localrussian: language pack for Russian", "hiresresources: interface art, built in"}) {
+                           "localrussian: language pack for Russian", "hiresresources: high-resolution interface art"}) {
     EXPECT_NE(output.find(line), std::string::npos) << line << "\n" << output;
   }
 }
