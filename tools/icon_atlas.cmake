@@ -1,12 +1,19 @@
 # Rasterises the HUD's icons (data/ui/icons/*.svg, each drawn on a 64x64 view box) into one
 # atlas picture with librsvg's rsvg-convert: the drawings are laid side by side in a grid of
 # one SVG document, rendered once, and an index names each icon's cell.
-#   cmake -DICONS_DIR=<svg folder> -DOUT_DIR=<generated/ui> -DRSVG=<rsvg-convert> -P icon_atlas.cmake
-# Writes OUT_DIR/icon_atlas.png and OUT_DIR/icon_atlas.txt ("atlas <width> <height>", then
+#   cmake -DICONS_DIR=<svg folder> -DOUT_DIR=<generated/ui> -DRSVG=<rsvg-convert> [-DCELL=128]
+#         [-DNAME=icon_atlas] -P icon_atlas.cmake
+# Writes OUT_DIR/<NAME>.png and OUT_DIR/<NAME>.txt ("atlas <width> <height>", then
 # "<name> <x> <y> <width> <height>" per icon, pixels from the top left).
 cmake_minimum_required(VERSION 3.25)
-set(cell 128)
-set(gap 4)
+if(NOT DEFINED CELL)
+  set(CELL 128)
+endif()
+if(NOT DEFINED NAME)
+  set(NAME icon_atlas)
+endif()
+set(cell ${CELL})
+math(EXPR gap "${CELL} / 32")
 set(columns 8)
 file(GLOB icons "${ICONS_DIR}/*.svg")
 list(SORT icons)
@@ -38,10 +45,10 @@ foreach(icon IN LISTS icons)
 endforeach()
 string(APPEND svg "</svg>\n")
 file(MAKE_DIRECTORY "${OUT_DIR}")
-file(WRITE "${OUT_DIR}/icon_atlas.svg" "${svg}")
-execute_process(COMMAND "${RSVG}" --format=png -o "${OUT_DIR}/icon_atlas.png" "${OUT_DIR}/icon_atlas.svg"
+file(WRITE "${OUT_DIR}/${NAME}.svg" "${svg}")
+execute_process(COMMAND "${RSVG}" --format=png -o "${OUT_DIR}/${NAME}.png" "${OUT_DIR}/${NAME}.svg"
                 RESULT_VARIABLE failed)
 if(failed)
-  message(FATAL_ERROR "icon_atlas: rsvg-convert could not render ${OUT_DIR}/icon_atlas.svg")
+  message(FATAL_ERROR "icon_atlas: rsvg-convert could not render ${OUT_DIR}/${NAME}.svg")
 endif()
-file(WRITE "${OUT_DIR}/icon_atlas.txt" "${index}")
+file(WRITE "${OUT_DIR}/${NAME}.txt" "${index}")

@@ -15,6 +15,7 @@
 #include "engine/http_client.h"
 #include "game/content_requester.h"
 #include "game/content_services.h"
+#include "localisation/localization.h"
 
 namespace {
 
@@ -102,6 +103,14 @@ int Status(ContentSession& session, std::ostream& out) {
       out << "version " << info->version << " (newest known " << info->latestVersionNumber << ")\n";
     }
   }
+  // The language packs and the interface art are opened from the asset server in the launch
+  // that needs them, never stored.
+  for (const char* language : {"Chinese_Traditional", "Chinese_Simplified", "Korean", "Russian"}) {
+    out << Localization::GetAssetBundleName(language) << ": language pack for " << language
+        << ", fetched when the device language needs it (the built-in fonts serve otherwise)\n";
+  }
+  out << "hiresresources: high-resolution interface art, fetched when a tall screen needs it (the built-in art serves "
+         "otherwise)\n";
   return 0;
 }
 

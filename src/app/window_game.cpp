@@ -330,9 +330,24 @@ class WindowGame : public frontend::FrameSource {
     }
     filledWidth_ = width;
     filledHeight_ = height;
-    list.icons = icons_.Empty() ? nullptr : &icons_;
+    UseHiResIcons();
+    const frontend::IconAtlas& icons = hiResIcons_.Empty() ? icons_ : hiResIcons_;
+    list.icons = icons.Empty() ? nullptr : &icons;
     session_.Ui().CollectDrawList(widgetItems_);
     frontend::AppendWidgets(widgetItems_, mapping_, list);
+  }
+
+  // Once the art set in use is a high-resolution one and its download is here, its atlas
+  // draws the icons; one that does not load leaves the built-in atlas, with a warning.
+  void UseHiResIcons() {
+    if (triedHiResIcons_) return;
+    const game::WindowSession::IconAtlasFiles files = session_.HiResIconAtlas();
+    if (files.picture.empty()) return;
+    triedHiResIcons_ = true;
+    std::string problem;
+    if (!hiResIcons_.Load(files.index, files.picture, &problem)) {
+      engine::LogSink::Write(engine::LogLevel::Warning, "[Frontend] high-resolution icons not loaded: " + problem);
+    }
   }
 
   // The seed the game was seeded with at start-up.
@@ -580,6 +595,8 @@ class WindowGame : public frontend::FrameSource {
   frontend::SceneCollector collector_;
   engine::GameObject* cameraObject_ = nullptr;
   frontend::IconAtlas icons_;
+  frontend::IconAtlas hiResIcons_;
+  bool triedHiResIcons_ = false;
   frontend::GroundView ground_;
   frontend::DeathView deathView_;
   float trackHeight_ = 0.0f;

@@ -14,6 +14,9 @@ void ContentRequester::Awake() {
   RegisterMethod("OnEnvDownloadCheckDone", [this](const std::any& value) {
     if (onEnvironmentsDone) onEnvironmentsDone(std::any_cast<bool>(value));
   });
+  RegisterMethod("OnUIDownloadCheckDone", [this](const std::any& value) {
+    if (onArtDone) onArtDone(std::any_cast<bool>(value));
+  });
 }
 
 }  // namespace game

@@ -7,7 +7,8 @@
 namespace game {
 
 // The object that asks content delivery for something, as a menu screen would: the asset
-// list, the environment batch and its progress come back to it as named notifications.
+// list, the environment batch, the interface art and their progress come back to it as named
+// notifications.
 class ContentRequester : public engine::Component {
  public:
   void Awake() override;
@@ -15,6 +16,7 @@ class ContentRequester : public engine::Component {
   std::function<void()> onAssetListDone;
   std::function<void(float progress)> onProgress;
   std::function<void(bool success)> onEnvironmentsDone;
+  std::function<void(bool success)> onArtDone;
 };
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "content/asset_bundle_loader.h"
 #include "engine/json.h"
 #include "engine/resources.h"
+#include "localisation/localization.h"
 #include "profile/save_load.h"
 #include "profile/settings.h"
 #include "track/environment_set_manager.h"
@@ -21,6 +22,9 @@ std::string TrimmedResource(std::string_view path, std::string fallback) {
   if (first == std::string::npos) return fallback;
   return text->substr(first, text->find_last_not_of(" \t\r\n") - first + 1);
 }
+
+// Every language pack the game knows, so the end of the services closes them all.
+constexpr const char* kLanguagePacks[] = {"localchinesetraditional", "localchinesesimplified", "localkorean", "localrussian"};
 
 }  // namespace
 
@@ -54,6 +58,9 @@ ContentServices::ContentServices(ContentConfig config)
     : resources_(config, http_, engine::Resources::Shared()),
       assetList_(config, http_, resources_),
       downloads_(resources_, assetList_),
+      packs_(resources_, resources_.Config().HasServer(), config.dataFolder),
+      languages_(Localization::SharedInstance()),
+      art_(resources_, "hiresresources", SingleBundleDownloadManager::kUiCompletion),
       status_(*this),
       served_(resources_.Config().HasServer()) {
   downloads_.afterBatchCompleted = [this] { RefreshSetPresence(); };
@@ -69,7 +76,15 @@ ContentServices::~ContentServices() {
   engine::Engine::Shared().RemoveFrameHook(hook_);
   resources_.onAssetBundleLoadSuccess.Unsubscribe(downloadedToken_);
   if (!started_) return;
+  // A pack still coming tells no screen of its end.
+  status_.CancelDownload(ContentDeliveryStatus::Download::LanguagePack);
+  status_.CancelDownload(ContentDeliveryStatus::Download::HiResArt);
+  // The words go back to the built-in fonts before the packs they were read from go away.
+  languages_.UsePackStore(nullptr);
+  if (!Localization::SharedInstance().GetLoadedLanguage().empty()) Localization::SharedInstance().UpdateMainFont();
   downloads_.CancelDownload();
+  for (const char* pack : kLanguagePacks) resources_.UnloadAssetBundle(pack);
+  resources_.UnloadAssetBundle("hiresresources");
   for (const auto& location : EnvironmentLocations()) resources_.UnloadAssetBundle(location.bundleName);
   // The set manager outlives this service: it goes back to the sets built into the game.
   EnvironmentSetManager::SharedInstance().SetPresence(BuiltInSetPresence::Shared());
@@ -79,6 +94,7 @@ void ContentServices::Start() {
   if (started_) return;
   started_ = true;
   LoadCompatibilityTable();
+  languages_.UsePackStore(&packs_);
   std::vector<std::string> refreshed;
   for (const auto& location : EnvironmentLocations()) refreshed.push_back(location.bundleName);
   assetList_.SetBundlesToRefresh(std::move(refreshed));
@@ -99,6 +115,7 @@ void ContentServices::Frame(float deltaTime) {
   resources_.Update();
   assetList_.Update();
   downloads_.Update(deltaTime);
+  packs_.Frame();
   status_.Update();
 }
 

@@ -9,9 +9,12 @@
 #include "content/downloadable_location.h"
 #include "content/pyx_bundle_manager.h"
 #include "content/resource_manager.h"
+#include "content/single_bundle_download_manager.h"
 #include "engine/engine.h"
 #include "engine/http_client.h"
 #include "game/served_content_status.h"
+#include "game/served_language_packs.h"
+#include "localisation/download_manager_localization.h"
 #include "track/environment_set_presence.h"
 
 namespace game {
@@ -54,6 +57,11 @@ class ContentServices : public EnvironmentSetPresence {
   PyxBundleManager& AssetList() { return assetList_; }
   DownloadManager& Downloads() { return downloads_; }
   ServedContentStatus& Status() { return status_; }
+  ServedLanguagePacks& LanguagePacks() { return packs_; }
+  DownloadManagerLocalization& Languages() { return languages_; }
+  // The high-resolution interface art ("hiresresources").
+  SingleBundleDownloadManager& Art() { return art_; }
+  const std::filesystem::path& DataFolder() const { return resources_.Config().dataFolder; }
 
  private:
   void LoadCompatibilityTable();
@@ -64,6 +72,9 @@ class ContentServices : public EnvironmentSetPresence {
   ResourceManager resources_;
   PyxBundleManager assetList_;
   DownloadManager downloads_;
+  ServedLanguagePacks packs_;
+  DownloadManagerLocalization languages_;
+  SingleBundleDownloadManager art_;
   ServedContentStatus status_;
   engine::Engine::HookToken hook_ = 0;
   engine::EventToken downloadedToken_ = 0;

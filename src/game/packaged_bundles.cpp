@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/kx.h"
+#include "content/bundle_registry.h"
 #include "engine/asset_bundle.h"
 #include "engine/resources.h"
 #include "track/environment_set_manager.h"
@@ -17,7 +18,11 @@ int PackagedBundles::Mount(const std::filesystem::path& folder) {
   std::error_code error;
   std::vector<std::filesystem::path> files;
   for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-    if (entry.path().extension() == ".assetbundle") files.push_back(entry.path());
+    // The worlds only: the language packs beside them carry fonts the tools have no use for.
+    const std::string name = entry.path().filename().string();
+    const std::string base = name.substr(0, name.find("_android_"));
+    const bool world = BundleRegistry::IsRegistered(base) && !BundleRegistry::IsCompressed(base);
+    if (entry.path().extension() == ".assetbundle" && world) files.push_back(entry.path());
   }
   std::sort(files.begin(), files.end());  // the same mounting order every time
   int mounted = 0;

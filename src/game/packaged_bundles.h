@@ -11,7 +11,7 @@ namespace game {
 // that downloaded them would. The build tree keeps them in its resource folder's bundles/.
 class PackagedBundles : public EnvironmentSetPresence {
  public:
-  // Every *.assetbundle in `folder` (default: the resource folder's bundles/) that opens is
+  // Every world's *.assetbundle in `folder` (default: the resource folder's bundles/) that opens is
   // mounted, and the set manager counts the sets whose bundle is mounted as present; returns
   // how many were mounted.
   static int Mount(const std::filesystem::path& folder = DefaultFolder());

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
 #include "engine/handle.h"
+#include "localisation/localization_download_requester.h"
 #include "ui/content_delivery_status.h"
 
 namespace game {
@@ -14,9 +16,12 @@ class ContentServices;
 // What the screens see of content delivery: the asset list, the sets the set manager counts as
 // present and current (the stored bundles mount with or without a server), and the environment
 // batch they start, follow and cancel. Without an asset server nothing can be downloaded: a
-// world not stored shows as not downloaded, and its prompt says no server is set up. The interface art and the language packs have no download of their own here yet:
-// they count as present, as in a build that ships them.
-class ServedContentStatus : public ContentDeliveryStatus {
+// world not stored shows as not downloaded, and its prompt says no server is set up. A
+// language pack counts as present once the resource manager has opened it; its download runs
+// through the language manager, and the words then take their fonts from it. The interface
+// art ("hiresresources") counts as downloaded once opened and its atlas written out for the
+// window to draw with.
+class ServedContentStatus : public ContentDeliveryStatus, public LocalizationDownloadRequester {
  public:
   explicit ServedContentStatus(ContentServices& services) : services_(services) {}
 
@@ -34,26 +39,40 @@ class ServedContentStatus : public ContentDeliveryStatus {
   bool AreAllSetsAvailable() const override;
   bool AreAllSetsAtLatestVersion() const override;
   bool HasOldEnvironmentFiles() const override { return false; }
-  bool IsHiResArtDownloaded() const override { return true; }
+  bool IsHiResArtDownloaded() const override;
+  // The high-resolution atlas's picture and index as written out; empty while not downloaded.
+  std::filesystem::path HiResAtlasPicture() const;
+  std::filesystem::path HiResAtlasIndex() const;
+  // Where the art's files go inside the data folder.
+  static constexpr const char* kArtFolder = "hires-art";
 
-  std::string LanguagePackName(std::string_view language) const override { return std::string(language); }
-  bool IsLanguagePackAtLatestVersion(std::string_view) const override { return true; }
+  std::string LanguagePackName(std::string_view language) const override;
+  bool IsLanguagePackAtLatestVersion(std::string_view language) const override;
 
   void StartDownload(Download what, Done done) override;
   void CancelDownload(Download what) override;
   bool IsDownloading(Download what) const override;
   float Progress(Download what) const override;
 
+  void OnProgressUpdate(float progress) override { languageProgress_ = progress; }
+  void OnLocalizationDownloadCheckDone(bool ready) override;
+
  private:
   ContentRequester& Requester();
   void OnAssetListDone();
   void OnEnvironmentsDone(bool success);
+  void OnArtDone(bool success);
+  bool WriteOutArt();
 
   ContentServices& services_;
   // Made again when the scene it lived in was cleared.
   engine::Handle<ContentRequester> requester_;
   Done listDone_;
   Done environmentsDone_;
+  Done languageDone_;
+  Done artDone_;
+  bool artWritten_ = false;
+  float languageProgress_ = 1.0f;
   bool listRequested_ = false;
 };
 

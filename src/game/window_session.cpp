@@ -1,5 +1,7 @@
 #include "game/window_session.h"
 
+#include "game/content_services.h"
+
 #include "run/audio_manager.h"
 
 #include "ads/ads_caller.h"
@@ -84,6 +86,13 @@ void WindowSession::StartOnHub(int screenHeight) {
   CreateScreens();
   // The start-up prompts end on the hub.
   screens_->Start(ArtFacts(screenHeight));
+}
+
+WindowSession::IconAtlasFiles WindowSession::HiResIconAtlas() {
+  ContentServices* content = session_.Content();
+  if (screens_ == nullptr || content == nullptr || &screens_->Content() != &content->Status()) return {};
+  if (screens_->CurrentAtlas(0).find(UIArtLevel::kHiResBundle) == std::string::npos) return {};
+  return {content->Status().HiResAtlasIndex(), content->Status().HiResAtlasPicture()};
 }
 
 UIArtLevel::Facts WindowSession::ArtFacts(int screenHeight) {

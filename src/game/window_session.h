@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+
 #include <functional>
 #include <memory>
 
@@ -95,6 +97,13 @@ class WindowSession {
   // The player said yes to leaving the game.
   bool QuitRequested() const { return quitRequested_; }
   bool UsesScratchProfile() const { return scratch_.InUse(); }
+  // The icon atlas the window draws with, as index and picture files: the high-resolution one
+  // when the chosen art set is one of its sets and it has been downloaded; empty for the
+  // built-in atlas.
+  struct IconAtlasFiles {
+    std::filesystem::path index, picture;
+  };
+  IconAtlasFiles HiResIconAtlas();
   // The art facts of this machine for a screen `screenHeight` pixels high.
   UIArtLevel::Facts ArtFacts(int screenHeight);
 

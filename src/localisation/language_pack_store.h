@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-// Where language packs (the interface fonts and the logo of a language) come from. The
-// game builds them in today (BuiltInLanguagePacks); content delivery can later serve them
-// from the download store through this same interface.
+// Where language packs (the interface fonts and the logo of a language) come from: built in
+// (BuiltInLanguagePacks) where no content delivery runs, else served by the asset server
+// through the content services' store.
 class LanguagePackStore {
  public:
   virtual ~LanguagePackStore() = default;

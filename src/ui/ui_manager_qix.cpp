@@ -344,6 +344,7 @@ void UIManagerQix::promptForRateMyApp() {
 // ---------------------------------------------------------------- art
 
 void UIManagerQix::ChooseAtlasBasedOnScreenResolution(const UIArtLevel::Facts& facts) {
+  artFacts_ = facts;
   const UIArtLevel::Choice choice = UIArtLevel::Choose(facts);
   deviceSupportsHiRes = choice.needsHiRes;
   chosenUIResType = choice.level;

@@ -225,6 +225,8 @@ class UIManagerQix {
   UIViewControllerQix* currentScreen_ = nullptr;
   std::function<void()> downloadDoneMsgObject;
   std::string currentAtlases_[3];
+  // The screen the art was chosen for: a completed art download chooses again for it.
+  UIArtLevel::Facts artFacts_{};
   bool waitingOnPrompt_ = false;
   bool languagePromptOffered_ = false;
 };

@@ -83,7 +83,11 @@ bool UIManagerQix::NeedHiresUI() const {
 bool UIManagerQix::PromptHiResArt() {
   if (content_->HasConnection() && content_->HasContentServer() && !HasShownOfferWall) {
     if (!NeedHiresUI() || !downloadUIDialog) return false;
-    return WaitOnDownload(*downloadUIDialog, forceUIDownloadPrompt, noDownloadOKPrompt);
+    // Once the art is here the screens draw with the set the screen asked for.
+    return WaitOnDownload(*downloadUIDialog, forceUIDownloadPrompt, noDownloadOKPrompt, [this](bool succeeded) {
+      if (succeeded) ChooseAtlasBasedOnScreenResolution(artFacts_);
+      return false;
+    });
   }
   return forceUIDownloadPrompt && WaitOnNeedConnect();
 }

@@ -48,7 +48,10 @@ class ContentCommandTest : public ::testing::Test {
 TEST_F(ContentCommandTest, StatusNamesEveryEnvironmentWithoutTheNetwork) {
   const auto [code, output] = Run("status");
   EXPECT_EQ(code, 0) << output;
-  EXPECT_NE(output.find("darkforest: built in"), std::string::npos) << output;
+  for (const char* line : {"darkforest: built in", "localchinesesimplified: language pack for Chinese_Simplified",
+                           "localrussian: language pack for Russian", "hiresresources: high-resolution interface art"}) {
+    EXPECT_NE(output.find(line), std::string::npos) << line << "\n" << output;
+  }
 }
 
 TEST_F(ContentCommandTest, ListPrintsTheServersBundles) {
