@@ -120,6 +120,9 @@ TEST_F(HudIconsTest, EveryIconTheHudNamesIsAPictureInTheAtlas) {
   // Whichever power the meter shows and whichever consumable the bar offers.
   for (const auto& power : PowerStore::Powers()) names.push_back(power->IconName + "_noborder");
   for (const auto& consumable : ConsumableStore::consumablesList()) names.push_back(consumable->IconName);
+  // The pictures of the worlds a change of set leads to, on the HUD's bar.
+  for (const char* destination : {"icon_map_fernholm", "icon_map_darkforest", "icon_map_vorkiecountry", "icon_location_corvale"})
+    names.push_back(destination);
   ASSERT_FALSE(PowerStore::Powers().empty());
   ASSERT_FALSE(ConsumableStore::consumablesList().empty());
   for (const std::string& name : names) EXPECT_NE(atlas.Find(name), nullptr) << name;
