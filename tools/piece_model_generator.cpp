@@ -565,17 +565,22 @@ void AddSpecialChildren(Json& root, const TrackPieceTypeDefinition& d, const Set
                                              Vec(2.5f, 3.0f, 2.5f), Vec(0, 0, 0), count));
     root["children"].push_back(balloon);
   }
-  // The ride begins at the entrance's trigger and ends at the next one it meets: near the end
-  // of the exit, or where a failed ride's basket lands on the fall piece. They reach across
-  // the basket's whole sway, and bring the balloon's fog in and out.
-  // Under the catacombs the sky goes dark from the piece's mouth to its end.
+  // Under the catacombs the sky goes dark from the piece's mouth to its end, and the pack
+  // presses closer (the runner is in the catacombs) over the same stretch.
   if (d.TrackType == PieceType::kTPCVCatacombs) {
     const float length = PieceShape::For(d).length;
     root["children"].push_back(Collider("catacombs_sky_start", "Shadowbox", "CatacombsSkyboxStart", 0, Vec(0, 1, 1.5f),
                                         Vec(8, 4, 1), look, look.decal, count, false));
     root["children"].push_back(Collider("catacombs_sky_end", "Shadowbox", "CatacombsSkyboxEnd", 0,
                                         Vec(0, 1, length - 1.5f), Vec(8, 4, 1), look, look.decal, count, false));
+    root["children"].push_back(Collider("catacombs_pressure_on", "Shadowbox", "MonkeyPressureOn", 0, Vec(0, 1, 2.0f),
+                                        Vec(8, 4, 1), look, look.decal, count, false));
+    root["children"].push_back(Collider("catacombs_pressure_off", "Shadowbox", "MonkeyPressureOff", 0,
+                                        Vec(0, 1, length - 1.0f), Vec(8, 4, 1), look, look.decal, count, false));
   }
+  // The ride begins at the entrance's trigger and ends at the next one it meets: near the end
+  // of the exit, or where a failed ride's basket lands on the fall piece. They reach across
+  // the basket's whole sway, and bring the balloon's fog in and out.
   const float rideEnd = d.TrackType == PieceType::kTPBalloonExit ? PieceShape::For(d).length - 4.0f : 3.0f;
   if (d.TrackType == PieceType::kTPBalloonEntrance)
     root["children"].push_back(Collider("balloon_entrance_trigger", "balloonentrance", "balloonfogstart", 0,

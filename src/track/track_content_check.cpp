@@ -119,10 +119,14 @@ std::vector<std::string> TrackContentCheck::CheckModel(const TrackPieceTypeDefin
                                             PieceType::kTPBalloonFall};
   for (PieceType end : kRideEnds)
     if (d.TrackType == end) p.Add(model->HasLayer("balloonentrance"), "no balloon entrance trigger");
-  // Under the catacombs the sky darkens as the runner goes in and clears as it comes out.
-  if (d.TrackType == PieceType::kTPCVCatacombs)
+  // Under the catacombs the sky darkens as the runner goes in and clears as it comes out, and
+  // the pack presses closer while the runner is inside.
+  if (d.TrackType == PieceType::kTPCVCatacombs) {
     p.Add(model->HasColliderTag("CatacombsSkyboxStart") && model->HasColliderTag("CatacombsSkyboxEnd"),
           "catacomb has no sky triggers");
+    p.Add(model->HasColliderTag("MonkeyPressureOn") && model->HasColliderTag("MonkeyPressureOff"),
+          "catacomb has no pack-pressure triggers");
+  }
   if (d.TrackType == PieceType::kTPBalloonStraight || d.TrackType == PieceType::kTPBalloonStraightShort)
     p.Add(model->AltPathLocations.size() >= 2, "balloon straight has no fall route");
   if (d.TrackType == PieceType::kTPEnvSetJunction)

@@ -62,7 +62,7 @@ TEST_F(CatacombRunTest, ThePilotTakesTheExitTheGateLeftOpen) {
 }
 
 // The generated catacomb pieces carry the sky's triggers: the sky goes dark as the runner
-// enters one and clears once it is out.
+// enters one and clears once it is out; inside, the pack presses closer.
 TEST_F(CatacombRunTest, TheSkyDarkensUnderTheCatacombsAndClearsAfterThem) {
   constexpr std::uint32_t kSeed = 2;
   ASSERT_TRUE(downloaded_worlds::StoreIn(folder_));
@@ -77,7 +77,7 @@ TEST_F(CatacombRunTest, TheSkyDarkensUnderTheCatacombsAndClearsAfterThem) {
   const engine::Material& sky = engine::Engine::Shared().render().GetMaterial("Sky");
   int catacombs = 0;
   float darkest = 0.0f;
-  bool blackSky = false, clearedAfter = false;
+  bool blackSky = false, clearedAfter = false, pressed = false;
   const RunPiece* last = nullptr;
   for (int frame = 0; frame < 60 * 240 && !clearedAfter && !driver->Player()->IsDead; ++frame) {
     driver->StepFrame();
@@ -89,6 +89,7 @@ TEST_F(CatacombRunTest, TheSkyDarkensUnderTheCatacombsAndClearsAfterThem) {
       darkest = std::max(darkest, sky.GetFloat("_TintValue"));
       const engine::Color colour = sky.color();
       blackSky = blackSky || (colour.r == 0.0f && colour.g == 0.0f && colour.b == 0.0f);
+      pressed = pressed || driver->Player()->IsInCatacombs;
     } else if (catacombs > 0 && darkest > 0.9f) {
       // A second past the piece the fade out is over.
       for (int i = 0; i < 60; ++i) driver->StepFrame();
@@ -99,6 +100,8 @@ TEST_F(CatacombRunTest, TheSkyDarkensUnderTheCatacombsAndClearsAfterThem) {
   EXPECT_GT(darkest, 0.9f);
   EXPECT_TRUE(blackSky);
   EXPECT_TRUE(clearedAfter);
+  EXPECT_TRUE(pressed) << "the pack never pressed closer inside";
+  EXPECT_FALSE(driver->Player()->IsInCatacombs) << "still pressed after the catacombs";
   driver->AttachSession(nullptr);
   driver.reset();
   session.Quit();

@@ -30,7 +30,7 @@ TEST(TrackContent, ShippedTablesAndModelsPass) {
   for (const auto& problem : problems) ADD_FAILURE() << problem;
 }
 
-TEST(TrackContent, ACatacombModelNeedsItsSkyTriggers) {
+TEST(TrackContent, ACatacombModelNeedsItsSkyAndPackPressureTriggers) {
   ASSERT_EQ(downloaded_worlds::Mount(), 2);
   TrackPieceTypeDefinition catacomb;
   catacomb.TrackType = PieceType::kTPCVCatacombs;
@@ -40,10 +40,12 @@ TEST(TrackContent, ACatacombModelNeedsItsSkyTriggers) {
   } cases[] = {{"qix_cv_cvcatacombs_a", false}, {"qix_fh_straight_a", true}};
   for (const auto& c : cases) {
     const auto problems = TrackContentCheck::CheckModel(catacomb, c.model);
-    const bool flagged = std::any_of(problems.begin(), problems.end(), [](const std::string& problem) {
-      return problem.find("catacomb has no sky triggers") != std::string::npos;
-    });
-    EXPECT_EQ(flagged, c.flagged) << c.model;
+    for (const char* missing : {"catacomb has no sky triggers", "catacomb has no pack-pressure triggers"}) {
+      const bool flagged = std::any_of(problems.begin(), problems.end(), [missing](const std::string& problem) {
+        return problem.find(missing) != std::string::npos;
+      });
+      EXPECT_EQ(flagged, c.flagged) << c.model << ": " << missing;
+    }
   }
 }
 
