@@ -17,6 +17,7 @@
 #include "run/run_piece.h"
 #include "run/runner_effects.h"
 #include "support/downloaded_worlds.h"
+#include "support/piloted_run.h"
 #include "track/catacomb_jun_anim.h"
 #include "track/environment_set_manager.h"
 #include "track/track_piece.h"
@@ -31,13 +32,8 @@ TEST_F(CatacombRunTest, ThePilotTakesTheExitTheGateLeftOpen) {
   constexpr std::uint32_t kSeed = 2;
   // The catacombs are in a world that is downloaded: this player has it.
   ASSERT_TRUE(downloaded_worlds::StoreIn(folder_));
-  game::GameSession session;
-  session.StartUp();
-  auto driver = std::make_unique<game::HeadlessDriver>(Options(kSeed, game::kHeadlessRunFrameCap));
-  driver->AttachSession(&session);
-  driver->Start();
-  auto pilot = std::make_unique<game::Autopilot>(driver->PilotView(), 1.0f, kSeed);
-  driver->beforeFrame = [&](int frame) { pilot->Update(frame); };
+  PilotedRun run(Options(kSeed, game::kHeadlessRunFrameCap), kSeed);
+  game::HeadlessDriver* driver = run.driver.get();
   driver->Player()->Effects->StartFastTravel(4);
   const CatacombJunAnim* gated = nullptr;
   for (int frame = 0; frame < 60 * 150 && gated == nullptr && !driver->Player()->IsDead; ++frame) {
@@ -56,9 +52,6 @@ TEST_F(CatacombRunTest, ThePilotTakesTheExitTheGateLeftOpen) {
   for (int frame = 0; frame < 60 * 3 && !driver->Player()->IsDead; ++frame) driver->StepFrame();
   EXPECT_FALSE(driver->Player()->IsDead) << "ran into the gate";
   EXPECT_EQ(piece->UseAlternatePath, leftClosed) << "the right branch is the alternate route";
-  driver->AttachSession(nullptr);
-  driver.reset();
-  session.Quit();
 }
 
 // The generated catacomb pieces carry the sky's triggers: the sky goes dark as the runner
@@ -66,13 +59,8 @@ TEST_F(CatacombRunTest, ThePilotTakesTheExitTheGateLeftOpen) {
 TEST_F(CatacombRunTest, TheSkyDarkensUnderTheCatacombsAndClearsAfterThem) {
   constexpr std::uint32_t kSeed = 2;
   ASSERT_TRUE(downloaded_worlds::StoreIn(folder_));
-  game::GameSession session;
-  session.StartUp();
-  auto driver = std::make_unique<game::HeadlessDriver>(Options(kSeed, game::kHeadlessRunFrameCap));
-  driver->AttachSession(&session);
-  driver->Start();
-  auto pilot = std::make_unique<game::Autopilot>(driver->PilotView(), 1.0f, kSeed);
-  driver->beforeFrame = [&](int frame) { pilot->Update(frame); };
+  PilotedRun run(Options(kSeed, game::kHeadlessRunFrameCap), kSeed);
+  game::HeadlessDriver* driver = run.driver.get();
   driver->Player()->Effects->StartFastTravel(4);
   const engine::Material& sky = engine::Engine::Shared().render().GetMaterial("Sky");
   int catacombs = 0;
@@ -102,9 +90,6 @@ TEST_F(CatacombRunTest, TheSkyDarkensUnderTheCatacombsAndClearsAfterThem) {
   EXPECT_TRUE(clearedAfter);
   EXPECT_TRUE(pressed) << "the pack never pressed closer inside";
   EXPECT_FALSE(driver->Player()->IsInCatacombs) << "still pressed after the catacombs";
-  driver->AttachSession(nullptr);
-  driver.reset();
-  session.Quit();
 }
 
 // Over the castle fireworks burst ahead of the runner, one after another, and none while it
@@ -112,13 +97,8 @@ TEST_F(CatacombRunTest, TheSkyDarkensUnderTheCatacombsAndClearsAfterThem) {
 TEST_F(CatacombRunTest, FireworksBurstAheadOfTheRunnerOverTheCastle) {
   constexpr std::uint32_t kSeed = 2;
   ASSERT_TRUE(downloaded_worlds::StoreIn(folder_));
-  game::GameSession session;
-  session.StartUp();
-  auto driver = std::make_unique<game::HeadlessDriver>(Options(kSeed, game::kHeadlessRunFrameCap));
-  driver->AttachSession(&session);
-  driver->Start();
-  auto pilot = std::make_unique<game::Autopilot>(driver->PilotView(), 1.0f, kSeed);
-  driver->beforeFrame = [&](int frame) { pilot->Update(frame); };
+  PilotedRun run(Options(kSeed, game::kHeadlessRunFrameCap), kSeed);
+  game::HeadlessDriver* driver = run.driver.get();
   GamePlayer* runner = driver->Player();
   runner->Effects->StartFastTravel(4);
   auto sky = [] {
@@ -155,9 +135,6 @@ TEST_F(CatacombRunTest, FireworksBurstAheadOfTheRunnerOverTheCastle) {
     driver->StepFrame();
   }
   EXPECT_GT(fireworks->Launches(), underground) << "they come back outside";
-  driver->AttachSession(nullptr);
-  driver.reset();
-  session.Quit();
 }
 
 }  // namespace

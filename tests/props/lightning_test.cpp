@@ -16,6 +16,7 @@
 #include "run/run_piece.h"
 #include "run/runner_effects.h"
 #include "run/tunnel_fog.h"
+#include "support/piloted_run.h"
 #include "track/environment_set_manager.h"
 #include "track/tt_animated_tile.h"
 
@@ -129,13 +130,8 @@ TEST_F(LightningTest, TheRunnerStartsAFlashOnlyInTheTunnelsFogOutsideAWhiteout) 
 class TunnelLightningRunTest : public BindingTest {};
 
 TEST_F(TunnelLightningRunTest, LightningFlashesInTheTunnelOfARealRun) {
-  game::GameSession session;
-  session.StartUp();
-  auto driver = std::make_unique<game::HeadlessDriver>(Options(5, game::kHeadlessRunFrameCap));
-  driver->AttachSession(&session);
-  driver->Start();
-  auto pilot = std::make_unique<game::Autopilot>(driver->PilotView(), 1.0f, 5);
-  driver->beforeFrame = [&](int frame) { pilot->Update(frame); };
+  PilotedRun run(Options(5, game::kHeadlessRunFrameCap), 5);
+  game::HeadlessDriver* driver = run.driver.get();
   const int inForce = EnvironmentSetManager::SharedInstance().CurrentEnvironmentSetId();
   int destination = -1;
   for (int id : EnvironmentSetManager::SharedInstance().LocalIds())
@@ -158,21 +154,13 @@ TEST_F(TunnelLightningRunTest, LightningFlashesInTheTunnelOfARealRun) {
   }
   EXPECT_TRUE(flashed);
   EXPECT_GT(brightest, 0.06f);
-  driver->AttachSession(nullptr);
-  driver.reset();
-  session.Quit();
 }
 
 // Before each whiteout of the change of set the tunnel's lightning flashes, half a second
 // before the white rises; the bolts strike and the thunder is heard.
 TEST_F(TunnelLightningRunTest, LightningAnnouncesTheWhiteoutAndIsSeenAndHeard) {
-  game::GameSession session;
-  session.StartUp();
-  auto driver = std::make_unique<game::HeadlessDriver>(Options(5, game::kHeadlessRunFrameCap));
-  driver->AttachSession(&session);
-  driver->Start();
-  auto pilot = std::make_unique<game::Autopilot>(driver->PilotView(), 1.0f, 5);
-  driver->beforeFrame = [&](int frame) { pilot->Update(frame); };
+  PilotedRun run(Options(5, game::kHeadlessRunFrameCap), 5);
+  game::HeadlessDriver* driver = run.driver.get();
   const int inForce = EnvironmentSetManager::SharedInstance().CurrentEnvironmentSetId();
   int destination = -1;
   for (int id : EnvironmentSetManager::SharedInstance().LocalIds())
@@ -215,9 +203,6 @@ TEST_F(TunnelLightningRunTest, LightningAnnouncesTheWhiteoutAndIsSeenAndHeard) {
   EXPECT_GT(boltFrames, 0) << "the bolts were seen";
   ASSERT_NE(driver->NullAudio(), nullptr);
   EXPECT_GT(driver->NullAudio()->StartsOf("Lightning01"), 0) << "the thunder was heard";
-  driver->AttachSession(nullptr);
-  driver.reset();
-  session.Quit();
 }
 
 }  // namespace
