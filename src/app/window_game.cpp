@@ -655,6 +655,7 @@ class HeadlessReplayWindow : public frontend::FrameSource {
   void Begin(std::vector<game::ReplayRunResult>& results) {
     SetUpLook();
     runView_.Load();
+    session_.UseAudioDevice(audio_.get());
     session_.Begin([&results](const game::HeadlessRunResult& run) { results.push_back(game::ResultOf(run)); });
     runView_.Start(session_.Driver());
   }
@@ -720,6 +721,8 @@ class HeadlessReplayWindow : public frontend::FrameSource {
     list.texts.push_back(std::move(text));
   }
 
+  // Heard as a player's window is; it outlives the session's world, which plays on it.
+  std::unique_ptr<engine::AudioDevice> audio_ = engine::OpenAlAudioDevice::OpenOrNull();
   game::HeadlessSession& session_;
   double step_;
   ReplayControls controls_;

@@ -93,6 +93,7 @@ void HeadlessSession::Begin(const std::function<void(const HeadlessRunResult&)>&
   GameOptions driverOptions = options_;
   driverOptions.seed = firstSeed_;
   driver_ = std::make_unique<HeadlessDriver>(driverOptions);
+  driver_->UseAudioDevice(audioDevice_);
   // The profile is loaded before the first run and saved after each, so invocations with
   // the same data folder carry on from each other.
   scratch_ = std::make_unique<ScratchDataFolder>(!options_.keepProgress);

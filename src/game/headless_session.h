@@ -15,6 +15,10 @@
 #include "game/headless_driver.h"
 #include "game/replay.h"
 
+namespace engine {
+class AudioDevice;
+}
+
 namespace game {
 
 class Autopilot;
@@ -59,6 +63,9 @@ class HeadlessSession {
   bool NextRun();
   // The session is closed (the profile saved, the recording written); the runs' results.
   std::vector<HeadlessRunResult> Finish();
+  // Where the session's world plays its sound (a window's device); none: the world's own
+  // null device. Takes effect at Begin.
+  void UseAudioDevice(engine::AudioDevice* device) { audioDevice_ = device; }
   // The world of the run in play, between Begin and Finish.
   HeadlessDriver& Driver() { return *driver_; }
   // After Play: the profile or the stored settings did not reach the disk at the end.
@@ -97,6 +104,7 @@ class HeadlessSession {
   int runs_ = 0;
   int run_ = 0;
   bool runInPlay_ = false;
+  engine::AudioDevice* audioDevice_ = nullptr;
   bool finalSaveFailed_ = false;
   bool recordFailed_ = false;
 };

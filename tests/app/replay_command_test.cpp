@@ -112,6 +112,7 @@ const RefusedFile kRefusedFiles[] = {
        return game::ReplayFile::Encode(replay);
      },
      " --window", "needs a display"},
+    {"a picture without its window", [](const std::string& v) { return v; }, " --screenshot shot.png --frames 10", "needs --window and --frames"},
 };
 
 TEST_F(ReplayCommandTest, AFileItCannotPlayIsRefusedWithItsReason) {
