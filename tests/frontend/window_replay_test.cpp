@@ -49,15 +49,15 @@ TEST(WindowReplay, AHeadlessRecordingIsWatchedInAWindowAndVerifies) {
   const fs::path dir = fs::temp_directory_path() / ("ambertrail_watch_replay_" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
-  const std::string game = std::string("ASAN_OPTIONS=detect_leaks=0 '") + AMBERTRAIL_EXECUTABLE + "' ";
-  const std::string record = game + "--headless --seed 6 --runs 2 --frames 300 --json --record '" + (dir / "recorded").string() + "' > '" +
+  const std::string game = std::string("'") + AMBERTRAIL_EXECUTABLE + "' ";
+  const std::string record = "ASAN_OPTIONS=detect_leaks=0 " + game + "--headless --seed 6 --runs 2 --frames 420 --json --record '" + (dir / "recorded").string() + "' > '" +
                              (dir / "recorded.txt").string() + "' 2>/dev/null";
   ASSERT_EQ(std::system(record.c_str()), 0) << record;
   const fs::path kept = dir / "recorded" / "replay-000001-best.replay";
   ASSERT_TRUE(fs::exists(kept));
   const std::string printed = ReadAll(dir / "recorded.txt");
 
-  const std::string xvfb = "xvfb-run -a -s '-screen 0 1280x720x24' ";
+  const std::string xvfb = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24' ";
   const std::string watch = xvfb + game + "replay '" + kept.string() + "' --window --verify > '" + (dir / "out.txt").string() + "' 2> '" +
                             (dir / "err.txt").string() + "'";
   EXPECT_EQ(std::system(watch.c_str()), 0) << ReadAll(dir / "err.txt");
