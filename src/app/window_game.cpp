@@ -73,6 +73,19 @@ constexpr double kStep = 1.0 / 60.0;
 
 constexpr int kMaxStepsPerFrame = 4;
 
+// The window's fog, ambient light and brightness, set before the world is built.
+void SetUpRunLook() {
+  engine::RenderState& render = engine::Engine::Shared().render();
+  engine::RenderSettings& s = render.settings();
+  s.fog = true;
+  s.fogMode = engine::FogMode::Linear;
+  s.fogStartDistance = 35.0f;
+  s.fogEndDistance = 160.0f;
+  s.fogColor = {0.78f, 0.84f, 0.88f, 1.0f};
+  s.ambientLight = {0.55f, 0.55f, 0.6f, 1.0f};
+  render.SetGlobalFloat("_AMultiplier", 4.0f);
+}
+
 // A screen --screen opens: whether the hub's welcome gift was given already (a returning
 // player's hub, without the gift's dialog), whether a run is played, and what is done at
 // the frame the picture asks for (frames before the last).
@@ -265,7 +278,7 @@ class WindowGame : public frontend::FrameSource {
     if (!icons_.LoadFromResources(&iconProblem)) {
       engine::LogSink::Write(engine::LogLevel::Warning, "[Frontend] HUD icons not loaded: " + iconProblem);
     }
-    SetUpLook();
+    SetUpRunLook();
     cameraObject_ = &engine::Engine::Shared().scene().CreateObject("Main Camera");
     cameraObject_->SetTag("MainCamera");
     engine::Camera& cam = cameraObject_->AddComponent<engine::Camera>();
@@ -379,18 +392,6 @@ class WindowGame : public frontend::FrameSource {
     // `--env-change always` takes the pictures through a set junction's tunnel branch.
     pilot_->SetEnvChange(envChange_);
     pilot_->SetTakeBalloons(driver.Options().balloonEarly);
-  }
-
-  void SetUpLook() {
-    engine::RenderState& render = engine::Engine::Shared().render();
-    engine::RenderSettings& s = render.settings();
-    s.fog = true;
-    s.fogMode = engine::FogMode::Linear;
-    s.fogStartDistance = 35.0f;
-    s.fogEndDistance = 160.0f;
-    s.fogColor = {0.78f, 0.84f, 0.88f, 1.0f};
-    s.ambientLight = {0.55f, 0.55f, 0.6f, 1.0f};
-    render.SetGlobalFloat("_AMultiplier", 4.0f);
   }
 
   void BeforeFrame(int frame) {
@@ -653,7 +654,7 @@ class HeadlessReplayWindow : public frontend::FrameSource {
   }
 
   void Begin(std::vector<game::ReplayRunResult>& results) {
-    SetUpLook();
+    SetUpRunLook();
     runView_.Load();
     session_.UseAudioDevice(audio_.get());
     session_.Begin([&results](const game::HeadlessRunResult& run) { results.push_back(game::ResultOf(run)); });
@@ -691,16 +692,6 @@ class HeadlessReplayWindow : public frontend::FrameSource {
  private:
   // Enough for the fastest speed at a display's rate.
   static constexpr int kMaxReplaySteps = 8;
-
-  void SetUpLook() {
-    engine::RenderSettings& s = engine::Engine::Shared().render().settings();
-    s.fog = true;
-    s.fogMode = engine::FogMode::Linear;
-    s.fogStartDistance = 35.0f;
-    s.fogEndDistance = 160.0f;
-    s.fogColor = {0.78f, 0.84f, 0.88f, 1.0f};
-    s.ambientLight = {0.55f, 0.55f, 0.6f, 1.0f};
-  }
 
   // "Replay x2", and "paused" while it is, on a dark band in the top left corner.
   void AppendReplayLine(frontend::DrawList& list, int width, int height) const {
