@@ -33,8 +33,14 @@ Played PlayHeadless(const game::Replay& replay) {
   return played;
 }
 
-Played PlayWindow(const game::Replay& replay, bool inWindow, std::ostream& out) {
-  WindowReplayRun run = PlayWindowReplay(replay, inWindow, out);
+Played PlayWindow(const game::Replay& replay, bool inWindow, std::ostream& out, const ReplayPicture& picture) {
+  WindowReplayRun run = PlayWindowReplay(replay, inWindow, out, picture);
+  return {std::move(run.results), std::move(run.mismatch), run.code};
+}
+
+// The autopilot's session again in a window, at real speed.
+Played WatchHeadless(const game::Replay& replay, std::ostream& out, const ReplayPicture& picture) {
+  WindowReplayRun run = WatchHeadlessReplay(replay, out, picture);
   return {std::move(run.results), std::move(run.mismatch), run.code};
 }
 
@@ -44,7 +50,9 @@ CLI::App* ReplayCommand::AddCommand(CLI::App& app, std::string& dataDir) {
   CLI::App* replay = app.add_subcommand("replay", "Play a recorded session again and print its runs' JSON lines");
   replay->add_option("FILE", file_, "The replay file (the data folder's replays/, or a --record folder)")->required();
   replay->add_flag("--verify", verify_, "Fail unless distance, score, coins, gems, death and frames match the recording");
-  replay->add_flag("--window", window_, "Show a window session at real speed (space pauses, 1, 2 and 4 set the speed)");
+  replay->add_flag("--window", window_, "Show the session in a window at real speed (space pauses, 1, 2 and 4 set the speed)");
+  replay->add_option("--screenshot", screenshot_, "With --window: write the window's picture after --frames frames and close");
+  replay->add_option("--frames", frames_, "With --screenshot: the drawn frames before the picture")->check(CLI::PositiveNumber);
   replay->add_option("--data-dir", dataDir, "Folder whose downloaded worlds the replay may use");
   return replay;
 }
@@ -57,15 +65,16 @@ int ReplayCommand::Run(std::ostream& out, std::ostream& err) {
   }
   const game::Replay& replay = std::get<game::Replay>(read);
   const bool window = replay.kind == game::ReplayKind::Window;
-  if (window_ && !window) {
-    err << "ambertrail: " << file_ << " is a headless session's replay; it plays without a window\n";
-    return 2;
-  }
   if (window_ && !WindowAvailable()) {
     err << "ambertrail: replay --window needs a display (none found: set DISPLAY, or run under xvfb-run)\n";
     return 2;
   }
-  const Played played = window ? PlayWindow(replay, window_, out) : PlayHeadless(replay);
+  if (!screenshot_.empty() && (!window_ || frames_ <= 0)) {
+    err << "ambertrail: replay --screenshot needs --window and --frames\n";
+    return 2;
+  }
+  const ReplayPicture picture{screenshot_, frames_};
+  const Played played = window ? PlayWindow(replay, window_, out, picture) : window_ ? WatchHeadless(replay, out, picture) : PlayHeadless(replay);
   for (const game::ReplayRunResult& run : played.results) out << run.jsonLine << "\n";
   out.flush();
   if (played.code != 0) return played.code;

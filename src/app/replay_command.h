@@ -7,10 +7,10 @@ namespace CLI {
 class App;
 }
 
-// "ambertrail replay FILE [--verify] [--window]": plays a recording again (a window session
+// "ambertrail replay FILE [--verify] [--window [--screenshot PNG --frames N]]": plays a recording again (a window session
 // through the window's game, a headless session through the headless one) and prints each
 // run's JSON line as `--headless --json` prints it. `--verify` holds the runs against the
-// recording; `--window` shows a window session at real speed.
+// recording; `--window` shows either kind at real speed.
 class ReplayCommand {
  public:
   static CLI::App* AddCommand(CLI::App& app, std::string& dataDir);
@@ -21,4 +21,6 @@ class ReplayCommand {
   static inline std::string file_;
   static inline bool verify_ = false;
   static inline bool window_ = false;
+  static inline std::string screenshot_;
+  static inline int frames_ = 0;
 };

@@ -1,5 +1,7 @@
 #include "app/window_game.h"
 
+#include "app/run_view.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -18,6 +20,7 @@
 #include "engine/log.h"
 #include "engine/openal_audio_device.h"
 #include "engine/render_state.h"
+#include "engine/text_format.h"
 #include "frontend/death_view.h"
 #include "frontend/frontend_app.h"
 #include "frontend/game_window.h"
@@ -31,6 +34,7 @@
 #include "game/chase_camera_link.h"
 #include "game/data_folder_check.h"
 #include "game/headless_driver.h"
+#include "game/headless_session.h"
 #include "game/replay_library.h"
 #include "game/replay_options.h"
 #include "game/replay_player.h"
@@ -50,6 +54,7 @@
 #include "profile/game_profile.h"
 #include "profile/settings.h"
 #include "profile/player_stats.h"
+#include "localisation/localization.h"
 #include "ui/debug_console.h"
 #include "ui/frame_rate_display.h"
 #include "ui/ui_gatcha_view_controller_qix.h"
@@ -66,16 +71,20 @@ namespace {
 
 constexpr double kStep = 1.0 / 60.0;
 
-// Each character's colours, by its visual: jacket, trousers and skin, all clear of the greens
-// and browns of the track.
-const frontend::RunnerFigure::Palette kCharacterPalettes[] = {
-    {{0.85f, 0.33f, 0.16f, 1.0f}, {0.25f, 0.22f, 0.35f, 1.0f}, {0.95f, 0.78f, 0.62f, 1.0f}},
-    {{0.2f, 0.45f, 0.75f, 1.0f}, {0.3f, 0.25f, 0.2f, 1.0f}, {0.8f, 0.6f, 0.45f, 1.0f}},
-    {{0.55f, 0.25f, 0.6f, 1.0f}, {0.2f, 0.2f, 0.25f, 1.0f}, {0.98f, 0.84f, 0.72f, 1.0f}},
-    {{0.82f, 0.16f, 0.26f, 1.0f}, {0.22f, 0.2f, 0.3f, 1.0f}, {0.62f, 0.45f, 0.32f, 1.0f}},
-    {{0.9f, 0.75f, 0.2f, 1.0f}, {0.2f, 0.3f, 0.4f, 1.0f}, {0.9f, 0.72f, 0.58f, 1.0f}},
-};
 constexpr int kMaxStepsPerFrame = 4;
+
+// The window's fog, ambient light and brightness, set before the world is built.
+void SetUpRunLook() {
+  engine::RenderState& render = engine::Engine::Shared().render();
+  engine::RenderSettings& s = render.settings();
+  s.fog = true;
+  s.fogMode = engine::FogMode::Linear;
+  s.fogStartDistance = 35.0f;
+  s.fogEndDistance = 160.0f;
+  s.fogColor = {0.78f, 0.84f, 0.88f, 1.0f};
+  s.ambientLight = {0.55f, 0.55f, 0.6f, 1.0f};
+  render.SetGlobalFloat("_AMultiplier", 4.0f);
+}
 
 // A screen --screen opens: whether the hub's welcome gift was given already (a returning
 // player's hub, without the gift's dialog), whether a run is played, and what is done at
@@ -269,13 +278,13 @@ class WindowGame : public frontend::FrameSource {
     if (!icons_.LoadFromResources(&iconProblem)) {
       engine::LogSink::Write(engine::LogLevel::Warning, "[Frontend] HUD icons not loaded: " + iconProblem);
     }
-    SetUpLook();
+    SetUpRunLook();
     cameraObject_ = &engine::Engine::Shared().scene().CreateObject("Main Camera");
     cameraObject_->SetTag("MainCamera");
     engine::Camera& cam = cameraObject_->AddComponent<engine::Camera>();
     cam.fieldOfView = 60.0f;
     cam.farClipPlane = 400.0f;
-    clips_.Load();
+    runView_.Load();
 
     session_.beforeFrame = [this](int frame) { BeforeFrame(frame); };
     named_ = FindScreen(window_.screen);
@@ -297,8 +306,7 @@ class WindowGame : public frontend::FrameSource {
     host_->SetFrame(static_cast<float>(kStep), 1.0f, 96.0f);
     pcInput_.init(host_.get());
     hud_ = &session_.Hud();
-    trackHeight_ = p.position.y;
-    ground_.Follow(trackHeight_, 0.0f);
+    runView_.Start(session_.Driver());
     ShowFromChaseCamera();
     // A picture of a run presses play by itself; the autopilot plays it.
     const bool picture = !window_.screenshotPath.empty();
@@ -321,8 +329,7 @@ class WindowGame : public frontend::FrameSource {
 
   void Fill(frontend::DrawList& list, int width, int height) override {
     collector_.Collect(engine::Engine::Shared(), list);
-    ground_.Apply(list.view);
-    DrawRunner(list);
+    runView_.Append(session_.Driver(), list);
     mapping_ = frontend::ScreenMapping::For(width, height);
     // The next frame's presses are read in this size.
     if (recorder_ != nullptr && (width != filledWidth_ || height != filledHeight_)) {
@@ -400,18 +407,6 @@ class WindowGame : public frontend::FrameSource {
     // `--env-change always` takes the pictures through a set junction's tunnel branch.
     pilot_->SetEnvChange(envChange_);
     pilot_->SetTakeBalloons(driver.Options().balloonEarly);
-  }
-
-  void SetUpLook() {
-    engine::RenderState& render = engine::Engine::Shared().render();
-    engine::RenderSettings& s = render.settings();
-    s.fog = true;
-    s.fogMode = engine::FogMode::Linear;
-    s.fogStartDistance = 35.0f;
-    s.fogEndDistance = 160.0f;
-    s.fogColor = {0.78f, 0.84f, 0.88f, 1.0f};
-    s.ambientLight = {0.55f, 0.55f, 0.6f, 1.0f};
-    render.SetGlobalFloat("_AMultiplier", 4.0f);
   }
 
   void BeforeFrame(int frame) {
@@ -498,74 +493,14 @@ class WindowGame : public frontend::FrameSource {
   // then the scene is shown from where the chase camera went.
   void StepGame() {
     GameController& c = *session_.Driver().Controller();
-    GamePlayer& p = *session_.Driver().Player();
     host_->SetFrame(static_cast<float>(kStep) * c.TimeScale, c.TimeScale, 96.0f);
     session_.StepFrame(static_cast<float>(kStep));
-    const CameraRunner& seen = session_.Driver().CameraLink()->RunnerView();
-    if (seen.onPiece) trackHeight_ = seen.pathPoint.y;
-    ground_.Follow(trackHeight_, static_cast<float>(kStep));
+    runView_.Follow(session_.Driver(), static_cast<float>(kStep));
     ShowFromChaseCamera();
-    runPhase_ += static_cast<float>(kStep) * p.getRunVelocity() * 0.9f;
   }
 
-  // A dead runner is looked at from where the camera held (see frontend::DeathView).
-  void ShowFromChaseCamera() {
-    const QixGameCamera& camera = *session_.Driver().Camera();
-    const GamePlayer& p = *session_.Driver().Player();
-    if (!p.IsDead) {
-      deathView_.Release();
-      cameraObject_->transform().SetPositionAndRotation(camera.CacheTransform.position, camera.CacheTransform.rotation);
-      return;
-    }
-    deathView_.Follow(camera.CacheTransform.position, camera.CacheTransform.rotation, p.position,
-                      static_cast<float>(kStep));
-    cameraObject_->transform().SetPositionAndRotation(deathView_.Eye(), deathView_.Rotation());
-  }
-
-  // The runner is drawn from its pose; the pack, the items and the enemies are in the scene.
-  void DrawRunner(frontend::DrawList& list) {
-    GamePlayer& p = *session_.Driver().Player();
-    frontend::RunnerPose pose;
-    pose.position = p.position;
-    const glm::vec3 facing{p.facing.x, 0.0f, p.facing.z};
-    pose.yawDegrees = glm::length(facing) > 0.0f ? glm::degrees(std::atan2(facing.x, facing.z)) : 0.0f;
-    pose.runPhase = runPhase_;
-    pose.jumping = p.IsJumping;
-    pose.sliding = p.IsSliding;
-    pose.dead = p.IsDead;
-    pose.lean = std::clamp(p.PlayerXOffset - p.PreviousPlayerXOffset, -0.05f, 0.05f) * 20.0f;
-    if (p.BalloonShown) DrawBasket(p, pose, list);
-    frontend::RunnerFigure::Palette palette;
-    if (const RunnerLook* look = session_.Driver().Look()) {
-      const int visual = look->CharacterVisual();
-      if (visual >= 0 && visual < static_cast<int>(std::size(kCharacterPalettes))) palette = kCharacterPalettes[visual];
-      pose.scale = look->CharacterSize();
-      for (const engine::Animation::State& state : look->Animation.animateObject().states()) {
-        if (!state.enabled || !(state.weight > 0.0f) || pose.clipCount == frontend::RunnerPose::kMaxClips) continue;
-        pose.clips[pose.clipCount++] = {state.name, state.time, state.weight};
-      }
-      pose.tint = look->Tint();
-      pose.glow = look->PlayerMaterial() == RunnerLook::Material::Boost ? 0.35f : 0.0f;
-    }
-    frontend::RunnerFigure::Append(pose, palette, list.meshes, &clips_);
-    frontend::MeshDraw shadow;
-    if (frontend::GroundView::Shadow(p.position, trackHeight_, shadow)) list.meshes.push_back(shadow);
-  }
-
-  // In the balloon the runner stands in the basket beside the path, banking with it.
-  void DrawBasket(const GamePlayer& p, frontend::RunnerPose& pose, frontend::DrawList& list) {
-    frontend::BalloonPose basket;
-    basket.position = p.CharacterModelPosition();
-    basket.yawDegrees = pose.yawDegrees;
-    basket.bankDegrees = p.currentBalloonRotation;
-    basket.propellorSpin = p.balloonPropellorSpin;
-    basket.swivel = p.balloonLeanRightWeight - p.balloonLeanLeftWeight;
-    frontend::BalloonFigure::Append(basket, list.meshes);
-    pose.position = basket.position + glm::vec3(0.0f, 0.12f, 0.0f);
-    pose.riding = true;
-    pose.panicking = p.balloonAnim == BalloonAnim::kBalloonPanic || p.balloonAnim == BalloonAnim::kBalloonStumbleFail;
-    pose.lean = std::clamp(p.currentBalloonRotation / 30.0f, -1.0f, 1.0f);
-  }
+  // The scene is seen from the run's eye.
+  void ShowFromChaseCamera() { cameraObject_->transform().SetPositionAndRotation(runView_.Eye(), runView_.EyeRotation()); }
 
   // The window is heard: OpenAL, or silence with one warning without a sound device. It
   // outlives the session, whose run plays on it.
@@ -597,13 +532,8 @@ class WindowGame : public frontend::FrameSource {
   frontend::IconAtlas icons_;
   frontend::IconAtlas hiResIcons_;
   bool triedHiResIcons_ = false;
-  frontend::GroundView ground_;
-  frontend::DeathView deathView_;
-  float trackHeight_ = 0.0f;
+  RunView runView_;
   double accumulator_ = 0.0;
-  float runPhase_ = 0.0f;
-  // The keyframes the runner's figure is posed from.
-  frontend::RunnerClips clips_;
   std::optional<std::chrono::steady_clock::time_point> lastFrameEnd_;
 };
 
@@ -669,37 +599,14 @@ void ApplyFrame(WindowGame& game, const game::WindowFrame& frame) {
   game.Step(frame.seconds);
 }
 
-// The replay in a window: the recorded frames are played as the real time (times the speed)
-// reaches them. Space pauses and resumes; 1, 2 and 4 play at that speed. The player's own
-// presses and keys never reach the replayed game.
-class ReplayWindow : public frontend::FrameSource {
+// A replay window's own keys, which never reach the replayed game: space pauses and
+// resumes; 1, 2 and 4 play at that speed.
+class ReplayControls {
  public:
-  ReplayWindow(WindowGame& game, const game::Replay& replay, game::ReplayPlayer& player) : game_(game), replay_(replay) {
-    player.onLiveInput = [this](const engine::FedInput& input) { OnKey(input); };
-  }
-
-  void Step(double dt) override {
-    if (!paused_) played_ += dt * speed_;
-    const auto& frames = replay_.windowFrames;
-    while (next_ < frames.size() && recordedTime_ + frames[next_].seconds <= played_) {
-      recordedTime_ += frames[next_].seconds;
-      ApplyFrame(game_, frames[next_++]);
-    }
-    // The last picture stays up a moment before the window closes.
-    if (next_ >= frames.size()) heldSeconds_ += dt;
-  }
-  void Fill(frontend::DrawList& list, int width, int height) override { game_.Fill(list, width, height); }
-  bool WantsQuit() const override { return heldSeconds_ > kHoldSeconds || game_.WantsQuit(); }
-
- private:
+  // The last picture stays up a moment before the window closes.
   static constexpr double kHoldSeconds = 2.0;
-  struct SpeedKey {
-    engine::KeyCode key;
-    double speed;
-  };
-  static constexpr SpeedKey kSpeedKeys[] = {{engine::KeyCode::Alpha1, 1.0}, {engine::KeyCode::Alpha2, 2.0}, {engine::KeyCode::Alpha4, 4.0}};
 
-  void OnKey(const engine::FedInput& input) {
+  void Hear(const engine::FedInput& input) {
     if (input.kind != engine::FedKind::Key || input.state == 0) return;
     const auto key = static_cast<engine::KeyCode>(input.id);
     if (key == engine::KeyCode::Space) paused_ = !paused_;
@@ -707,15 +614,131 @@ class ReplayWindow : public frontend::FrameSource {
       if (key == speed.key) speed_ = speed.speed;
     }
   }
+  // Real seconds as the replay plays them.
+  double Played(double dt) const { return paused_ ? 0.0 : dt * speed_; }
+  bool Paused() const { return paused_; }
+  double Speed() const { return speed_; }
 
+ private:
+  struct SpeedKey {
+    engine::KeyCode key;
+    double speed;
+  };
+  static constexpr SpeedKey kSpeedKeys[] = {{engine::KeyCode::Alpha1, 1.0}, {engine::KeyCode::Alpha2, 2.0}, {engine::KeyCode::Alpha4, 4.0}};
+
+  double speed_ = 1.0;
+  bool paused_ = false;
+};
+
+// The replay in a window: the recorded frames are played as the real time (times the speed)
+// reaches them. The player's own presses and keys never reach the replayed game.
+class ReplayWindow : public frontend::FrameSource {
+ public:
+  ReplayWindow(WindowGame& game, const game::Replay& replay, game::ReplayPlayer& player) : game_(game), replay_(replay) {
+    player.onLiveInput = [this](const engine::FedInput& input) { controls_.Hear(input); };
+  }
+
+  void Step(double dt) override {
+    played_ += controls_.Played(dt);
+    const auto& frames = replay_.windowFrames;
+    while (next_ < frames.size() && recordedTime_ + frames[next_].seconds <= played_) {
+      recordedTime_ += frames[next_].seconds;
+      ApplyFrame(game_, frames[next_++]);
+    }
+    if (next_ >= frames.size()) heldSeconds_ += dt;
+  }
+  void Fill(frontend::DrawList& list, int width, int height) override { game_.Fill(list, width, height); }
+  bool WantsQuit() const override { return heldSeconds_ > ReplayControls::kHoldSeconds || game_.WantsQuit(); }
+
+ private:
   WindowGame& game_;
   const game::Replay& replay_;
+  ReplayControls controls_;
   std::size_t next_ = 0;
   double played_ = 0.0;
   double recordedTime_ = 0.0;
-  double speed_ = 1.0;
   double heldSeconds_ = 0.0;
-  bool paused_ = false;
+};
+
+// An autopilot session's replay in a window: the headless session is stepped at its fixed
+// time step as the real time (times the speed) reaches each step, and its world is drawn
+// as a player's run is, with a line saying it is a replay.
+class HeadlessReplayWindow : public frontend::FrameSource {
+ public:
+  HeadlessReplayWindow(game::HeadlessSession& session, double fixedStep, game::ReplayPlayer& player)
+      : session_(session), step_(fixedStep > 0.0 ? fixedStep : kStep) {
+    player.onLiveInput = [this](const engine::FedInput& input) { controls_.Hear(input); };
+  }
+
+  void Begin(std::vector<game::ReplayRunResult>& results) {
+    SetUpRunLook();
+    runView_.Load();
+    session_.UseAudioDevice(audio_.get());
+    session_.Begin([&results](const game::HeadlessRunResult& run) { results.push_back(game::ResultOf(run)); });
+    runView_.Start(session_.Driver());
+  }
+
+  void Step(double dt) override {
+    if (over_) {
+      heldSeconds_ += dt;
+      return;
+    }
+    accumulator_ += controls_.Played(dt);
+    int steps = 0;
+    while (!over_ && accumulator_ >= step_ && steps < kMaxReplaySteps) {
+      accumulator_ -= step_;
+      ++steps;
+      if (!session_.StepFrame()) over_ = !session_.NextRun();
+      runView_.Follow(session_.Driver(), static_cast<float>(step_));
+    }
+    if (steps == kMaxReplaySteps) accumulator_ = 0.0;  // a slow machine plays slower rather than spiralling
+  }
+
+  void Fill(frontend::DrawList& list, int width, int height) override {
+    collector_.Collect(engine::Engine::Shared(), list);
+    list.view.cameraPosition = runView_.Eye();
+    list.view.cameraRotation = runView_.EyeRotation();
+    list.view.fieldOfView = 60.0f;
+    list.view.farClip = 400.0f;
+    runView_.Append(session_.Driver(), list);
+    AppendReplayLine(list, width, height);
+  }
+
+  bool WantsQuit() const override { return heldSeconds_ > ReplayControls::kHoldSeconds || game::StopSignal::Requested(); }
+
+ private:
+  // Enough for the fastest speed at a display's rate.
+  static constexpr int kMaxReplaySteps = 8;
+
+  // "Replay x2", and "paused" while it is, on a dark band in the top left corner.
+  void AppendReplayLine(frontend::DrawList& list, int width, int height) const {
+    Localization& words = Localization::SharedInstance();
+    std::string line = engine::Format(words.Get("Replay_Speed"), static_cast<int>(controls_.Speed()));
+    if (controls_.Paused()) line += "  " + words.Get("Replay_Paused");
+    const float size = std::max(14.0f, static_cast<float>(height) / 30.0f);
+    const glm::vec2 corner{size * 0.6f, static_cast<float>(height) - size * 1.8f};
+    frontend::SpriteDraw band;
+    band.position = corner - glm::vec2(size * 0.3f);
+    band.size = {std::min(static_cast<float>(width) - corner.x, size * 0.6f * static_cast<float>(line.size()) + size * 0.6f), size * 1.4f};
+    band.color = {0.0f, 0.0f, 0.0f, 0.45f};
+    list.sprites.push_back(band);
+    frontend::TextDraw text;
+    text.text = std::move(line);
+    text.position = corner;
+    text.pixelHeight = size;
+    list.texts.push_back(std::move(text));
+  }
+
+  // Heard as a player's window is; it outlives the session's world, which plays on it.
+  std::unique_ptr<engine::AudioDevice> audio_ = engine::OpenAlAudioDevice::OpenOrNull();
+  game::HeadlessSession& session_;
+  double step_;
+  ReplayControls controls_;
+  RunView runView_;
+  frontend::SceneCollector collector_;
+  double accumulator_ = 0.0;
+  double heldSeconds_ = 0.0;
+  bool over_ = false;
 };
 
 }  // namespace
@@ -731,7 +754,7 @@ void KeepRecording(game::ReplayRecorder& recorder, const std::vector<game::Repla
   }
 }
 
-WindowReplayRun PlayWindowReplay(const game::Replay& replay, bool inWindow, std::ostream& out) {
+WindowReplayRun PlayWindowReplay(const game::Replay& replay, bool inWindow, std::ostream& out, const ReplayPicture& picture) {
   const game::ReplaySettings& settings = replay.settings;
   game::ReplayPlayer player(replay);
   player.Begin();
@@ -757,6 +780,8 @@ WindowReplayRun PlayWindowReplay(const game::Replay& replay, bool inWindow, std:
       fo.width = window.width;
       fo.height = window.height;
       fo.fontFile = AMBERTRAIL_FONT_FILE;
+      fo.screenshotPath = picture.path;
+      fo.frames = picture.frames;
       run.code = frontend::RunWindow(source, nullptr, fo, out);
     } else {
       for (const game::WindowFrame& frame : replay.windowFrames) {
@@ -767,6 +792,27 @@ WindowReplayRun PlayWindowReplay(const game::Replay& replay, bool inWindow, std:
     std::ostringstream ended;  // the session's closing lines are the recording's, not the replay's
     game.End(ended);
     run.results = game.Results();
+  }
+  run.mismatch = player.Mismatch();
+  player.End();
+  return run;
+}
+
+WindowReplayRun WatchHeadlessReplay(const game::Replay& replay, std::ostream& out, const ReplayPicture& picture) {
+  game::ReplayPlayer player(replay);
+  player.Begin();
+  WindowReplayRun run;
+  {
+    game::HeadlessSession session(game::OptionsOf(replay.settings));
+    HeadlessReplayWindow source(session, replay.settings.fixedDt, player);
+    source.Begin(run.results);
+    frontend::FrontendOptions fo;
+    fo.fontFile = AMBERTRAIL_FONT_FILE;
+    fo.screenshotPath = picture.path;
+    fo.frames = picture.frames;
+    run.code = frontend::RunWindow(source, nullptr, fo, out);
+    // A window closed early leaves the remaining runs unplayed: the mismatch says so.
+    session.Finish();
   }
   run.mismatch = player.Mismatch();
   player.End();

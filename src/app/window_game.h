@@ -49,4 +49,13 @@ struct WindowReplayRun {
   std::string mismatch;
   int code = 0;
 };
-WindowReplayRun PlayWindowReplay(const game::Replay& replay, bool inWindow, std::ostream& out);
+// With a path, a replay window writes its picture after that many drawn frames at the
+// fixed step and closes (the runs it cut short are not printed).
+struct ReplayPicture {
+  std::string path;
+  int frames = 0;
+};
+WindowReplayRun PlayWindowReplay(const game::Replay& replay, bool inWindow, std::ostream& out, const ReplayPicture& picture = {});
+// An autopilot session's recording (`--headless --record`) watched in a window at real
+// speed, with the same keys; what its runs came to, and what of the recording it did not follow.
+WindowReplayRun WatchHeadlessReplay(const game::Replay& replay, std::ostream& out, const ReplayPicture& picture = {});

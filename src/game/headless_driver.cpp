@@ -378,11 +378,15 @@ HeadlessReport HeadlessDriver::Play() {
 }
 
 HeadlessReport HeadlessDriver::PlayOn(int frames) {
-  while (frame_ < frames && !report_.ended && !StopSignal::Requested()) {
-    StepFrame();
-    if (options_.maxDistance > 0.0f && world_->controller.DistanceTraveled >= options_.maxDistance) break;
+  while (PlayOnFrame(frames)) {
   }
   return Report();
+}
+
+bool HeadlessDriver::PlayOnFrame(int frames) {
+  if (frame_ >= frames || report_.ended || StopSignal::Requested()) return false;
+  StepFrame();
+  return !(options_.maxDistance > 0.0f && world_->controller.DistanceTraveled >= options_.maxDistance);
 }
 
 void HeadlessDriver::FoldStoppedRun() {

@@ -95,6 +95,9 @@ class HeadlessDriver {
   void NextRun(std::uint32_t seed);
   // Stepped until the run ends, the distance limit is reached or `frames` frames have passed.
   HeadlessReport PlayOn(int frames);
+  // One frame of `PlayOn`: stepped unless the run is over; false once it stopped (it
+  // ended, `frames` frames passed, a stop was asked for, or the distance limit was reached).
+  bool PlayOnFrame(int frames);
   // A run a limit cut short, folded into the session's profile as a run the player ended
   // there: its coins are banked, its records and objectives counted, the profile saved.
   // Nothing for a run that ended by itself or without a session.

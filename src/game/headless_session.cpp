@@ -66,65 +66,103 @@ double Median(std::vector<double> values) {
 
 HeadlessSession::HeadlessSession(GameOptions options) : options_(std::move(options)) {}
 
+HeadlessSession::~HeadlessSession() {
+  pilot_.reset();
+  session_.reset();
+  recorder_.reset();
+  scratch_.reset();
+  driver_.reset();
+}
+
 std::vector<HeadlessRunResult> HeadlessSession::Play(const std::function<void(const HeadlessRunResult&)>& finished) {
-  const std::uint32_t first = options_.seed.value_or(1);
-  const int runs = std::max(options_.runs, 0);
-  std::vector<HeadlessRunResult> results;
-  results.reserve(static_cast<std::size_t>(runs));
+  Begin(finished);
+  do {
+    while (StepFrame()) {
+    }
+  } while (NextRun());
+  return Finish();
+}
+
+void HeadlessSession::Begin(const std::function<void(const HeadlessRunResult&)>& finished) {
+  finished_ = finished;
+  firstSeed_ = options_.seed.value_or(1);
+  runs_ = std::max(options_.runs, 0);
+  run_ = 0;
+  results_.clear();
+  results_.reserve(static_cast<std::size_t>(runs_));
   GameOptions driverOptions = options_;
-  driverOptions.seed = first;
-  HeadlessDriver driver(driverOptions);
+  driverOptions.seed = firstSeed_;
+  driver_ = std::make_unique<HeadlessDriver>(driverOptions);
+  driver_->UseAudioDevice(audioDevice_);
   // The profile is loaded before the first run and saved after each, so invocations with
   // the same data folder carry on from each other.
-  ScratchDataFolder scratch(!options_.keepProgress);
-  std::optional<ReplayRecorder> recorder;
+  scratch_ = std::make_unique<ScratchDataFolder>(!options_.keepProgress);
   if (!options_.recordDir.empty()) {
-    recorder.emplace(ReplayKind::Headless, SettingsOf(options_));
-    recorder->Begin();
+    recorder_ = std::make_unique<ReplayRecorder>(ReplayKind::Headless, SettingsOf(options_));
+    recorder_->Begin();
   }
-  GameSession session;
-  session.StartUp();
+  session_ = std::make_unique<GameSession>();
+  session_->StartUp();
   if (!options_.language.empty()) Localization::SharedInstance().SetLanguage(options_.language);
-  driver.AttachSession(&session);
-  if (OnlineServices* online = session.Online()) online->FinishPending();
-  std::unique_ptr<Autopilot> pilot;
+  driver_->AttachSession(session_.get());
+  if (OnlineServices* online = session_->Online()) online->FinishPending();
   // A stop request (SIGTERM, SIGINT) ends the run in play as a limit would and starts no other.
-  for (int i = 0; i < runs && !StopSignal::Requested(); ++i) {
-    const std::uint32_t seed = SeedOfRun(first, i);
-    if (i == 0) {
-      driver.Start();
-      // A replay's tape feeds the input itself, at every frame start.
-      if (!options_.recordedInput) {
-        AutopilotView view = driver.PilotView();
-        pilot = std::make_unique<Autopilot>(view, options_.botSkill, seed);
-        pilot->SetEnvChange(options_.envChange);
-        pilot->SetTakeBalloons(options_.balloonEarly);
-        driver.beforeFrame = [&pilot](int frame) { pilot->Update(frame); };
-      }
-    } else {
-      driver.NextRun(seed);
-      if (pilot) pilot->Restart(seed);
+  if (runs_ > 0 && !StopSignal::Requested()) StartRun();
+}
+
+void HeadlessSession::StartRun() {
+  const std::uint32_t seed = SeedOfRun(firstSeed_, run_);
+  if (run_ == 0) {
+    driver_->Start();
+    // A replay's tape feeds the input itself, at every frame start.
+    if (!options_.recordedInput) {
+      AutopilotView view = driver_->PilotView();
+      pilot_ = std::make_unique<Autopilot>(view, options_.botSkill, seed);
+      pilot_->SetEnvChange(options_.envChange);
+      pilot_->SetTakeBalloons(options_.balloonEarly);
+      driver_->beforeFrame = [this](int frame) { pilot_->Update(frame); };
     }
-    UseOfferedConsumables(*driver.Controller());
-    HeadlessRunResult r;
-    r.run = i;
-    r.seed = seed;
-    driver.PlayOn(options_.frames);
-    // --data-dir keeps every run's progress, the ones a limit cut short included.
-    driver.FoldStoppedRun();
-    r.report = driver.Report();
-    r.simSeconds = static_cast<double>(r.report.frames) * options_.fixedDt;
-    r.stats = RunStatistics();
-    if (session.Online() != nullptr) r.weeklyEarned = ObjectivesManager::GetWeeklyObjectivesClass().GetEarnedWeeklyObjectiveList();
-    if (recorder) recorder->AddResult(ResultOf(r));
-    if (finished) finished(r);
-    results.push_back(std::move(r));
+  } else {
+    driver_->NextRun(seed);
+    if (pilot_) pilot_->Restart(seed);
   }
-  driver.AttachSession(nullptr);
-  session.Quit();
-  finalSaveFailed_ = session.FinalSaveFailed();
-  if (recorder) WriteRecording(recorder->Finish());
-  return results;
+  UseOfferedConsumables(*driver_->Controller());
+  runInPlay_ = true;
+}
+
+bool HeadlessSession::StepFrame() { return runInPlay_ && driver_->PlayOnFrame(options_.frames); }
+
+bool HeadlessSession::NextRun() {
+  if (!runInPlay_) return false;
+  runInPlay_ = false;
+  HeadlessRunResult r;
+  r.run = run_;
+  r.seed = SeedOfRun(firstSeed_, run_);
+  // --data-dir keeps every run's progress, the ones a limit cut short included.
+  driver_->FoldStoppedRun();
+  r.report = driver_->Report();
+  r.simSeconds = static_cast<double>(r.report.frames) * options_.fixedDt;
+  r.stats = RunStatistics();
+  if (session_->Online() != nullptr) r.weeklyEarned = ObjectivesManager::GetWeeklyObjectivesClass().GetEarnedWeeklyObjectiveList();
+  if (recorder_) recorder_->AddResult(ResultOf(r));
+  if (finished_) finished_(r);
+  results_.push_back(std::move(r));
+  if (++run_ >= runs_ || StopSignal::Requested()) return false;
+  StartRun();
+  return true;
+}
+
+std::vector<HeadlessRunResult> HeadlessSession::Finish() {
+  driver_->AttachSession(nullptr);
+  session_->Quit();
+  finalSaveFailed_ = session_->FinalSaveFailed();
+  if (recorder_) WriteRecording(recorder_->Finish());
+  pilot_.reset();
+  session_.reset();
+  recorder_.reset();
+  scratch_.reset();
+  driver_.reset();
+  return std::move(results_);
 }
 
 void HeadlessSession::WriteRecording(const Replay& replay) {

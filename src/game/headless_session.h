@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,7 +15,16 @@
 #include "game/headless_driver.h"
 #include "game/replay.h"
 
+namespace engine {
+class AudioDevice;
+}
+
 namespace game {
+
+class Autopilot;
+class GameSession;
+class ReplayRecorder;
+class ScratchDataFolder;
 
 // One autopiloted run of a headless session, as it is printed.
 struct HeadlessRunResult {
@@ -36,9 +46,28 @@ struct HeadlessRunResult {
 class HeadlessSession {
  public:
   explicit HeadlessSession(GameOptions options);
+  ~HeadlessSession();
+  HeadlessSession(const HeadlessSession&) = delete;
+  HeadlessSession& operator=(const HeadlessSession&) = delete;
 
   // `finished`, when given, hears of each run as it ends, before the next one starts.
   std::vector<HeadlessRunResult> Play(const std::function<void(const HeadlessRunResult&)>& finished = {});
+
+  // Play in steps, for a caller with its own clock (a window showing the session):
+  //   Begin(finished); do { while (StepFrame()) {} } while (NextRun()); Finish();
+  // plays exactly what Play plays. Begin loads the profile and starts the first run.
+  void Begin(const std::function<void(const HeadlessRunResult&)>& finished = {});
+  // One engine frame of the run in play; false once it stopped (or none is in play).
+  bool StepFrame();
+  // The stopped run's result is taken and the next run started; false when none is left.
+  bool NextRun();
+  // The session is closed (the profile saved, the recording written); the runs' results.
+  std::vector<HeadlessRunResult> Finish();
+  // Where the session's world plays its sound (a window's device); none: the world's own
+  // null device. Takes effect at Begin.
+  void UseAudioDevice(engine::AudioDevice* device) { audioDevice_ = device; }
+  // The world of the run in play, between Begin and Finish.
+  HeadlessDriver& Driver() { return *driver_; }
   // After Play: the profile or the stored settings did not reach the disk at the end.
   bool FinalSaveFailed() const { return finalSaveFailed_; }
   // After Play with a record folder: the replay could not be written there.
@@ -60,8 +89,22 @@ class HeadlessSession {
   void PrintSummary(const std::vector<HeadlessRunResult>& results, std::ostream& out) const;
 
   void WriteRecording(const Replay& replay);
+  void StartRun();
 
   GameOptions options_;
+  std::function<void(const HeadlessRunResult&)> finished_;
+  std::vector<HeadlessRunResult> results_;
+  // Made in this order and let go of in the reverse one.
+  std::unique_ptr<HeadlessDriver> driver_;
+  std::unique_ptr<ScratchDataFolder> scratch_;
+  std::unique_ptr<ReplayRecorder> recorder_;
+  std::unique_ptr<GameSession> session_;
+  std::unique_ptr<Autopilot> pilot_;
+  std::uint32_t firstSeed_ = 1;
+  int runs_ = 0;
+  int run_ = 0;
+  bool runInPlay_ = false;
+  engine::AudioDevice* audioDevice_ = nullptr;
   bool finalSaveFailed_ = false;
   bool recordFailed_ = false;
 };

@@ -104,7 +104,7 @@ const RefusedFile kRefusedFiles[] = {
     {"truncated", [](const std::string& v) { return v.substr(0, v.size() / 2); }, "", "truncated"},
     {"damaged", [](const std::string& v) { std::string d = v; d[d.size() - 3] ^= 0x5A; return d; }, "", "damaged"},
     {"not a replay", [](const std::string&) { return std::string("hello"); }, "", "not a replay file"},
-    {"a headless replay in the window", [](const std::string& v) { return v; }, " --window", "plays without a window"},
+    {"a headless replay in the window without a display", [](const std::string& v) { return v; }, " --window", "needs a display"},
     {"a window replay without a display",
      [](const std::string& v) {
        game::Replay replay = std::get<game::Replay>(game::ReplayFile::Decode(v));
@@ -112,6 +112,7 @@ const RefusedFile kRefusedFiles[] = {
        return game::ReplayFile::Encode(replay);
      },
      " --window", "needs a display"},
+    {"a picture without its window", [](const std::string& v) { return v; }, " --screenshot shot.png --frames 10", "needs --window and --frames"},
 };
 
 TEST_F(ReplayCommandTest, AFileItCannotPlayIsRefusedWithItsReason) {
