@@ -43,6 +43,8 @@ class ServedContentStatus : public ContentDeliveryStatus, public LocalizationDow
   // The high-resolution atlas's picture and index as written out; empty while not downloaded.
   std::filesystem::path HiResAtlasPicture() const;
   std::filesystem::path HiResAtlasIndex() const;
+  // The art was opened without a download (from the download cache): its atlas is written out.
+  void TakeUpOpenedArt() { artWritten_ = WriteOutArt(); }
   // Where the art's files go inside the data folder.
   static constexpr const char* kArtFolder = "hires-art";
 

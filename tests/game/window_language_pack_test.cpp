@@ -4,6 +4,7 @@
 #include <string>
 
 #include "binding_fixture.h"
+#include "content/download_cache.h"
 #include "engine/device_info.h"
 #include "engine/ui/master_fonts.h"
 #include "game/served_language_packs.h"
@@ -83,6 +84,7 @@ TEST_F(WindowLanguagePackTest, TheDeviceLanguagesPackIsFetchedThroughThePromptAn
   for (const DownloadCase& c : cases) {
     SCOPED_TRACE(c.name);
     EndProcess();
+    fs::remove_all(DownloadCache::FolderIn(folder_));  // each case starts from a fresh install
     AssetServerProcess server(AMBERTRAIL_ASSET_SERVER, Root(static_cast<Served>(c.served), kPack));
     ASSERT_TRUE(downloaded_worlds::StoreIn(folder_));
     engine::DeviceInfo::SetSystemLanguage("Chinese");
@@ -125,6 +127,7 @@ TEST_F(WindowLanguagePackTest, ATallScreenFetchesTheHighResolutionArtThroughTheP
   for (const DownloadCase& c : cases) {
     SCOPED_TRACE(c.name);
     EndProcess();
+    fs::remove_all(DownloadCache::FolderIn(folder_));  // each case starts from a fresh install
     AssetServerProcess server(AMBERTRAIL_ASSET_SERVER, Root(static_cast<Served>(c.served), "hiresresources"));
     engine::DeviceInfo::SetSystemLanguage("English");
     Settings::SetString("pyx-server", server.FirstLine());
