@@ -245,12 +245,13 @@ TEST_F(WindowDownloadCacheTest, ADamagedCachedCopyIsRefusedDeletedAndFetchedAgai
     for (const Damage& damage : damages) {
       SCOPED_TRACE(std::string(kind.name) + ", " + damage.name);
       AssetServerProcess server(AMBERTRAIL_ASSET_SERVER, AMBERTRAIL_BUNDLES_DIR);
-      DownloadThroughThePrompt(kind, server.FirstLine());
+      const std::string address = server.FirstLine();  // the line is read once
+      DownloadThroughThePrompt(kind, address);
       const auto cached = Cached(kind);
       ASSERT_TRUE(cached.has_value());
       const auto wholeSize = fs::file_size(cached->path);
       std::ofstream(cached->path, std::ios::binary | std::ios::trunc) << "not a zip archive";
-      auto window = Launch(kind, damage.served ? server.FirstLine() : std::string());
+      auto window = Launch(kind, damage.served ? address : std::string());
       EXPECT_FALSE(UsesTheDownload(*window, kind)) << "the damaged copy is refused";
       EXPECT_FALSE(fs::exists(cached->path)) << "and deleted";
       if (damage.served) {
