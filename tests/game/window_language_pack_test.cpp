@@ -268,4 +268,19 @@ TEST_F(WindowDownloadCacheTest, ADamagedCachedCopyIsRefusedDeletedAndFetchedAgai
   }
 }
 
+TEST_F(WindowDownloadCacheTest, ACacheThatCannotBeWrittenStillPlaysTheDownload) {
+  ASSERT_TRUE(downloaded_worlds::StoreIn(folder_));
+  for (const Kind& kind : kKinds) {
+    SCOPED_TRACE(kind.name);
+    fs::remove_all(DownloadCache::FolderIn(folder_));
+    std::ofstream(DownloadCache::FolderIn(folder_)) << "a file where the cache folder should be";
+    AssetServerProcess server(AMBERTRAIL_ASSET_SERVER, AMBERTRAIL_BUNDLES_DIR);
+    auto window = Launch(kind, server.FirstLine());
+    ASSERT_TRUE(AcceptThePrompt(*window, Prompt(*window, kind)));
+    EXPECT_TRUE(UsesTheDownload(*window, kind)) << "played for this launch";
+    window->Quit();
+    EXPECT_TRUE(fs::is_regular_file(DownloadCache::FolderIn(folder_))) << "nothing was cached";
+  }
+}
+
 }  // namespace
