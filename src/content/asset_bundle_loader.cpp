@@ -3,6 +3,7 @@
 #include "common/kx.h"
 #include "content/asset_bundle_naming.h"
 #include "content/bundle_registry.h"
+#include "content/download_cache.h"
 #include "engine/files.h"
 #include "engine/sha256.h"
 
@@ -47,6 +48,7 @@ void AssetBundleLoader::Update() {
 
 void AssetBundleLoader::Begin() {
   if (!fetch_.isCompressed && TryStoredCopy()) return;
+  if (fetch_.isCompressed && !fetch_.isEmbedded && TryCachedCopy()) return;
   if (fetch_.isEmbedded) return OpenPackaged();
   StartDownload();
 }
@@ -68,6 +70,28 @@ bool AssetBundleLoader::TryStoredCopy() {
            digestHolds ? error : std::string("checksum mismatch"));
   RemoveQuietly(path);
   return false;
+}
+
+// A cached copy opens without the network; one that fails its checks or does not open is
+// deleted (one warning) and fetched again.
+bool AssetBundleLoader::TryCachedCopy() {
+  const DownloadCache cache(DownloadCache::FolderIn(fetch_.dataFolder));
+  const std::filesystem::path path = fetch_.cachedCopy.empty()
+                                         ? cache.PathFor(fetch_.baseName, fetch_.url, fetch_.assetBundleVersion)
+                                         : fetch_.cachedCopy;
+  auto bytes = cache.ReadFile(path, fetch_.expectedSize, fetch_.sha256);
+  if (!bytes) return false;
+  std::string error;
+  auto bundle = engine::AssetBundle::OpenBytes(AssetBundleNaming::GetAssetBundleStem(fetch_.baseName, fetch_.versionToUse),
+                                               std::move(*bytes), {}, &error);
+  if (!bundle) {
+    KX::WARN("AssetBundleLoader: cached {0} does not open ({1}); deleting it and fetching it again", path.filename().string(), error);
+    cache.Discard(path);
+    return false;
+  }
+  cachedPath_ = path;
+  Succeed(std::move(bundle), false);
+  return true;
 }
 
 void AssetBundleLoader::OpenPackaged() {
@@ -104,6 +128,11 @@ void AssetBundleLoader::SettleDownload() {
     auto bundle = engine::AssetBundle::OpenBytes(AssetBundleNaming::GetAssetBundleStem(fetch_.baseName, fetch_.versionToUse),
                                          request->Body());
     if (!bundle) return Fail("opening the downloaded bundle failed: " + fetch_.url);
+    // Only a verified bundle that opens is cached; a cache that cannot be written still plays it.
+    const DownloadCache cache(DownloadCache::FolderIn(fetch_.dataFolder));
+    if (cache.Store(fetch_.baseName, fetch_.url, fetch_.assetBundleVersion, request->Body())) {
+      cachedPath_ = cache.PathFor(fetch_.baseName, fetch_.url, fetch_.assetBundleVersion);
+    }
     return Succeed(std::move(bundle), false);
   }
   StoreAndOpen();
@@ -160,6 +189,7 @@ void AssetBundleLoader::Succeed(std::shared_ptr<engine::AssetBundle> bundle, boo
   if (successCallbackCalled_ || failureCallbackCalled_) return;
   successCallbackCalled_ = true;
   const bool accepted = onSuccess_ ? onSuccess_(std::move(bundle)) : true;
+  if (!accepted && !cachedPath_.empty()) DownloadCache(DownloadCache::FolderIn(fetch_.dataFolder)).Discard(cachedPath_);
   if (!freshDownload) return;
   if (accepted) {
     DeleteOlderCopies();

@@ -12,7 +12,8 @@
 // Fetches, stores and opens one bundle, a step each frame (Update). Downloads stream into
 // "<disk path>.part", are checked against the asset list's size and sha256, and only then
 // renamed into place, so a file under its real name is always whole. A stored copy that no
-// longer checks out is deleted and fetched again.
+// longer checks out is deleted and fetched again. A compressed bundle is opened from memory:
+// its download is kept in the download cache and opened from there at later launches.
 //
 // Success and failure are each reported at most once, and never both.
 class AssetBundleLoader {
@@ -46,6 +47,7 @@ class AssetBundleLoader {
 
   void Begin();
   bool TryStoredCopy();
+  bool TryCachedCopy();
   void OpenPackaged();
   void StartDownload();
   void SettleDownload();
@@ -65,4 +67,6 @@ class AssetBundleLoader {
   bool successCallbackCalled_ = false;
   bool failureCallbackCalled_ = false;
   bool bundleAvailable_ = false;
+  // The cache file the bundle was opened from or stored in; deleted when it is refused.
+  std::filesystem::path cachedPath_;
 };

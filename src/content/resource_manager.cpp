@@ -1,10 +1,13 @@
 #include "content/resource_manager.h"
 
+#include "content/download_cache.h"
+
 #include <charconv>
 
 #include "common/kx.h"
 #include "content/asset_bundle_naming.h"
 #include "content/bundle_registry.h"
+#include "content/download_cache.h"
 
 namespace {
 
@@ -132,10 +135,20 @@ engine::Routine ResourceManager::LoadAssetBundleAndWait(std::string baseName, bo
   while (!loader->finished()) co_await engine::NextFrame();
 }
 
+std::shared_ptr<AssetBundleLoader> ResourceManager::OpenCachedAssetBundle(const std::string& baseName) {
+  if (!BundleRegistry::IsRegistered(baseName) || !BundleRegistry::IsCompressed(baseName)) return nullptr;
+  const auto cached = DownloadCache(DownloadCache::FolderIn(config_.dataFolder)).Newest(baseName);
+  if (!cached) return nullptr;
+  return StartFetch(baseName, false, cached->version, false, cached->path);
+}
+
 std::shared_ptr<AssetBundleLoader> ResourceManager::StartFetch(const std::string& baseName, bool downloadOnly,
-                                                               std::int32_t version, bool isEmbedded) {
+                                                               std::int32_t version, bool isEmbedded,
+                                                               std::filesystem::path cachedCopy) {
+  AssetBundleFetch fetch = MakeFetch(baseName, version, isEmbedded);
+  fetch.cachedCopy = std::move(cachedCopy);
   auto loader = std::make_shared<AssetBundleLoader>(
-      MakeFetch(baseName, version, isEmbedded), http_,
+      std::move(fetch), http_,
       [this, baseName, version, downloadOnly](std::shared_ptr<engine::AssetBundle> bundle) {
         return LoadSuccess(baseName, version, downloadOnly, std::move(bundle));
       },

@@ -47,6 +47,9 @@ class ResourceManager {
   // The waiting form, for callers that wait (an environment switch): a routine that ends
   // when the fetch has, to be awaited inside the caller's own routine. A version nothing
   // resolves falls back to the build number here, even with the asset server in use.
+  // Opens the newest cached copy of a compressed bundle, with no network and no asset list
+  // (a later launch); null when none is cached. A copy that does not open is deleted.
+  std::shared_ptr<AssetBundleLoader> OpenCachedAssetBundle(const std::string& baseName);
   engine::Routine LoadAssetBundleAndWait(std::string baseName, bool downloadOnly, std::int32_t version, bool isEmbedded);
   void UnloadAssetBundle(const std::string& name);
   void CancelDownload(const std::string& name);
@@ -88,7 +91,7 @@ class ResourceManager {
 
   std::int32_t ResolveVersion(const std::string& name, std::int32_t version) const;
   std::shared_ptr<AssetBundleLoader> StartFetch(const std::string& baseName, bool downloadOnly, std::int32_t version,
-                                                bool isEmbedded);
+                                                bool isEmbedded, std::filesystem::path cachedCopy = {});
   AssetBundleFetch MakeFetch(const std::string& name, std::int32_t version, bool isEmbedded) const;
   bool LoadSuccess(const std::string& name, std::int32_t version, bool downloadOnly, std::shared_ptr<engine::AssetBundle> bundle);
   bool LoadSuccessForDownloadOnly(const std::string& name, std::int32_t version, const engine::AssetBundle& bundle);

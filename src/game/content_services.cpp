@@ -25,6 +25,7 @@ std::string TrimmedResource(std::string_view path, std::string fallback) {
 
 // Every language pack the game knows, so the end of the services closes them all.
 constexpr const char* kLanguagePacks[] = {"localchinesetraditional", "localchinesesimplified", "localkorean", "localrussian"};
+constexpr const char* kArtBundle = "hiresresources";
 
 }  // namespace
 
@@ -84,7 +85,7 @@ ContentServices::~ContentServices() {
   if (!Localization::SharedInstance().GetLoadedLanguage().empty()) Localization::SharedInstance().UpdateMainFont();
   downloads_.CancelDownload();
   for (const char* pack : kLanguagePacks) resources_.UnloadAssetBundle(pack);
-  resources_.UnloadAssetBundle("hiresresources");
+  resources_.UnloadAssetBundle(kArtBundle);
   for (const auto& location : EnvironmentLocations()) resources_.UnloadAssetBundle(location.bundleName);
   // The set manager outlives this service: it goes back to the sets built into the game.
   EnvironmentSetManager::SharedInstance().SetPresence(BuiltInSetPresence::Shared());
@@ -99,6 +100,7 @@ void ContentServices::Start() {
   for (const auto& location : EnvironmentLocations()) refreshed.push_back(location.bundleName);
   assetList_.SetBundlesToRefresh(std::move(refreshed));
   RefreshSetPresence();
+  OpenCachedBundles();
   KX::LOG("content: {0} of {1} environment sets present", EnvironmentSetManager::SharedInstance().LocallyAvailableCount(),
           EnvironmentSetManager::SharedInstance().AllDict.size());
   hook_ = engine::Engine::Shared().AddFrameHook(engine::Engine::FramePhase::Update,
@@ -153,6 +155,27 @@ void ContentServices::MountStoredBundles() {
     for (int step = 0; loader && !loader->finished() && step < kStepsToOpenAStoredFile; ++step) loader->Update();
     if (resources_.IsAssetBundleAvailable(location.bundleName)) KX::LOG("content: {0} mounted", location.bundleName);
   }
+}
+
+// A pack or the art downloaded at an earlier launch counts as present at once: the player is
+// not asked again, and the words and the atlas take it up before the first frame.
+void ContentServices::OpenCachedBundles() {
+  constexpr int kStepsToOpenACachedFile = 4;
+  std::vector<std::string> names(std::begin(kLanguagePacks), std::end(kLanguagePacks));
+  names.emplace_back(kArtBundle);
+  bool packOpened = false;
+  for (const std::string& name : names) {
+    const std::shared_ptr<AssetBundleLoader> loader = resources_.OpenCachedAssetBundle(name);
+    for (int step = 0; loader && !loader->finished() && step < kStepsToOpenACachedFile; ++step) loader->Update();
+    if (!loader || !resources_.IsAssetBundleAvailable(name)) continue;
+    KX::LOG("content: {0} opened from the download cache", name);
+    if (name == kArtBundle) {
+      status_.TakeUpOpenedArt();
+    } else {
+      packOpened = true;
+    }
+  }
+  if (packOpened && !Localization::SharedInstance().GetLoadedLanguage().empty()) Localization::SharedInstance().UpdateMainFont();
 }
 
 const DownloadedAssetBundleInfo* ContentServices::StoredInfo(const std::string& bundleName) const {

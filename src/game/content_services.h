@@ -66,6 +66,8 @@ class ContentServices : public EnvironmentSetPresence {
  private:
   void LoadCompatibilityTable();
   void MountStoredBundles();
+  // The language packs and the art kept in the download cache, opened at start without a server.
+  void OpenCachedBundles();
   const DownloadedAssetBundleInfo* StoredInfo(const std::string& bundleName) const;
 
   engine::HttpClient http_;

@@ -17,10 +17,11 @@ class ContentServices;
 // present and current (the stored bundles mount with or without a server), and the environment
 // batch they start, follow and cancel. Without an asset server nothing can be downloaded: a
 // world not stored shows as not downloaded, and its prompt says no server is set up. A
-// language pack counts as present once the resource manager has opened it; its download runs
+// language pack counts as present once the resource manager has opened it (at start from the
+// download cache when it was fetched at an earlier launch); its download runs
 // through the language manager, and the words then take their fonts from it. The interface
-// art ("hiresresources") counts as downloaded once opened and its atlas written out for the
-// window to draw with.
+// art ("hiresresources") counts as downloaded once opened (also from the download cache) and its
+// atlas written out for the window to draw with.
 class ServedContentStatus : public ContentDeliveryStatus, public LocalizationDownloadRequester {
  public:
   explicit ServedContentStatus(ContentServices& services) : services_(services) {}
@@ -43,6 +44,8 @@ class ServedContentStatus : public ContentDeliveryStatus, public LocalizationDow
   // The high-resolution atlas's picture and index as written out; empty while not downloaded.
   std::filesystem::path HiResAtlasPicture() const;
   std::filesystem::path HiResAtlasIndex() const;
+  // The art was opened without a download (from the download cache): its atlas is written out.
+  void TakeUpOpenedArt() { artWritten_ = WriteOutArt(); }
   // Where the art's files go inside the data folder.
   static constexpr const char* kArtFolder = "hires-art";
 

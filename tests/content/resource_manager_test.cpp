@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "content/resource_manager.h"
+
+#include "content/download_cache.h"
 #include "content_fixture.h"
 #include "engine/component.h"
 #include "engine/engine.h"
@@ -189,7 +191,7 @@ TEST_F(ResourceManagerTest, ACancelledFetchReportsOnceAndNothingAfter) {
 }
 
 // Compressed bundles (the interface art, language packs) are opened from memory and never
-// stored in the data folder.
+// stored in the data folder itself: only the download cache keeps them.
 TEST_F(ResourceManagerTest, ACompressedBundleIsOpenedFromMemoryOnly) {
   const std::string bytes = MakeBundle("hiresresources", {{"UI/atlas.bytes", "pixels"}}, "atlas\n");
   Serve(DownloadPath("hiresresources"), bytes);
@@ -200,8 +202,13 @@ TEST_F(ResourceManagerTest, ACompressedBundleIsOpenedFromMemoryOnly) {
   EXPECT_EQ(manager_->Load("UI/atlas"), "pixels");
   EXPECT_EQ(manager_->Load("elsewhere/atlas"), "pixels");
   for (const auto& entry : fs::directory_iterator(dataFolder_)) {
-    EXPECT_EQ(entry.path().filename(), "DownloadedAssetBundles") << "stored " << entry.path();
+    const std::string name = entry.path().filename().string();
+    EXPECT_TRUE(name == "DownloadedAssetBundles" || name == "cache") << "stored " << entry.path();
   }
+  const auto cached = DownloadCache(DownloadCache::FolderIn(dataFolder_)).Newest("hiresresources");
+  ASSERT_TRUE(cached.has_value());
+  EXPECT_EQ(cached->version, 2);
+  EXPECT_EQ(fs::file_size(cached->path), bytes.size());
 }
 
 // A bundle shipped with the game is opened where it lies, without a request.

@@ -1,9 +1,11 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "binding_fixture.h"
+#include "content/download_cache.h"
 #include "engine/device_info.h"
 #include "engine/ui/master_fonts.h"
 #include "game/served_language_packs.h"
@@ -83,6 +85,7 @@ TEST_F(WindowLanguagePackTest, TheDeviceLanguagesPackIsFetchedThroughThePromptAn
   for (const DownloadCase& c : cases) {
     SCOPED_TRACE(c.name);
     EndProcess();
+    fs::remove_all(DownloadCache::FolderIn(folder_));  // each case starts from a fresh install
     AssetServerProcess server(AMBERTRAIL_ASSET_SERVER, Root(static_cast<Served>(c.served), kPack));
     ASSERT_TRUE(downloaded_worlds::StoreIn(folder_));
     engine::DeviceInfo::SetSystemLanguage("Chinese");
@@ -125,6 +128,7 @@ TEST_F(WindowLanguagePackTest, ATallScreenFetchesTheHighResolutionArtThroughTheP
   for (const DownloadCase& c : cases) {
     SCOPED_TRACE(c.name);
     EndProcess();
+    fs::remove_all(DownloadCache::FolderIn(folder_));  // each case starts from a fresh install
     AssetServerProcess server(AMBERTRAIL_ASSET_SERVER, Root(static_cast<Served>(c.served), "hiresresources"));
     engine::DeviceInfo::SetSystemLanguage("English");
     Settings::SetString("pyx-server", server.FirstLine());
@@ -145,6 +149,137 @@ TEST_F(WindowLanguagePackTest, ATallScreenFetchesTheHighResolutionArtThroughTheP
       EXPECT_TRUE(atlas.picture.empty());
     }
     window->Quit();
+  }
+}
+
+// What a download leaves for the next launch: the download cache keeps the pack and the art,
+// so a later session on the same data folder takes them up at once, with or without a server,
+// and asks nothing. A damaged cached copy is refused and deleted, and fetched again when a
+// server is there.
+class WindowDownloadCacheTest : public WindowLanguagePackTest {
+ public:
+  struct Kind {
+    const char* name;
+    const char* language;
+    const char* bundle;
+    int screenHeight;
+  };
+
+ protected:
+  std::unique_ptr<game::WindowSession> Launch(const Kind& kind, const std::string& server) {
+    EndProcess();
+    engine::DeviceInfo::SetSystemLanguage(kind.language);
+    Settings::SetString("pyx-server", server);
+    auto window = std::make_unique<game::WindowSession>(Options(3), false);
+    window->StartOnHub(kind.screenHeight);
+    return window;
+  }
+
+  static UIDownloadDialogQix* Prompt(game::WindowSession& window, const Kind& kind) {
+    if (std::string(kind.bundle) == kPack) return window.Screens().downloadLocalDialog.get();
+    return window.Screens().downloadUIDialog.get();
+  }
+
+  // Whether the pack's font draws the words, or the high-resolution atlas the icons.
+  static bool UsesTheDownload(game::WindowSession& window, const Kind& kind) {
+    if (std::string(kind.bundle) == kPack) {
+      return engine::ui::MasterFonts::File(engine::ui::MasterFonts::Slot::Main).find(game::ServedLanguagePacks::kFolder) !=
+             std::string::npos;
+    }
+    return window.Screens().CurrentAtlas(0) == "HiResUI/UIAtlas_HIGH";
+  }
+
+  static bool PromptStaysShut(game::WindowSession& window, UIDownloadDialogQix* dialog) {
+    for (int frame = 0; frame < 240; ++frame) {
+      if (dialog->IsOpen()) return false;
+      window.StepFrame(kDt);
+    }
+    return true;
+  }
+
+  std::optional<DownloadCache::Stored> Cached(const Kind& kind) const {
+    return DownloadCache(DownloadCache::FolderIn(folder_)).Newest(kind.bundle);
+  }
+
+  // The first launch: a fresh install downloads through the prompt.
+  void DownloadThroughThePrompt(const Kind& kind, const std::string& server) {
+    fs::remove_all(DownloadCache::FolderIn(folder_));
+    auto window = Launch(kind, server);
+    ASSERT_TRUE(AcceptThePrompt(*window, Prompt(*window, kind)));
+    ASSERT_TRUE(UsesTheDownload(*window, kind));
+    window->Quit();
+    ASSERT_TRUE(Cached(kind).has_value()) << "the download is kept";
+  }
+};
+
+const WindowDownloadCacheTest::Kind kKinds[] = {
+    {"the language pack", "Chinese", kPack, 720},
+    {"the high-resolution art", "English", "hiresresources", 1536},
+};
+
+TEST_F(WindowDownloadCacheTest, ADownloadIsTakenUpAtTheNextLaunchWithoutAServerAndNotAskedForAgain) {
+  ASSERT_TRUE(downloaded_worlds::StoreIn(folder_));
+  for (const Kind& kind : kKinds) {
+    SCOPED_TRACE(kind.name);
+    {
+      AssetServerProcess server(AMBERTRAIL_ASSET_SERVER, AMBERTRAIL_BUNDLES_DIR);
+      DownloadThroughThePrompt(kind, server.FirstLine());
+    }
+    auto window = Launch(kind, "");
+    EXPECT_TRUE(UsesTheDownload(*window, kind)) << "at once, before any frame";
+    EXPECT_TRUE(PromptStaysShut(*window, Prompt(*window, kind)));
+    EXPECT_TRUE(UsesTheDownload(*window, kind));
+    window->Quit();
+    EXPECT_TRUE(Cached(kind).has_value()) << "a launch that used the copy keeps it";
+  }
+}
+
+TEST_F(WindowDownloadCacheTest, ADamagedCachedCopyIsRefusedDeletedAndFetchedAgainWhenAServerIsThere) {
+  ASSERT_TRUE(downloaded_worlds::StoreIn(folder_));
+  struct Damage {
+    const char* name;
+    bool served;
+  };
+  const Damage damages[] = {{"with a server", true}, {"without a server", false}};
+  for (const Kind& kind : kKinds) {
+    for (const Damage& damage : damages) {
+      SCOPED_TRACE(std::string(kind.name) + ", " + damage.name);
+      AssetServerProcess server(AMBERTRAIL_ASSET_SERVER, AMBERTRAIL_BUNDLES_DIR);
+      const std::string address = server.FirstLine();  // the line is read once
+      DownloadThroughThePrompt(kind, address);
+      const auto cached = Cached(kind);
+      ASSERT_TRUE(cached.has_value());
+      const auto wholeSize = fs::file_size(cached->path);
+      std::ofstream(cached->path, std::ios::binary | std::ios::trunc) << "not a zip archive";
+      auto window = Launch(kind, damage.served ? address : std::string());
+      EXPECT_FALSE(UsesTheDownload(*window, kind)) << "the damaged copy is refused";
+      EXPECT_FALSE(fs::exists(cached->path)) << "and deleted";
+      if (damage.served) {
+        ASSERT_TRUE(AcceptThePrompt(*window, Prompt(*window, kind))) << "the prompt offers it again";
+        EXPECT_TRUE(UsesTheDownload(*window, kind));
+        const auto again = Cached(kind);
+        ASSERT_TRUE(again.has_value()) << "the fresh download is cached again";
+        EXPECT_EQ(fs::file_size(again->path), wholeSize);
+      } else {
+        EXPECT_FALSE(Cached(kind).has_value());
+      }
+      window->Quit();
+    }
+  }
+}
+
+TEST_F(WindowDownloadCacheTest, ACacheThatCannotBeWrittenStillPlaysTheDownload) {
+  ASSERT_TRUE(downloaded_worlds::StoreIn(folder_));
+  for (const Kind& kind : kKinds) {
+    SCOPED_TRACE(kind.name);
+    fs::remove_all(DownloadCache::FolderIn(folder_));
+    std::ofstream(DownloadCache::FolderIn(folder_)) << "a file where the cache folder should be";
+    AssetServerProcess server(AMBERTRAIL_ASSET_SERVER, AMBERTRAIL_BUNDLES_DIR);
+    auto window = Launch(kind, server.FirstLine());
+    ASSERT_TRUE(AcceptThePrompt(*window, Prompt(*window, kind)));
+    EXPECT_TRUE(UsesTheDownload(*window, kind)) << "played for this launch";
+    window->Quit();
+    EXPECT_TRUE(fs::is_regular_file(DownloadCache::FolderIn(folder_))) << "nothing was cached";
   }
 }
 
