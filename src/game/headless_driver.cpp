@@ -133,11 +133,19 @@ void HeadlessDriver::SetUpCharacter() {
   world_->audio.SetCharacter(character != nullptr ? character->displayName : "");
   if (character == nullptr) {
     world_->look.SetupCharacter(false);
+    FadeRunnerIn();
     return;
   }
   // The figure is as broad as the character's collider says, around the usual radius of 1.
   world_->look.SetupCharacter(character->colliderRadius < kSmallCharacterRadius, character->protoVisualIndex,
                               character->colliderRadius);
+  FadeRunnerIn();
+}
+
+// At every run start the runner comes out of black into its own colours.
+void HeadlessDriver::FadeRunnerIn() {
+  world_->look.TintPlayer(glm::vec4(0.0f, 0.0f, 0.0f, 1.0f), 0.0f);
+  world_->look.TintPlayer(glm::vec4(1.0f), kRunnerFadeInSeconds);
 }
 
 void HeadlessDriver::StartPreRun() {

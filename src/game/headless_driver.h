@@ -145,7 +145,10 @@ class HeadlessDriver {
   struct World;
   // Characters narrower than this are the small one, who carries its effects lower.
   static constexpr float kSmallCharacterRadius = 0.95f;
+  // The runner comes out of black into its colours over this long at a run's start.
+  static constexpr float kRunnerFadeInSeconds = 2.0f;
   void BuildWorld();
+  void FadeRunnerIn();
   void SetUpCharacter();
   glm::vec3 CameraPosition() const;
   void HookIntoFrameLoop();

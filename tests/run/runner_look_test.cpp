@@ -334,6 +334,20 @@ class RunnerLookRunTest : public ::testing::Test {
   bool coinBurst = false;
 };
 
+// Each run starts with the runner in black, coming into its own colours over two seconds.
+TEST_F(RunnerLookRunTest, TheRunnerFadesInFromBlackAtEachRunStart) {
+  Start(3);
+  EXPECT_EQ(driver->Look()->Tint(), glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
+  driver->PlayOn(60);
+  const float halfway = driver->Look()->Tint().r;
+  EXPECT_GT(halfway, 0.3f);
+  EXPECT_LT(halfway, 0.7f);
+  driver->PlayOn(240);
+  EXPECT_EQ(driver->Look()->Tint(), glm::vec4(1.0f));
+  driver->NextRun(4);
+  EXPECT_EQ(driver->Look()->Tint(), glm::vec4(0.0f, 0.0f, 0.0f, 1.0f)) << "again at the next run";
+}
+
 TEST_F(RunnerLookRunTest, TheRunnersActionsPlayTheirClips) {
   Start(3);
   driver->PlayOn(3600);
