@@ -46,6 +46,8 @@ class ReplayPlayer : public engine::InputTap {
   std::function<void(const engine::FedInput&)> onLiveInput;
 
   bool OnFed(const engine::FedInput& input) override;
+  // A reset during playback comes from the replayed game itself; the tape holds the
+  // recorded resets and drops the feeds before them at the frame start.
   void OnReset() override {}
   void OnBeginFrame(engine::Input& input) override;
 

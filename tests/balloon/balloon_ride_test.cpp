@@ -33,6 +33,7 @@
 #include "run/game_player.h"
 #include "run/run_piece.h"
 #include "track/piece_type.h"
+#include "support/piloted_run_test.h"
 
 namespace {
 
@@ -40,26 +41,16 @@ engine::Material& Sky() { return engine::Engine::Shared().render().GetMaterial("
 
 // A headless run with a balloon junction laid right after the opening and a pilot that takes
 // the ride.
-class BalloonRunTest : public ::testing::Test {
+class BalloonRunTest : public PilotedRunTest {
  protected:
-  void SetUp() override { engine::Engine::Shared().Reset(); }
-  void TearDown() override {
-    pilot.reset();
-    driver.reset();
-    engine::Engine::Shared().Reset();
-  }
-
   void StartRun(std::uint32_t seed, float skill) {
     game::GameOptions options;
     options.seed = seed;
     options.balloonEarly = true;
-    driver = std::make_unique<game::HeadlessDriver>(options);
-    driver->Start();
+    StartPiloted(options, skill);
     c = driver->Controller();
     p = driver->Player();
-    pilot = std::make_unique<game::Autopilot>(driver->PilotView(), skill, seed);
     pilot->SetTakeBalloons(true);
-    driver->beforeFrame = [this](int frame) { pilot->Update(frame); };
   }
   // Steps until `done` holds, the runner dies or the limit passes; false unless `done`.
   template <typename Done>
@@ -103,8 +94,6 @@ class BalloonRunTest : public ::testing::Test {
   void Hit() { p->OnTriggerEnter(RunCollider{GamePlayer::kBalloonFailLayer, "Untagged", true}); }
 
   float tilt = 0.0f;
-  std::unique_ptr<game::HeadlessDriver> driver;
-  std::unique_ptr<game::Autopilot> pilot;
   GameController* c = nullptr;
   GamePlayer* p = nullptr;
 };

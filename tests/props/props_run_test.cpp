@@ -20,26 +20,18 @@
 #include "track/fh_tree_collapse.h"
 #include "track/generic_animated_attatchment.h"
 #include "track/track_piece.h"
+#include "support/piloted_run_test.h"
 
 namespace {
 
 // The props in a real run: the pieces laid by the builder, the runner's piece changes and
 // trigger contacts, the engine's frame loop.
-class PropsRunTest : public ::testing::Test {
+class PropsRunTest : public PilotedRunTest {
  protected:
-  void SetUp() override { engine::Engine::Shared().Reset(); }
-  void TearDown() override {
-    pilot.reset();
-    driver.reset();
-    engine::Engine::Shared().Reset();
-  }
   void StartRun(std::uint32_t seed) {
     game::GameOptions options;
     options.seed = seed;
-    driver = std::make_unique<game::HeadlessDriver>(options);
-    driver->Start();
-    pilot = std::make_unique<game::Autopilot>(driver->PilotView(), 1.0f, seed);
-    driver->beforeFrame = [this](int frame) { pilot->Update(frame); };
+    StartPiloted(options, 1.0f);
   }
   template <typename T>
   static std::vector<T*> Live() {
@@ -56,8 +48,6 @@ class PropsRunTest : public ::testing::Test {
     return -1;
   }
 
-  std::unique_ptr<game::HeadlessDriver> driver;
-  std::unique_ptr<game::Autopilot> pilot;
 };
 
 TEST_F(PropsRunTest, ObstaclesComeUpTwoPiecesAheadAndTreesFallAsTheRunnerPasses) {

@@ -16,6 +16,7 @@
 #include "run/runner_animation.h"
 #include "run/runner_effects.h"
 #include "run/runner_look.h"
+#include "support/piloted_run_test.h"
 
 namespace {
 
@@ -297,21 +298,12 @@ TEST_F(ParticleTest, PlacementsFollowTheCharacterAndDropWhileSliding) {
 // ---------------------------------------------------------------- in a real run
 
 // A headless run with the autopilot; each frame's clip starts are collected.
-class RunnerLookRunTest : public ::testing::Test {
+class RunnerLookRunTest : public PilotedRunTest {
  protected:
-  void SetUp() override { engine::Engine::Shared().Reset(); }
-  void TearDown() override {
-    pilot.reset();
-    driver.reset();
-    engine::Engine::Shared().Reset();
-  }
-
   void Start(std::uint32_t seed) {
     game::GameOptions options;
     options.seed = seed;
-    driver = std::make_unique<game::HeadlessDriver>(options);
-    driver->Start();
-    pilot = std::make_unique<game::Autopilot>(driver->PilotView(), 1.0f, seed);
+    StartPiloted(options, 1.0f);
     driver->beforeFrame = [this](int frame) {
       pilot->Update(frame);
       RunnerAnimation& animation = driver->Look()->Animation;
@@ -325,8 +317,6 @@ class RunnerLookRunTest : public ::testing::Test {
     };
   }
 
-  std::unique_ptr<game::HeadlessDriver> driver;
-  std::unique_ptr<game::Autopilot> pilot;
   std::set<std::string> started;
   bool jumped = false;
   bool slid = false;
